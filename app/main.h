@@ -1,0 +1,13 @@
+// main.h -- the entry procedure: start-up and the main loop
+#pragma once
+
+namespace MainM {
+
+// Never returns: the game ends in GameOver (or a run-time error).
+[[noreturn]] void Main();
+// One iteration of the main loop (Main runs it for ever).
+void MainLoopStep();
+// The start-up sequence, steps 1 to 12.
+void StartUp();
+
+}  // namespace MainM

@@ -1,0 +1,24 @@
+// random.h -- the game's one random generator: uniform values in [0, 1)
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace MainM {
+
+// The next value in [0, 1). Every draw of the game goes through here.
+double Rnd();
+// floor(Rnd() x n): a whole number 0..n-1.
+int32_t RndBelow(int32_t n);
+
+// Seeds from the time of day (seconds since midnight, with their fraction).
+void SeedRandomFromClock();
+void SeedRandom(double seed);
+
+// Tests replace the source with a scripted sequence; nullptr restores the generator.
+void SetRandomSource(std::function<double()> source);
+// Draws made since start-up (or the last ResetRandom).
+uint64_t RandomDrawCount();
+void ResetRandom();
+
+}  // namespace MainM

@@ -1,0 +1,42 @@
+// dinput.h -- our DirectInput: the system mouse as relative motion and button levels
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct DIMOUSESTATE {
+    int32_t lX;  // motion since the previous read, in device counts
+    int32_t lY;
+    int32_t lZ;
+    uint8_t buttons[4];  // non-zero while down: 0 left, 1 right, 2 middle
+};
+
+inline constexpr int32_t DIFORMAT_MOUSE = 2;
+inline constexpr int32_t DISCL_EXCLUSIVE = 1;
+inline constexpr int32_t DISCL_FOREGROUND = 4;
+
+class DirectInputDevice8 {
+public:
+    void SetCommonDataFormat(int32_t format);
+    void SetCooperativeLevel(int32_t windowHandle, int32_t flags);
+    void Acquire();
+    void Unacquire();
+    // Motion since the last read and the buttons held now. A button that went
+    // down and up again since the last read reads as down once, so no click is
+    // lost. A quit request from the window system reads as the right button.
+    // Raises PelloranError when the device is not acquired.
+    void GetDeviceStateMouse(DIMOUSESTATE& state);
+
+private:
+    int32_t format_ = 0;
+    bool acquired_ = false;
+};
+
+class DirectInput8 {
+public:
+    // Only "GUID_SysMouse" exists.
+    std::unique_ptr<DirectInputDevice8> CreateDevice(const std::string& guid);
+};
+
+std::unique_ptr<DirectInput8> DirectInputCreate();

@@ -1,0 +1,29 @@
+// error.h -- the game's one run-time error, the end of the process, and the fatal report
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Every failing display, mouse or file operation raises this. Copies never do:
+// they return a result code instead.
+class PelloranError : public std::runtime_error {
+public:
+    explicit PelloranError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Thrown by EndProcess and caught only by the entry procedure (or a test harness),
+// so that the end of the process unwinds cleanly on both back ends. It is not a
+// run-time error: nobody who catches PelloranError sees it.
+struct ProcessEnd {
+    int status;
+};
+
+// Thrown by the headless mouse when its scripted reads run out: the run is over.
+struct ReadsExhausted {};
+
+// Ends the process with the given status (by throwing ProcessEnd).
+[[noreturn]] void EndProcess(int status);
+
+// The one place that reports an uncaught error: "Pelloran: <message>" on stderr,
+// an SDL message box when a display is up. Does not exit; the caller returns 1.
+void ReportFatalError(const std::string& message);

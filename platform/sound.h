@@ -1,0 +1,11 @@
+// sound.h -- short WAV sounds, started and forgotten
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t SND_ASYNC = 1;
+inline constexpr int32_t SND_NODEFAULT = 2;
+
+// Starts the sound file (the game's own name, "wavs\Appear.wav") and returns at
+// once. A missing or unreadable file, or a machine without audio, plays nothing.
+int32_t sndPlaySoundA(const char* fileName, int32_t flags);

@@ -1,0 +1,57 @@
+// system.h -- the window, event processing, file names and the choice of back end
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dinput.h"
+
+class DirectDrawSurface7;
+
+enum class Backend { Window, Headless };
+
+// Chosen once, before the window is created. Headless is the default, so tests
+// and benchmarks never open a window by accident; the game's entry picks Window.
+void SelectBackend(Backend backend);
+Backend CurrentBackend();
+
+// The game's one window MF. Created hidden; taking the display over shows it.
+// Returns its handle (never 0).
+int32_t CreateGameWindow(const std::string& caption);
+void HideGameWindow();
+bool DisplayIsUp();
+
+// Processes pending window events. Runs no game code.
+void DoEvents();
+
+// The game's file names use '\'; this gives the path to open.
+std::string HostPath(const std::string& gameFileName);
+
+// Headless back end: what tests and benchmarks drive and observe.
+namespace Headless {
+// Resets every piece of platform state (window, surfaces' display, mouse,
+// sounds, counters, hooks) to what a fresh process has.
+void Reset();
+// The reads GetDeviceStateMouse will return, in order; when they run out the
+// read throws ReadsExhausted.
+void SetMouseScript(std::deque<DIMOUSESTATE> reads);
+void AddMouseRead(const DIMOUSESTATE& read);
+size_t MouseReadsLeft();
+// Sound file names started, in order (the game's own names).
+const std::vector<std::string>& Sounds();
+void ClearSounds();
+// Called after every Flip with the surface now visible.
+void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook);
+uint64_t FlipCount();
+uint64_t EventCount();  // calls of DoEvents
+// Called at the start of every surface, display and mouse operation with its
+// name ("Blt", "Flip", "CreateSurface", ...); a hook that throws PelloranError
+// simulates a failing display (a lost device).
+void SetFaultHook(std::function<void(const char* operation, const DirectDrawSurface7* surface)> hook);
+}  // namespace Headless
+
+// Platform-internal: raises the fault hook, if any.
+void PlatformCheckFault(const char* operation, const DirectDrawSurface7* surface);

@@ -1,0 +1,89 @@
+// harness.cpp -- a fresh headless game for every test
+#include "tests/harness.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "model/mainm.h"
+#include "model/random.h"
+#include "platform/system.h"
+#include "render/atlas.h"
+#include "render/display.h"
+
+namespace fs = std::filesystem;
+
+namespace Harness {
+
+namespace {
+std::string workDir;
+std::vector<double> scripted;
+size_t scriptedNext = 0;
+}  // namespace
+
+std::string DataDir() { return std::string(PELLORAN_SOURCE_DIR) + "/data"; }
+
+const std::string& WorkDir() { return workDir; }
+
+void FreshProcess(bool withData) {
+    MainM::ReleaseDirectX();
+    Headless::Reset();
+    MainM::ResetGameState();
+    MainM::SetRandomSource(nullptr);
+    MainM::ResetRandom();
+    MainM::SeedRandom(12345.0);
+
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
+    for (char& c : name)
+        if (c == '/') c = '_';
+    fs::path dir = fs::temp_directory_path() / ("pelloran-test-" + std::to_string(getpid())) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (withData) {
+        fs::create_directory_symlink(fs::path(DataDir()) / "images", dir / "images");
+        fs::create_directory_symlink(fs::path(DataDir()) / "wavs", dir / "wavs");
+    }
+    fs::current_path(dir);
+    workDir = dir.string();
+}
+
+void ScriptRandom(std::vector<double> values) {
+    scripted = std::move(values);
+    scriptedNext = 0;
+    MainM::SetRandomSource([] {
+        if (scriptedNext >= scripted.size()) throw RandomExhausted{};
+        return scripted[scriptedNext++];
+    });
+}
+
+double Pick(int32_t k, int32_t n) { return (k + 0.5) / n; }
+
+void InitDisplay() {
+    MainM::InitDirectX();
+    MainM::SetBlackColourKey(*MainM::atlasSurface);
+}
+
+void InitDisplayAndGraphics() {
+    InitDisplay();
+    MainM::LoadGraphics();
+}
+
+DIMOUSESTATE Mouse(int32_t dx, int32_t dy, bool left, bool right) {
+    DIMOUSESTATE s{};
+    s.lX = dx;
+    s.lY = dy;
+    s.buttons[0] = left ? 0x80 : 0;
+    s.buttons[1] = right ? 0x80 : 0;
+    return s;
+}
+
+void GameTest::TearDown() {
+    MainM::ReleaseDirectX();
+    MainM::SetRandomSource(nullptr);
+    std::error_code ec;
+    fs::current_path(fs::temp_directory_path(), ec);
+    fs::remove_all(workDir, ec);
+}
+
+}  // namespace Harness
