@@ -3,7 +3,7 @@ BUILD    ?= build
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps test-deps configure build run test bench assets clean
+.PHONY: all deps test-deps configure build run test soak fuzz bench assets clean
 
 all: build
 
@@ -27,6 +27,15 @@ run: build
 test: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@if [ -f scripts/test-sanitizers ]; then bash scripts/test-sanitizers; fi
+	@if [ -f scripts/fuzz ]; then bash scripts/fuzz --short; fi
+
+soak: test-deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+	bash scripts/soak
+
+fuzz: test-deps
+	bash scripts/fuzz --long
 
 bench: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
