@@ -53,5 +53,19 @@ uint64_t EventCount();  // calls of DoEvents
 void SetFaultHook(std::function<void(const char* operation, const DirectDrawSurface7* surface)> hook);
 }  // namespace Headless
 
+// Window back end: what the platform's own tests look at and feed in. The pushed events
+// go into the window system's queue, to be taken in by DoEvents or the next mouse read.
+namespace WindowProbe {
+bool WindowSize(int32_t& width, int32_t& height);  // false without a window
+bool IsFullScreenDesktop();
+bool IsShown();
+bool RelativeMouseMode();
+std::string Caption();
+void PushMotion(int32_t dx, int32_t dy);
+void PushButton(int32_t button, bool down);  // 0 left, 1 right, 2 middle, 3 first extra
+void PushWheel(int32_t notches);
+void PushQuit();  // as closing the window does
+}  // namespace WindowProbe
+
 // Platform-internal: raises the fault hook, if any.
 void PlatformCheckFault(const char* operation, const DirectDrawSurface7* surface);

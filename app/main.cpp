@@ -1,0 +1,102 @@
+// main.cpp -- start-up and the main loop: cursor, buttons, clicks on the board, one frame
+#include "app/main.h"
+
+#include <cstdint>
+
+#include "app/gameover.h"
+#include "model/mainm.h"
+#include "model/path.h"
+#include "model/random.h"
+#include "model/spawn.h"
+#include "platform/error.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+#include "render/atlas.h"
+#include "render/display.h"
+#include "render/scene.h"
+
+namespace MainM {
+
+namespace {
+
+inline constexpr int32_t CursorMaxX = ScreenWidth - 40;
+inline constexpr int32_t CursorMaxY = ScreenHeight - 40;
+inline constexpr int32_t BoardLeft = 140, BoardTop = 60, BoardRight = 499, BoardBottom = 419;
+
+void MoveCursor(const DIMOUSESTATE& state) {
+    if (state.lX == 0 && state.lY == 0) return;
+    // Worked in 64 bits: a wild motion count must not overflow before the clamp.
+    int64_t x = cursorX + 2 * static_cast<int64_t>(state.lX);
+    int64_t y = cursorY + 2 * static_cast<int64_t>(state.lY);
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    if (x > CursorMaxX) x = CursorMaxX;
+    if (y > CursorMaxY) y = CursorMaxY;
+    cursorX = static_cast<int32_t>(x);
+    cursorY = static_cast<int32_t>(y);
+}
+
+void ClickCell(int16_t k) {
+    if (selected == True) {
+        if (Cell(k).ball != 0) {
+            selectedIndex = k;
+            return;
+        }
+        pathFound = False;
+        FindPath(selectedIndex, k);
+        if (pathFound == True) {
+            walkX = static_cast<int16_t>(selectedIndex % BoardSide + 1);
+            walkY = static_cast<int16_t>(selectedIndex / BoardSide + 1);
+        } else {
+            sndPlaySoundA("wavs\\NoWay.wav", SND_ASYNC | SND_NODEFAULT);
+        }
+        return;
+    }
+    if (Cell(k).ball != 0) {
+        selected = True;
+        selectedIndex = k;
+    }
+}
+
+}  // namespace
+
+void StartUp() {
+    SeedRandomFromClock();
+    MF = CreateGameWindow("Pelloran. DirectX7.");
+    InitDirectX();
+    SetBlackColourKey(*atlasSurface);
+    LoadGraphics();
+    InitBoardColours();
+    PresentFrame();
+    SpawnBall();
+    SpawnBall();
+    SpawnBall();
+    PresentFrame();
+    cursorX = 0;
+    cursorY = 0;
+    hiScore = ReadHiScore();
+    score = 0;
+}
+
+void MainLoopStep() {
+    if (!mouseDevice) throw PelloranError("the mouse has not been created");
+    DIMOUSESTATE state{};
+    mouseDevice->GetDeviceStateMouse(state);
+    MoveCursor(state);
+    if (state.buttons[1] != 0) GameOver();
+    if (state.buttons[0] != 0 && moving == False && cursorX >= BoardLeft &&
+        cursorX <= BoardRight && cursorY >= BoardTop && cursorY <= BoardBottom) {
+        int32_t c = (cursorX - BoardLeft) / 40;
+        int32_t r = (cursorY - BoardTop) / 40;
+        ClickCell(static_cast<int16_t>(r * BoardSide + c));
+    }
+    PresentFrame();
+    DoEvents();
+}
+
+void Main() {
+    StartUp();
+    for (;;) MainLoopStep();
+}
+
+}  // namespace MainM

@@ -1,0 +1,41 @@
+// spawn.cpp -- a new ball on a random empty cell, its sound and grow-in, the 81st ball
+#include "model/spawn.h"
+
+#include "app/gameover.h"
+#include "model/mainm.h"
+#include "model/random.h"
+#include "platform/error.h"
+#include "platform/sound.h"
+#include "render/animate.h"
+
+namespace MainM {
+
+void SpawnBall() {
+    int32_t firstR = 0;
+    int32_t i = 0;
+    try {
+        int32_t n = BoardCells - ballCount;
+        int32_t r = RndBelow(n) + 1;
+        firstR = r;
+        for (i = 0; i < BoardCells; ++i) {
+            if (Board[i].ball == 0) --r;
+            if (r == 0) break;
+        }
+        int32_t v = RndBelow(8) + 1;
+        // When the count was wrong the scan runs off the board and i is 81:
+        // the checked store turns that into a run-time error.
+        Cell(i).ball = static_cast<uint8_t>(v);
+        ++ballCount;
+        if (ballCount == BoardCells) GameOver();
+        sndPlaySoundA("wavs\\Appear.wav", SND_ASYNC | SND_NODEFAULT);
+        GrowInBall(i, v);
+    } catch (const PelloranError&) {
+        WriteSpawnDiagnostics(firstR, i);
+        // Play cannot go on from a half-made spawn: the lines stay up until the
+        // player clicks, then the game ends as failed.
+        WaitForClick();
+        EndProcess(1);
+    }
+}
+
+}  // namespace MainM

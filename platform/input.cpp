@@ -1,0 +1,161 @@
+// input.cpp -- our DirectInput mouse: summed relative motion, latched buttons, scripted reads
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <string>
+
+#include "platform/dinput.h"
+#include "platform/error.h"
+#include "platform/internal.h"
+#include "platform/system.h"
+
+namespace {
+
+constexpr int ButtonBytes = 4;
+constexpr uint8_t Down = 0x80;
+constexpr int32_t WheelStep = 120;  // device counts per wheel notch, as Windows counts them
+
+// What the window's events say about the mouse since the previous read. Motion is summed
+// in 64 bits and saturated into the 32-bit read, so no flood of events can overflow it.
+struct MouseIntake {
+    int64_t x = 0, y = 0, z = 0;
+    bool held[ButtonBytes] = {};
+    bool pressed[ButtonBytes] = {};  // went down since the previous read
+    bool quit = false;               // stays set: every later read shows the right button
+};
+
+MouseIntake intake;
+std::deque<DIMOUSESTATE> script;
+
+int ButtonByte(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        case SDL_BUTTON_X1: return 3;
+        default: return -1;
+    }
+}
+
+int32_t Saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+DIMOUSESTATE TakeWindowRead() {
+    Platform::PumpEvents();
+    DIMOUSESTATE state{};
+    state.lX = Saturate(intake.x);
+    state.lY = Saturate(intake.y);
+    state.lZ = Saturate(intake.z);
+    for (int b = 0; b < ButtonBytes; ++b) {
+        state.buttons[b] = (intake.held[b] || intake.pressed[b]) ? Down : 0;
+        intake.pressed[b] = false;
+    }
+    if (intake.quit) state.buttons[1] = Down;
+    intake.x = intake.y = intake.z = 0;
+    return state;
+}
+
+}  // namespace
+
+namespace Platform {
+
+void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            intake.x += event.motion.xrel;
+            intake.y += event.motion.yrel;
+            break;
+        case SDL_MOUSEWHEEL: {
+            const int64_t notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                        ? -static_cast<int64_t>(event.wheel.y)
+                                        : event.wheel.y;
+            intake.z += notches * WheelStep;
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int b = ButtonByte(event.button.button);
+            if (b < 0) break;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            intake.held[b] = down;
+            if (down) intake.pressed[b] = true;
+            break;
+        }
+        case SDL_QUIT: intake.quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) intake.quit = true;
+            break;
+        default: break;
+    }
+}
+
+void PumpEvents() {
+    if (!Window().videoStarted) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void ResetInput() {
+    intake = MouseIntake{};
+    script.clear();
+}
+
+}  // namespace Platform
+
+void DirectInputDevice8::SetCommonDataFormat(int32_t format) {
+    PlatformCheckFault("SetCommonDataFormat", nullptr);
+    if (format != DIFORMAT_MOUSE)
+        throw PelloranError("SetCommonDataFormat: unsupported format " + std::to_string(format));
+    format_ = format;
+}
+
+void DirectInputDevice8::SetCooperativeLevel(int32_t windowHandle, int32_t flags) {
+    (void)flags;  // the mouse is always ours alone while the window has it
+    PlatformCheckFault("SetCooperativeLevel", nullptr);
+    if (windowHandle == 0 || windowHandle != Platform::Window().handle)
+        throw PelloranError("SetCooperativeLevel: no such window " + std::to_string(windowHandle));
+}
+
+void DirectInputDevice8::Acquire() {
+    PlatformCheckFault("Acquire", nullptr);
+    if (format_ != DIFORMAT_MOUSE) throw PelloranError("Acquire: no data format set");
+    acquired_ = true;
+}
+
+void DirectInputDevice8::Unacquire() {
+    PlatformCheckFault("Unacquire", nullptr);
+    acquired_ = false;
+}
+
+void DirectInputDevice8::GetDeviceStateMouse(DIMOUSESTATE& state) {
+    PlatformCheckFault("GetDeviceStateMouse", nullptr);
+    if (!acquired_) throw PelloranError("GetDeviceStateMouse: the mouse is not acquired");
+    if (CurrentBackend() == Backend::Window) {
+        state = TakeWindowRead();
+        return;
+    }
+    if (script.empty()) throw ReadsExhausted{};
+    state = script.front();
+    script.pop_front();
+}
+
+std::unique_ptr<DirectInputDevice8> DirectInput8::CreateDevice(const std::string& guid) {
+    PlatformCheckFault("CreateDevice", nullptr);
+    if (guid != "GUID_SysMouse") throw PelloranError("CreateDevice: no device " + guid);
+    return std::make_unique<DirectInputDevice8>();
+}
+
+std::unique_ptr<DirectInput8> DirectInputCreate() {
+    PlatformCheckFault("DirectInputCreate", nullptr);
+    return std::make_unique<DirectInput8>();
+}
+
+namespace Headless {
+
+void SetMouseScript(std::deque<DIMOUSESTATE> reads) { script = std::move(reads); }
+void AddMouseRead(const DIMOUSESTATE& read) { script.push_back(read); }
+size_t MouseReadsLeft() { return script.size(); }
+
+}  // namespace Headless

@@ -1,0 +1,55 @@
+// internal.h -- what the files of the platform layer share: the window, presenting, event intake
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+class DirectDrawSurface7;
+
+namespace Platform {
+
+// The one game window on the window back end, and what it shows.
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int32_t handle = 0;        // MF's handle on either back end; 0 before the window
+    bool videoStarted = false;  // SDL's video subsystem is ours to shut down
+    bool displayUp = false;     // SetDisplayMode done and not yet restored
+    int32_t modeWidth = 0;
+    int32_t modeHeight = 0;
+    uint64_t lastFlip = 0;  // performance counter when the previous flip returned
+};
+
+WindowState& Window();
+
+// Shows the surface's pixels on the window now; false (with SDL's error set) on failure.
+bool PresentSurface(const DirectDrawSurface7& surface);
+// A drawing call onto the primary surface reaches the screen at once on the window back end.
+// Throws PelloranError naming operation when asked to and the screen cannot be updated.
+void PresentIfPrimary(const DirectDrawSurface7& surface, const char* operation, bool throwOnFail);
+// After the chain has swapped: the window shows the new front and paces the frame; on
+// either back end the flip is counted and the flip hook sees the front.
+void ShowFlippedFrame(const DirectDrawSurface7& front);
+// Counts the flip and hands the front to the flip hook.
+void NoteFlip(const DirectDrawSurface7& front);
+// Waits so that a flip never returns sooner than one 60 Hz frame after the previous one.
+void PaceFrame();
+// Drops the renderer, texture and window; leaves SDL's video subsystem if we started it.
+void ShutdownWindow();
+
+// Feeds one window event to the mouse (motion, buttons, wheel, quit).
+void HandleEvent(const SDL_Event& event);
+// Takes every pending window event into the mouse.
+void PumpEvents();
+void ResetInput();
+
+// Opens the audio device once; a machine without one stays silent.
+void StartAudio();
+void ResetSound();
+
+// Throws PelloranError "<operation>: <what>: <SDL_GetError()>".
+[[noreturn]] void SdlFailure(const char* operation, const char* what);
+
+}  // namespace Platform

@@ -1,0 +1,24 @@
+// picture.h -- decoding BMP and JPEG pictures onto surfaces, and PNG frames for tests and docs
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ddraw.h"
+
+// Decodes the picture at hostPath, converts it to RGB565 and copies its w x h
+// region at (srcX, srcY) onto target at (destX, destY). Pixels that are 0 after
+// conversion are left unwritten, and so is whatever of the region lies outside
+// the picture or the target. A missing file or one that is not a picture raises
+// PelloranError "cannot load <gameFileName>: <reason>".
+void CopyPictureRegion(const std::string& hostPath, const std::string& gameFileName,
+                       DirectDrawSurface7& target, int32_t destX, int32_t destY, int32_t srcX,
+                       int32_t srcY, int32_t w, int32_t h);
+
+// Writes the surface as a 24-bit PNG. RGB565 widens to 24 bits without loss, so
+// LoadPictureSurface gives back exactly the same pixels. Raises PelloranError.
+void SavePicturePng(const DirectDrawSurface7& surface, const std::string& hostPath);
+
+// The whole picture at hostPath as a new RGB565 surface of its size. Raises
+// PelloranError "cannot load <hostPath>: <reason>".
+SurfacePtr LoadPictureSurface(const std::string& hostPath);

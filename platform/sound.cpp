@@ -1,0 +1,93 @@
+// sound.cpp -- sndPlaySoundA over SDL2_mixer: each file decoded once, started and forgotten
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+
+namespace {
+
+constexpr int Channels = 16;
+
+struct Mixer {
+    bool tried = false;  // StartAudio ran: a machine without sound says so only once
+    bool audioStarted = false;
+    bool open = false;
+    std::map<std::string, Mix_Chunk*> chunks;  // null for a file that would not load
+};
+
+Mixer mixer;
+std::vector<std::string> sounds;
+
+Mix_Chunk* Chunk(const std::string& gameName) {
+    auto found = mixer.chunks.find(gameName);
+    if (found != mixer.chunks.end()) return found->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(HostPath(gameName).c_str());
+    mixer.chunks.emplace(gameName, chunk);
+    return chunk;
+}
+
+}  // namespace
+
+namespace Platform {
+
+void StartAudio() {
+    if (mixer.tried) return;
+    mixer.tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "Pelloran: no sound: %s\n", SDL_GetError());
+        return;
+    }
+    mixer.audioStarted = true;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "Pelloran: no sound: %s\n", Mix_GetError());
+        return;
+    }
+    mixer.open = true;
+    Mix_AllocateChannels(Channels);
+}
+
+void ResetSound() {
+    if (mixer.open) {
+        Mix_HaltChannel(-1);
+        for (auto& [name, chunk] : mixer.chunks)
+            if (chunk) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+    }
+    if (mixer.audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixer = Mixer{};
+    sounds.clear();
+}
+
+}  // namespace Platform
+
+// A new sound never stops one that is playing: each takes a free channel, and when all
+// are busy it is simply not heard. No file name stops every sound, as on Windows.
+int32_t sndPlaySoundA(const char* fileName, int32_t flags) {
+    (void)flags;  // always asynchronous, never a default sound
+    if (CurrentBackend() == Backend::Headless) {
+        if (fileName) sounds.emplace_back(fileName);
+        return 1;
+    }
+    Platform::StartAudio();
+    if (!mixer.open) return 0;
+    if (!fileName) {
+        Mix_HaltChannel(-1);
+        return 1;
+    }
+    Mix_Chunk* chunk = Chunk(fileName);
+    if (!chunk) return 0;
+    return Mix_PlayChannel(-1, chunk, 0) >= 0 ? 1 : 0;
+}
+
+namespace Headless {
+
+const std::vector<std::string>& Sounds() { return sounds; }
+void ClearSounds() { sounds.clear(); }
+
+}  // namespace Headless

@@ -1,0 +1,124 @@
+// surface.cpp -- RGB565 surfaces: creation, pixels, keys, colours, boxes and the flip
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/ddraw.h"
+#include "platform/error.h"
+#include "platform/internal.h"
+#include "platform/system.h"
+
+uint16_t MapColour(int32_t bgr) {
+    const uint32_t c = static_cast<uint32_t>(bgr);
+    const uint32_t r = c & 0xFF;
+    const uint32_t g = (c >> 8) & 0xFF;
+    const uint32_t b = (c >> 16) & 0xFF;
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+DirectDrawSurface7::DirectDrawSurface7(int32_t width, int32_t height, bool primary)
+    : primary_(primary) {
+    if (width <= 0 || height <= 0)
+        throw PelloranError("CreateSurface: bad size " + std::to_string(width) + " x " +
+                            std::to_string(height));
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
+    if (!surface_) Platform::SdlFailure("CreateSurface", "SDL_CreateRGBSurfaceWithFormat");
+    std::memset(surface_->pixels, 0, static_cast<size_t>(surface_->pitch) * surface_->h);
+    if (primary) back_ = std::make_unique<DirectDrawSurface7>(width, height, false);
+}
+
+DirectDrawSurface7::~DirectDrawSurface7() { SDL_FreeSurface(surface_); }
+
+int32_t DirectDrawSurface7::Width() const { return surface_->w; }
+int32_t DirectDrawSurface7::Height() const { return surface_->h; }
+
+uint16_t DirectDrawSurface7::GetPixel(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+    return Pixels()[static_cast<size_t>(y) * PitchPixels() + x];
+}
+
+void DirectDrawSurface7::SetPixel(int32_t x, int32_t y, uint16_t value) {
+    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return;
+    Pixels()[static_cast<size_t>(y) * PitchPixels() + x] = value;
+}
+
+uint16_t* DirectDrawSurface7::Pixels() { return static_cast<uint16_t*>(surface_->pixels); }
+const uint16_t* DirectDrawSurface7::Pixels() const {
+    return static_cast<const uint16_t*>(surface_->pixels);
+}
+int32_t DirectDrawSurface7::PitchPixels() const { return surface_->pitch / 2; }
+bool DirectDrawSurface7::HasColorKey() const { return keyed_; }
+uint16_t DirectDrawSurface7::ColorKey() const { return key_; }
+bool DirectDrawSurface7::IsPrimary() const { return primary_; }
+
+// Only the pixels change hands: key and colours stay with the surface object, as the
+// game sets the back buffer's key once and relies on it after every flip.
+void DirectDrawSurface7::SwapPixels(DirectDrawSurface7& other) {
+    std::swap(surface_, other.surface_);
+}
+
+// The key is a pixel value of the surface's own format; only a single colour (low equal
+// to high) is supported, which is all the game asks for (black, 0..0).
+void DirectDrawSurface7::SetColorKey(int32_t flags, const DDCOLORKEY& key) {
+    PlatformCheckFault("SetColorKey", this);
+    if (!(flags & DDCKEY_SRCBLT))
+        throw PelloranError("SetColorKey: only a source key is supported");
+    if (key.low != key.high || key.low < 0 || key.low > 0xFFFF)
+        throw PelloranError("SetColorKey: unsupported key range " + std::to_string(key.low) +
+                            ".." + std::to_string(key.high));
+    keyed_ = true;
+    key_ = static_cast<uint16_t>(key.low);
+}
+
+void DirectDrawSurface7::SetFillColor(int32_t colour) {
+    PlatformCheckFault("SetFillColor", this);
+    fillColour_ = colour;
+}
+
+void DirectDrawSurface7::SetForeColor(int32_t colour) {
+    PlatformCheckFault("SetForeColor", this);
+    foreColour_ = colour;
+}
+
+// The corners may come in any order: the box is the rectangle left = min(x1, x2),
+// top = min(y1, y2), right = max(x1, x2), bottom = max(y1, y2), right and bottom
+// exclusive as for every rectangle of the game. Its interior takes the fill colour and
+// its outermost ring of pixels the fore colour; whatever lies off the surface is clipped.
+void DirectDrawSurface7::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    PlatformCheckFault("DrawBox", this);
+    const int32_t left = std::min(x1, x2), right = std::max(x1, x2);
+    const int32_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+    const int32_t cl = std::max(left, 0), cr = std::min(right, Width());
+    const int32_t ct = std::max(top, 0), cb = std::min(bottom, Height());
+    if (cl < cr && ct < cb) {
+        const uint16_t fill = MapColour(fillColour_);
+        const uint16_t fore = MapColour(foreColour_);
+        uint16_t* pixels = Pixels();
+        const int32_t pitch = PitchPixels();
+        for (int32_t y = ct; y < cb; ++y) {
+            uint16_t* row = pixels + static_cast<size_t>(y) * pitch;
+            const bool edgeRow = y == top || y == bottom - 1;
+            for (int32_t x = cl; x < cr; ++x)
+                row[x] = (edgeRow || x == left || x == right - 1) ? fore : fill;
+        }
+    }
+    Platform::PresentIfPrimary(*this, "DrawBox", true);
+}
+
+void DirectDrawSurface7::Flip(DirectDrawSurface7* targetOverride, int32_t flags) {
+    (void)flags;  // every flip waits for the display
+    PlatformCheckFault("Flip", this);
+    if (!primary_ || !back_) throw PelloranError("Flip: not the front of a flip chain");
+    if (targetOverride && targetOverride != back_.get())
+        throw PelloranError("Flip: the override surface is not in this flip chain");
+    SwapPixels(*back_);
+    Platform::ShowFlippedFrame(*this);
+}
+
+DirectDrawSurface7* DirectDrawSurface7::GetAttachedSurface(const DDSCAPS2& caps) {
+    PlatformCheckFault("GetAttachedSurface", this);
+    if (!(caps.lCaps & DDSCAPS_BACKBUFFER) || !back_)
+        throw PelloranError("GetAttachedSurface: no such attached surface");
+    return back_.get();
+}

@@ -1,0 +1,192 @@
+// system.cpp -- the back end, the game window, event processing, file names and test hooks
+#include <string>
+#include <utility>
+
+#include "platform/ddraw.h"
+#include "platform/error.h"
+#include "platform/internal.h"
+#include "platform/system.h"
+
+namespace {
+
+constexpr int32_t HeadlessHandle = 1;
+constexpr int32_t WindowWidth = 640;
+constexpr int32_t WindowHeight = 480;
+
+struct Hooks {
+    Backend backend = Backend::Headless;
+    std::function<void(const DirectDrawSurface7&)> flip;
+    std::function<void(const char*, const DirectDrawSurface7*)> fault;
+    uint64_t flips = 0;
+    uint64_t events = 0;
+};
+
+Hooks hooks;
+
+}  // namespace
+
+namespace Platform {
+
+void NoteFlip(const DirectDrawSurface7& front) {
+    ++hooks.flips;
+    if (hooks.flip) hooks.flip(front);
+}
+
+}  // namespace Platform
+
+void SelectBackend(Backend backend) {
+    if (Platform::Window().handle != 0 && backend != hooks.backend)
+        throw PelloranError("SelectBackend: the window already exists");
+    hooks.backend = backend;
+}
+
+Backend CurrentBackend() { return hooks.backend; }
+
+int32_t CreateGameWindow(const std::string& caption) {
+    PlatformCheckFault("CreateGameWindow", nullptr);
+    auto& w = Platform::Window();
+    if (w.handle != 0) return w.handle;
+    if (hooks.backend == Backend::Headless) {
+        w.handle = HeadlessHandle;
+        return w.handle;
+    }
+    // One device count is one count, whatever the scale of the desktop.
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        Platform::SdlFailure("CreateGameWindow", "SDL_Init");
+    w.videoStarted = true;
+    w.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                WindowWidth, WindowHeight, SDL_WINDOW_HIDDEN);
+    if (!w.window) Platform::SdlFailure("CreateGameWindow", "SDL_CreateWindow");
+    w.handle = static_cast<int32_t>(SDL_GetWindowID(w.window));
+    if (w.handle == 0) Platform::SdlFailure("CreateGameWindow", "SDL_GetWindowID");
+    Platform::StartAudio();
+    return w.handle;
+}
+
+void HideGameWindow() {
+    auto& w = Platform::Window();
+    if (w.window) SDL_HideWindow(w.window);
+}
+
+bool DisplayIsUp() { return Platform::Window().displayUp; }
+
+void DoEvents() {
+    PlatformCheckFault("DoEvents", nullptr);
+    ++hooks.events;
+    if (hooks.backend == Backend::Window) Platform::PumpEvents();
+}
+
+std::string HostPath(const std::string& gameFileName) {
+    std::string path = gameFileName;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+void PlatformCheckFault(const char* operation, const DirectDrawSurface7* surface) {
+    if (hooks.fault) hooks.fault(operation, surface);
+}
+
+namespace Headless {
+
+void Reset() {
+    Platform::ResetSound();
+    Platform::ShutdownWindow();
+    Platform::ResetInput();
+    hooks = Hooks{};
+}
+
+void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook) {
+    hooks.flip = std::move(hook);
+}
+
+uint64_t FlipCount() { return hooks.flips; }
+uint64_t EventCount() { return hooks.events; }
+
+void SetFaultHook(
+    std::function<void(const char* operation, const DirectDrawSurface7* surface)> hook) {
+    hooks.fault = std::move(hook);
+}
+
+}  // namespace Headless
+
+namespace WindowProbe {
+
+bool WindowSize(int32_t& width, int32_t& height) {
+    auto& w = Platform::Window();
+    if (!w.window) return false;
+    int ww = 0, hh = 0;
+    SDL_GetWindowSize(w.window, &ww, &hh);
+    width = ww;
+    height = hh;
+    return true;
+}
+
+bool IsFullScreenDesktop() {
+    auto& w = Platform::Window();
+    return w.window && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool IsShown() {
+    auto& w = Platform::Window();
+    return w.window && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) != 0;
+}
+
+bool RelativeMouseMode() { return SDL_GetRelativeMouseMode() == SDL_TRUE; }
+
+std::string Caption() {
+    auto& w = Platform::Window();
+    return w.window ? SDL_GetWindowTitle(w.window) : "";
+}
+
+namespace {
+void Push(SDL_Event& event) {
+    event.common.timestamp = SDL_GetTicks();
+    if (SDL_PushEvent(&event) < 0) Platform::SdlFailure("WindowProbe", "SDL_PushEvent");
+}
+uint8_t SdlButton(int32_t button) {
+    static constexpr uint8_t map[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE,
+                                      SDL_BUTTON_X1};
+    if (button < 0 || button > 3) throw PelloranError("WindowProbe: no button " + std::to_string(button));
+    return map[button];
+}
+}  // namespace
+
+void PushMotion(int32_t dx, int32_t dy) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = static_cast<uint32_t>(Platform::Window().handle);
+    event.motion.xrel = dx;
+    event.motion.yrel = dy;
+    Push(event);
+}
+
+void PushButton(int32_t button, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = static_cast<uint32_t>(Platform::Window().handle);
+    event.button.button = SdlButton(button);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    Push(event);
+}
+
+void PushWheel(int32_t notches) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = static_cast<uint32_t>(Platform::Window().handle);
+    event.wheel.y = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    Push(event);
+}
+
+void PushQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    Push(event);
+}
+
+}  // namespace WindowProbe

@@ -1,0 +1,32 @@
+// atlas.cpp -- the seven pictures, loaded into the sprite atlas and the backdrop
+#include "render/atlas.h"
+
+#include "platform/picture.h"
+#include "platform/system.h"
+#include "render/display.h"
+#include "render/scene.h"
+
+namespace MainM {
+
+void LoadImageInto(const std::string& fileName, DirectDrawSurface7& target, int32_t destX,
+                   int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h) {
+    CopyPictureRegion(HostPath(fileName), fileName, target, destX, destY, srcX, srcY, w, h);
+}
+
+void LoadGraphics() {
+    SetBlackColourKey(*backSurface);
+    LoadImageInto("images\\alltiles.bmp", *atlasSurface, 0, 0, 0, 0, 400, 200);
+    LoadImageInto("images\\gameover.bmp", *atlasSurface, GameOverBannerX, GameOverBannerY, 0, 0,
+                  GameOverBannerW, GameOverBannerH);
+    LoadImageInto("images\\pelloranDX.bmp", *atlasSurface, TitleBannerX, TitleBannerY, 0, 0,
+                  TitleBannerW, TitleBannerH);
+    // The letter picture has 11 columns of margin before the glyph of a.
+    LoadImageInto("images\\abc.jpg", *atlasSurface, 0, LetterStripY, 11, 0, 600, 40);
+    LoadImageInto("images\\123.jpg", *atlasSurface, 0, ScoreDigitsY, 0, 0, 244, 40);
+    LoadImageInto("images\\123b.jpg", *atlasSurface, 0, HiScoreDigitsY, 0, 0, 244, 40);
+    LoadImageInto("images\\back.jpg", *backdropSurface, 0, 0, 0, 0, 800, 600);
+    // Composed into the back buffer but never shown; it also starts the flicker count.
+    DrawLiveScene();
+}
+
+}  // namespace MainM

@@ -1,0 +1,221 @@
+# lib.sh -- shared steps of the end-to-end tests: a private X server, the game in a fresh folder, mouse and screenshots
+#
+# Sourced by every tests/e2e/*.sh, which is run as: bash SCRIPT PELLORAN_BINARY SOURCE_DIR
+# Whatever happens, the game and the X server started here are stopped when the script ends.
+
+set -u
+
+E2E_BIN=$(realpath "${1:?usage: $0 PELLORAN_BINARY SOURCE_DIR}")
+E2E_SRC=$(realpath "${2:?usage: $0 PELLORAN_BINARY SOURCE_DIR}")
+E2E_NAME=$(basename "$0" .sh)
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/pelloran-e2e-$E2E_NAME.XXXXXX")
+E2E_CHECK="$E2E_SRC/tests/e2e/check.py"
+export E2E_REF="$E2E_DIR/ref"   # check.py keeps its converted copies of the pictures here
+export E2E_PICTURES="$E2E_SRC/data/images"
+
+XVFB_PID=""
+GAME_PID=""
+GAME_STATUS=""
+E2E_OK=0
+SHOT="$E2E_DIR/shot.ppm"
+SHOT_COUNT=0
+
+# The game's cursor: where the test has put it, in screen pixels (the game starts it at 0, 0).
+CURSOR_X=0
+CURSOR_Y=0
+
+e2e_cleanup() {
+    if [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; then
+        kill "$GAME_PID" 2>/dev/null
+        sleep 0.2
+        kill -9 "$GAME_PID" 2>/dev/null
+    fi
+    if [[ -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    if [[ $E2E_OK == 1 && -z ${E2E_KEEP:-} ]]; then
+        rm -rf "$E2E_DIR"
+    else
+        echo "e2e_$E2E_NAME: screenshots, game output and X server log kept in $E2E_DIR" >&2
+    fi
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+log() { echo "[$E2E_NAME $(date +%T.%N | cut -c1-12)] $*"; }
+
+fail() {
+    echo "FAIL ($E2E_NAME): $*" >&2
+    if [[ -s $E2E_DIR/game.err ]]; then
+        echo "--- game stderr:" >&2
+        tail -n 20 "$E2E_DIR/game.err" >&2
+    fi
+    exit 1
+}
+
+pass() {
+    E2E_OK=1
+    log "PASS"
+    exit 0
+}
+
+check() { python3 "$E2E_CHECK" "$@"; }
+
+# Starts Xvfb on a free display between :90 and :140 and exports DISPLAY. Parallel tests may race
+# for one number: the lock file tells whose server answers, and a lost race moves on to the next.
+start_xvfb() {
+    command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+    command -v xdotool >/dev/null || fail "xdotool is not installed"
+    local start=$((RANDOM % 51)) k n t
+    for ((k = 0; k < 51; k++)); do
+        n=$((90 + (start + k) % 51))
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        for ((t = 0; t < 100; t++)); do
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            if [[ -e /tmp/.X$n-lock && $(tr -d ' \n' </tmp/.X$n-lock 2>/dev/null) == "$XVFB_PID" ]] &&
+                DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                log "Xvfb on $DISPLAY (pid $XVFB_PID)"
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    done
+    fail "no free X display between :90 and :140 (or Xvfb does not start; see $E2E_DIR/xvfb.log)"
+}
+
+# A fresh working folder for the game: copies of data/images and data/wavs, nothing else.
+E2E_WORK="$E2E_DIR/work"
+prepare_work() {
+    mkdir -p "$E2E_WORK"
+    cp -r "$E2E_SRC/data/images" "$E2E_SRC/data/wavs" "$E2E_WORK/"
+}
+
+start_game() {
+    [[ -x $E2E_BIN ]] || fail "no game binary at $E2E_BIN"
+    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$E2E_BIN" \
+        >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
+    GAME_PID=$!
+    CURSOR_X=0
+    CURSOR_Y=0
+    log "game started (pid $GAME_PID) in $E2E_WORK"
+}
+
+game_running() { [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; }
+
+# Waits up to $1 seconds for the game to end; sets GAME_STATUS. Returns 1 if it is still running.
+wait_game_exit() {
+    local deadline=$((SECONDS + $1))
+    while game_running && ((SECONDS < deadline)); do sleep 0.05; done
+    game_running && return 1
+    wait "$GAME_PID" 2>/dev/null
+    GAME_STATUS=$?
+    GAME_PID=""
+    return 0
+}
+
+# Takes a screenshot of the whole screen into $SHOT (and keeps the last eight for a post-mortem).
+screenshot() {
+    import -window root -depth 8 "ppm:$SHOT.tmp" 2>>"$E2E_DIR/import.log" || return 1
+    mv "$SHOT.tmp" "$SHOT"
+    SHOT_COUNT=$((SHOT_COUNT + 1))
+    cp "$SHOT" "$E2E_DIR/shot-$((SHOT_COUNT % 8)).ppm"
+}
+
+# poll SECONDS DESCRIPTION CHECK-COMMAND [ARGS...]: screenshots until `check.py CHECK-COMMAND SHOT ARGS`
+# succeeds, or fails the test with the last report when the deadline passes or the game ends.
+poll() {
+    local seconds=$1 what=$2 command=$3
+    shift 3
+    local deadline=$((SECONDS + seconds)) out=""
+    while true; do
+        if screenshot && out=$(check "$command" "$SHOT" "$@" 2>&1); then
+            [[ -n $out ]] && echo "$out"
+            return 0
+        fi
+        if ! game_running; then
+            wait_game_exit 1
+            echo "$out" >&2
+            fail "$what: the game ended (status $GAME_STATUS) before it showed"
+        fi
+        if ((SECONDS >= deadline)); then
+            echo "$out" >&2
+            fail "$what: not shown within $seconds s (last screenshot $SHOT)"
+        fi
+        sleep 0.1
+    done
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# stays SECONDS DESCRIPTION CHECK-COMMAND [ARGS...]: every screenshot taken for that long (at least
+# three) passes `check.py CHECK-COMMAND SHOT ARGS`, and the game keeps running.
+stays() {
+    local ms=$(($1 * 1000)) what=$2 command=$3
+    shift 3
+    local start n=0 out
+    start=$(now_ms)
+    while ((n < 3 || $(now_ms) - start < ms)); do
+        screenshot || fail "$what: no screenshot"
+        if ! out=$(check "$command" "$SHOT" "$@" 2>&1); then
+            echo "$out" >&2
+            fail "$what: no longer so in screenshot $SHOT_COUNT"
+        fi
+        game_running || fail "$what: the game ended"
+        n=$((n + 1))
+    done
+    echo "$out"
+}
+
+# Moves the game's cursor by relative mouse motion: one motion count is two screen pixels.
+# The game clamps the cursor to 0..600, 0..440; so does this bookkeeping.
+move_by() {
+    local dx=$1 dy=$2
+    DISPLAY=$DISPLAY xdotool mousemove_relative -- "$dx" "$dy"
+    CURSOR_X=$((CURSOR_X + 2 * dx))
+    CURSOR_Y=$((CURSOR_Y + 2 * dy))
+    ((CURSOR_X < 0)) && CURSOR_X=0
+    ((CURSOR_Y < 0)) && CURSOR_Y=0
+    ((CURSOR_X > 600)) && CURSOR_X=600
+    ((CURSOR_Y > 440)) && CURSOR_Y=440
+    return 0
+}
+
+# Puts the cursor's hot spot at (X, Y) (even numbers) and waits until the screen shows it there.
+move_to() {
+    local x=$1 y=$2
+    move_by $(((x - CURSOR_X) / 2)) $(((y - CURSOR_Y) / 2))
+    poll 5 "cursor at ($CURSOR_X, $CURSOR_Y)" cursor-at "$CURSOR_X" "$CURSOR_Y"
+}
+
+# The corner where the cursor covers neither the board nor the score line.
+park_cursor() { move_to 600 440; }
+
+# Puts the hot spot in the middle of board cell I.
+move_to_cell() {
+    local i=$1
+    move_to $((160 + 40 * (i % 9))) $((80 + 40 * (i / 9)))
+}
+
+# click [BUTTON]: holds the button (1 left, 3 right) for a tenth of a second.
+click() {
+    local button=${1:-1}
+    xdotool mousedown "$button"
+    sleep 0.1
+    xdotool mouseup "$button"
+}
+
+# The common opening: an X server, a fresh folder, the game, and its first frame with the cursor parked.
+open_game() {
+    start_xvfb
+    prepare_work
+    start_game
+    poll 15 "the game's window with its cursor" cursor-at 0 0
+    park_cursor
+}
