@@ -1,4 +1,6 @@
 // assets.cpp -- pelloran-assets OUTDIR: writes the game's seven pictures and three sounds
+#include "assets.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -6,8 +8,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-
-#include "assets.h"
 
 namespace {
 

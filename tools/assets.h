@@ -41,6 +41,9 @@ float Coverage(const std::function<bool(float, float)>& inside, int32_t px, int3
                int32_t n = 8);
 bool InsidePolygon(const std::vector<std::pair<float, float>>& poly, float x, float y);
 float DistanceToSegment(float px, float py, float ax, float ay, float bx, float by);
+// Signed distance to a rectangle with rounded corners: negative inside.
+float RoundedBoxDistance(float x, float y, float left, float top, float right, float bottom,
+                         float corner);
 
 // A deterministic hash of integer coordinates to [0, 1), for texture.
 float Hash01(uint32_t x, uint32_t y, uint32_t salt);
@@ -56,10 +59,10 @@ Rgb BallColour(int32_t colour);
 Canvas PaintAllTiles();
 
 // Glyph pictures, rendered from the font at fontPath.
-Canvas PaintLetters(const std::string& fontPath);               // "abc.jpg"
+Canvas PaintLetters(const std::string& fontPath);                 // "abc.jpg"
 Canvas PaintDigits(const std::string& fontPath, bool bestScore);  // "123.jpg", "123b.jpg"
-Canvas PaintGameOverBanner(const std::string& fontPath);        // "gameover.bmp"
-Canvas PaintTitleBanner(const std::string& fontPath);           // "pelloranDX.bmp"
+Canvas PaintGameOverBanner(const std::string& fontPath);          // "gameover.bmp"
+Canvas PaintTitleBanner(const std::string& fontPath);             // "pelloranDX.bmp"
 
 // "back.jpg".
 Canvas PaintBackdrop();

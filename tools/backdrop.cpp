@@ -11,15 +11,6 @@ constexpr int32_t Width = 800, Height = 600;
 // The board as it lands on the picture (the game shows the picture at 0.8).
 constexpr float BoardLeft = 175, BoardTop = 75, BoardRight = 625, BoardBottom = 525;
 
-float RoundedBoxDistance(float x, float y, float left, float top, float right, float bottom,
-                         float corner) {
-    float cx = (left + right) * 0.5f, cy = (top + bottom) * 0.5f;
-    float qx = std::fabs(x - cx) - ((right - left) * 0.5f - corner);
-    float qy = std::fabs(y - cy) - ((bottom - top) * 0.5f - corner);
-    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - corner;
-}
-
 struct Bubble {
     float x, y, radius, strength;
     Rgb colour;

@@ -67,8 +67,8 @@ Mask RenderText(TTF_Font* font, const std::string& text) {
     m.inkLeft = m.width;
     m.inkTop = m.height;
     for (int32_t y = 0; y < m.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                            size_t(y) * size_t(argb->pitch));
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
         for (int32_t x = 0; x < m.width; ++x) {
             float a = float(row[x] >> 24) / 255.0f;
             m.alpha[size_t(y) * size_t(m.width) + size_t(x)] = a;
@@ -165,7 +165,8 @@ void DrawGlyphRow(Canvas& canvas, TTF_Font* font, const std::string& chars,
     for (char c : chars) {
         masks.push_back(RenderText(font, std::string(1, c)));
         int minX, maxX, minY, maxY, advance;
-        if (TTF_GlyphMetrics32(font, uint32_t(uint8_t(c)), &minX, &maxX, &minY, &maxY, &advance) != 0)
+        if (TTF_GlyphMetrics32(font, uint32_t(uint8_t(c)), &minX, &maxX, &minY, &maxY, &advance) !=
+            0)
             throw std::runtime_error(std::string("no metrics for ") + c + ": " + TTF_GetError());
         tops.push_back(maxY);
         highest = std::max(highest, maxY);
@@ -173,37 +174,62 @@ void DrawGlyphRow(Canvas& canvas, TTF_Font* font, const std::string& chars,
     }
     const float scaleY = inkHeight / float(highest - lowest);
     // The baseline, with the row's ink centred in the box (the shadow hangs below).
-    const float baseline = (boxHeight - style.shadowY) * 0.5f -
-                           0.5f * inkHeight + scaleY * float(highest);
+    const float baseline =
+        (boxHeight - style.shadowY) * 0.5f - 0.5f * inkHeight + scaleY * float(highest);
     for (size_t k = 0; k < chars.size(); ++k) {
         const Mask& m = masks[k];
         float inkW = float(m.inkRight - m.inkLeft);
         float scaleX = std::min(scaleY * narrowing, maxInkWidth / inkW);
         float centre = boxLeft[k] + (boxWidth - style.shadowX) * 0.5f;
-        Placement at{scaleX,   scaleY, centre - scaleX * (m.inkLeft + 0.5f * inkW),
+        Placement at{scaleX,
+                     scaleY,
+                     centre - scaleX * (m.inkLeft + 0.5f * inkW),
                      baseline - scaleY * (float(tops[k]) + float(m.inkTop)),
-                     baseline - scaleY * float(highest), baseline};
+                     baseline - scaleY * float(highest),
+                     baseline};
         DrawLettering(canvas, boxLeft[k], 0, boxWidth, boxHeight, m, at, style);
     }
 }
 
-// A banner: the text fitted into the picture with a margin, kept in proportion.
+// A dark rounded plate with a lit rim, so that a banner reads over the busy board.
+void PaintPlate(Canvas& canvas) {
+    const float w = float(canvas.width), h = float(canvas.height), corner = 11.0f;
+    for (int32_t py = 0; py < canvas.height; ++py)
+        for (int32_t px = 0; px < canvas.width; ++px) {
+            auto distance = [&](float x, float y) {
+                return RoundedBoxDistance(x, y, 0, 0, w, h, corner);
+            };
+            float cover = Coverage([&](float x, float y) { return distance(x, y) < 0; }, px, py);
+            if (cover < 0.5f) continue;
+            float d = -distance(px + 0.5f, py + 0.5f);
+            Rgb c = Mix(Rgb{40, 46, 78}, Rgb{16, 18, 34}, (py + 0.5f) / h);
+            c = Mix(c, Rgb{110, 126, 190}, 1.0f - SmoothStep(0.6f, 1.8f, d));
+            canvas.Put(px, py, c);
+        }
+}
+
+// A banner: the text fitted onto its plate with a margin, kept in proportion.
 Canvas PaintBanner(const std::string& fontPath, const std::string& text, int32_t w, int32_t h,
                    const Style& style) {
     auto font = OpenFont(fontPath);
     Mask m = RenderText(font.get(), text);
-    constexpr float margin = 4.0f;
+    constexpr float margin = 5.0f;
     float inkW = float(m.inkRight - m.inkLeft), inkH = float(m.inkBottom - m.inkTop);
-    float scale = std::min((w - 2 * margin - style.shadowX) / inkW,
-                           (h - 2 * margin - style.shadowY) / inkH);
-    float left = (w - style.shadowX - scale * inkW) * 0.5f, top = (h - style.shadowY - scale * inkH) * 0.5f;
-    Placement at{scale, scale, left - scale * m.inkLeft, top - scale * m.inkTop, top, top + scale * inkH};
+    float scale =
+        std::min((w - 2 * margin - style.shadowX) / inkW, (h - 2 * margin - style.shadowY) / inkH);
+    float left = (w - style.shadowX - scale * inkW) * 0.5f,
+          top = (h - style.shadowY - scale * inkH) * 0.5f;
+    Placement at{
+        scale, scale, left - scale * m.inkLeft, top - scale * m.inkTop, top, top + scale * inkH};
     Canvas canvas(w, h);
+    PaintPlate(canvas);
     DrawLettering(canvas, 0, 0, w, h, m, at, style);
     return canvas;
 }
 
-Rgb Gradient(Rgb top, Rgb bottom, float fy) { return Mix(top, bottom, SmoothStep(0.0f, 1.0f, fy)); }
+Rgb Gradient(Rgb top, Rgb bottom, float fy) {
+    return Mix(top, bottom, SmoothStep(0.0f, 1.0f, fy));
+}
 
 // Letter n's left edge: 22.25 n rounded to the nearest integer, ties to even.
 int32_t LetterLeft(int32_t n) {
@@ -225,8 +251,13 @@ Canvas PaintLetters(const std::string& fontPath) {
         letters += char('a' + n);
         lefts.push_back(skipped + LetterLeft(n));
     }
-    Style style{[](float, float fy) { return Gradient({246, 248, 255}, {168, 190, 236}, fy); },
-                {26, 26, 28}, 1.8f, 0.8f, 1.2f};
+    Style style{[](float, float fy) {
+                    return Gradient({246, 248, 255}, {168, 190, 236}, fy);
+                },
+                {26, 26, 28},
+                1.8f,
+                0.8f,
+                1.2f};
     DrawGlyphRow(canvas, font.get(), letters, lefts, 22, 17.0f, 29.0f, 0.92f, style);
     return canvas;
 }
@@ -236,34 +267,52 @@ Canvas PaintDigits(const std::string& fontPath, bool bestScore) {
     auto font = OpenFont(fontPath);
     std::vector<int32_t> lefts;
     for (int32_t d = 0; d < 10; ++d) lefts.push_back(24 * d);
-    Style score{[](float, float fy) { return Gradient({246, 248, 255}, {168, 190, 236}, fy); },
-                {26, 26, 28}, 1.8f, 0.8f, 1.2f};
-    Style best{[](float, float fy) { return Gradient({255, 236, 150}, {238, 150, 40}, fy); },
-               {28, 26, 24}, 2.2f, 0.8f, 1.2f};
+    Style score{[](float, float fy) {
+                    return Gradient({246, 248, 255}, {168, 190, 236}, fy);
+                },
+                {26, 26, 28},
+                1.8f,
+                0.8f,
+                1.2f};
+    Style best{[](float, float fy) {
+                   return Gradient({255, 236, 150}, {238, 150, 40}, fy);
+               },
+               {28, 26, 24},
+               2.2f,
+               0.8f,
+               1.2f};
     DrawGlyphRow(canvas, font.get(), "0123456789", lefts, 24, 19.0f, 28.0f, 0.95f,
                  bestScore ? best : score);
     return canvas;
 }
 
 Canvas PaintGameOverBanner(const std::string& fontPath) {
-    Style style{[](float, float fy) { return Gradient({255, 214, 130}, {226, 52, 44}, fy); },
-                {44, 10, 14}, 2.0f, 1.0f, 1.5f};
+    Style style{[](float, float fy) {
+                    return Gradient({255, 214, 130}, {226, 52, 44}, fy);
+                },
+                {26, 10, 14},
+                2.0f,
+                1.0f,
+                1.5f};
     return PaintBanner(fontPath, "game over", 237, 40, style);
 }
 
 Canvas PaintTitleBanner(const std::string& fontPath) {
     // A rainbow from red to magenta, lighter at the top of the letters.
-    Style style{[](float fx, float fy) {
-                    float hue = fx * 5.0f;
-                    auto k = int32_t(std::floor(hue));
-                    float t = hue - float(k);
-                    static const Rgb stops[6] = {{255, 84, 80},   {255, 220, 60}, {70, 220, 90},
-                                                 {50, 220, 236},  {86, 130, 255}, {236, 90, 236}};
-                    Rgb c = k >= 5 ? stops[5] : Mix(stops[k], stops[k + 1], t);
-                    return Mix(Mix(c, {255, 255, 255}, 0.45f), Scale(c, 0.8f),
-                               SmoothStep(0.0f, 1.0f, fy));
-                },
-                {18, 16, 40}, 2.0f, 1.0f, 1.5f};
+    Style style{
+        [](float fx, float fy) {
+            float hue = fx * 5.0f;
+            auto k = int32_t(std::floor(hue));
+            float t = hue - float(k);
+            static const Rgb stops[6] = {{255, 84, 80},  {255, 220, 60}, {70, 220, 90},
+                                         {50, 220, 236}, {86, 130, 255}, {236, 90, 236}};
+            Rgb c = k >= 5 ? stops[5] : Mix(stops[k], stops[k + 1], t);
+            return Mix(Mix(c, {255, 255, 255}, 0.45f), Scale(c, 0.8f), SmoothStep(0.0f, 1.0f, fy));
+        },
+        {14, 14, 24},
+        2.0f,
+        1.0f,
+        1.5f};
     return PaintBanner(fontPath, "Pelloran", 223, 40, style);
 }
 

@@ -15,11 +15,17 @@ Rgb Mix(Rgb a, Rgb b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb Scale(Rgb c, float k) { return {c.r * k, c.g * k, c.b * k}; }
+Rgb Scale(Rgb c, float k) {
+    return {c.r * k, c.g * k, c.b * k};
+}
 
-float Luma(Rgb c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+float Luma(Rgb c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 float SmoothStep(float e0, float e1, float v) {
     float t = Clamp01((v - e0) / (e1 - e0));
@@ -48,8 +54,7 @@ void Canvas::Paste(const Canvas& tile, int32_t x, int32_t y) {
         }
 }
 
-float Coverage(const std::function<bool(float, float)>& inside, int32_t px, int32_t py,
-               int32_t n) {
+float Coverage(const std::function<bool(float, float)>& inside, int32_t px, int32_t py, int32_t n) {
     int32_t hits = 0;
     for (int32_t sy = 0; sy < n; ++sy)
         for (int32_t sx = 0; sx < n; ++sx)
@@ -75,6 +80,15 @@ float DistanceToSegment(float px, float py, float ax, float ay, float bx, float 
     return std::sqrt(ex * ex + ey * ey);
 }
 
+float RoundedBoxDistance(float x, float y, float left, float top, float right, float bottom,
+                         float corner) {
+    float cx = (left + right) * 0.5f, cy = (top + bottom) * 0.5f;
+    float qx = std::fabs(x - cx) - ((right - left) * 0.5f - corner);
+    float qy = std::fabs(y - cy) - ((bottom - top) * 0.5f - corner);
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - corner;
+}
+
 float Hash01(uint32_t x, uint32_t y, uint32_t salt) {
     uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ salt * 0xcb1ab31fu;
     h ^= h >> 15;
@@ -93,8 +107,8 @@ struct SurfaceDeleter {
 
 // Rounds the float canvas into a 24-bit surface; transparent pixels stay 0.
 std::unique_ptr<SDL_Surface, SurfaceDeleter> ToSurface(const Canvas& canvas) {
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormat(
-        0, canvas.width, canvas.height, 24, SDL_PIXELFORMAT_RGB24));
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, canvas.width, canvas.height, 24, SDL_PIXELFORMAT_RGB24));
     if (!surface) throw std::runtime_error(std::string("cannot make a surface: ") + SDL_GetError());
     auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f))); };
     for (int32_t y = 0; y < canvas.height; ++y) {

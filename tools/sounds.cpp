@@ -17,7 +17,9 @@ void PutLe(std::vector<uint8_t>& out, uint32_t value, int32_t bytes) {
     for (int32_t i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
 }
 
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 // Scales the samples to the given peak and writes a canonical 44-byte-header WAV.
 void WriteWav(const std::string& path, std::vector<double> samples, double peak) {
@@ -30,9 +32,9 @@ void WriteWav(const std::string& path, std::vector<double> samples, double peak)
     PutLe(out, 36 + dataBytes, 4);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    PutLe(out, 16, 4);        // size of the format chunk
-    PutLe(out, 1, 2);         // PCM
-    PutLe(out, 1, 2);         // mono
+    PutLe(out, 16, 4);  // size of the format chunk
+    PutLe(out, 1, 2);   // PCM
+    PutLe(out, 1, 2);   // mono
     PutLe(out, Rate, 4);
     PutLe(out, Rate * 2, 4);  // bytes per second
     PutLe(out, 2, 2);         // bytes per frame
@@ -50,7 +52,9 @@ void WriteWav(const std::string& path, std::vector<double> samples, double peak)
     if (!ok) throw std::runtime_error("cannot write " + path);
 }
 
-std::vector<double> Silence(double seconds) { return std::vector<double>(size_t(seconds * Rate)); }
+std::vector<double> Silence(double seconds) {
+    return std::vector<double>(size_t(seconds * Rate));
+}
 
 // A short fade in and out, so that no sound starts or stops with a click.
 double Edges(double t, double length, double in, double out) {

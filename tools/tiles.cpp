@@ -1,4 +1,5 @@
 // tiles.cpp -- the tile sheet: grid square, cursor, glossy balls, cell markers, the wildcard
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -18,6 +19,9 @@ constexpr float BallRadius = 15.5f;
 // Edge pixels less covered than this stay transparent; the rest blend towards RimDark.
 constexpr float EdgeCut = 0.3f;
 const Rgb RimDark{16, 16, 22};
+// A ball's outline: a dark band this wide round the sphere, so that its edge
+// stays one unbroken line on any ground, the bright highlight boxes included.
+constexpr float RimWidth = 0.9f;
 
 const std::array<Rgb, 8> ballColours{{
     {},
@@ -26,12 +30,16 @@ const std::array<Rgb, 8> ballColours{{
     {24, 214, 224},   // 3 cyan
     {236, 44, 48},    // 4 red
     {222, 58, 222},   // 5 magenta
-    {252, 222, 40},   // 6 yellow
+    {255, 210, 36},   // 6 yellow
     {236, 236, 240},  // 7 white
 }};
 
-float ToLinear(float v) { return std::pow(Clamp01(v / 255.0f), 2.2f); }
-float ToSrgb(float v) { return 255.0f * std::pow(Clamp01(v), 1.0f / 2.2f); }
+float ToLinear(float v) {
+    return std::pow(Clamp01(v / 255.0f), 2.2f);
+}
+float ToSrgb(float v) {
+    return 255.0f * std::pow(Clamp01(v), 1.0f / 2.2f);
+}
 
 // Each colour's own mark, so that colours can be told apart without hue:
 // 1 dot, 2 ring, 3 bar, 4 cross, 5 triangle, 6 square, 7 star. (u, v) is
@@ -72,7 +80,9 @@ struct Vec3 {
     float x, y, z;
 };
 
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Vec3 Normalize(Vec3 v) {
     float l = std::sqrt(Dot(v, v));
@@ -93,34 +103,35 @@ Rgb ShadeSphere(Vec3 n, Rgb albedo) {
     float spec = 0.95f * std::pow(Clamp01(Dot(n, glint)), 110.0f) +
                  0.12f * std::pow(Clamp01(Dot(n, half)), 10.0f);
     Rgb lin{ToLinear(albedo.r), ToLinear(albedo.g), ToLinear(albedo.b)};
-    float k = (0.12f + 0.88f * diffuse + fill) * rim;
+    float k = (0.16f + 0.84f * diffuse + fill) * rim;
     return {ToSrgb(lin.r * k + spec), ToSrgb(lin.g * k + spec), ToSrgb(lin.b * k + spec)};
 }
 
-// Renders a sphere into a tile; albedoAt gives the surface colour at a sample
-// point (tile coordinates) and its normal.
-Canvas PaintSphere(const std::function<Rgb(float, float, Vec3)>& albedoAt) {
+// Renders a sphere with its outline into a tile; albedoAt gives the surface
+// colour at a sample point (tile coordinates) and its normal.
+Canvas PaintSphere(Rgb rim, const std::function<Rgb(float, float, Vec3)>& albedoAt) {
     Canvas tile(Tile, Tile);
     constexpr int32_t n = 8;
+    const float outer = BallRadius + RimWidth;
     for (int32_t py = 0; py < Tile; ++py)
         for (int32_t px = 0; px < Tile; ++px) {
             Rgb sum;
-            int32_t hits = 0;
+            int32_t hits = 0, rimHits = 0;
             for (int32_t sy = 0; sy < n; ++sy)
                 for (int32_t sx = 0; sx < n; ++sx) {
                     float x = px + (sx + 0.5f) / n, y = py + (sy + 0.5f) / n;
-                    float dx = (x - CentreX) / BallRadius, dy = (y - CentreY) / BallRadius;
-                    float d2 = dx * dx + dy * dy;
+                    float dx = x - CentreX, dy = y - CentreY;
+                    float d2 = (dx * dx + dy * dy) / (BallRadius * BallRadius);
+                    if (dx * dx + dy * dy < outer * outer) ++rimHits;
                     if (d2 >= 1.0f) continue;
-                    Vec3 normal{dx, dy, std::sqrt(1.0f - d2)};
+                    Vec3 normal{dx / BallRadius, dy / BallRadius, std::sqrt(1.0f - d2)};
                     Rgb c = ShadeSphere(normal, albedoAt(x, y, normal));
                     sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
                     ++hits;
                 }
-            float cover = float(hits) / float(n * n);
-            if (cover < EdgeCut) continue;
-            Rgb mean = Scale(sum, 1.0f / float(hits));
-            tile.Put(px, py, Mix(RimDark, mean, SmoothStep(EdgeCut, 1.0f, cover)));
+            if (float(rimHits) < 0.5f * float(n * n)) continue;
+            Rgb mean = hits > 0 ? Scale(sum, 1.0f / float(hits)) : rim;
+            tile.Put(px, py, Mix(rim, mean, float(hits) / float(rimHits)));
         }
     return tile;
 }
@@ -129,7 +140,8 @@ Canvas PaintBall(int32_t colour) {
     Rgb base = ballColours[colour];
     // A light mark on the darker balls, a dark one on the light balls.
     Rgb mark = Luma(base) > 140 ? Scale(base, 0.22f) : Rgb{246, 246, 250};
-    return PaintSphere([=](float x, float y, Vec3) {
+    Rgb rim = Mix(Scale(base, 0.3f), RimDark, 0.4f);
+    return PaintSphere(rim, [=](float x, float y, Vec3) {
         return InsideSymbol(colour, x - CentreX, y - CentreY, 6.0f) ? mark : base;
     });
 }
@@ -143,7 +155,7 @@ Canvas PaintWildcard(int32_t frame) {
     const Vec3 e2{pole.y * e1.z - pole.z * e1.y, pole.z * e1.x - pole.x * e1.z,
                   pole.x * e1.y - pole.y * e1.x};
     float turn = 2 * Pi * float(frame) / 8.0f;
-    return PaintSphere([=](float, float, Vec3 n) {
+    return PaintSphere(Rgb{34, 32, 40}, [=](float, float, Vec3 n) {
         if (Dot(n, pole) > 0.95f) return Rgb{248, 248, 250};
         float angle = std::atan2(Dot(n, e2), Dot(n, e1)) + turn;
         float slice = angle / (2 * Pi / 7.0f);
@@ -159,13 +171,11 @@ Canvas PaintMarker(int32_t colour) {
     Canvas tile(Tile, Tile);
     Rgb base = ballColours[colour];
     Rgb muted = Mix(Scale(base, 0.5f), Rgb{34, 38, 52}, 0.3f);
-    Rgb mark = Mix(base, Rgb{255, 255, 255}, 0.3f);
+    Rgb mark = Mix(base, Rgb{255, 255, 255}, 0.45f);
     constexpr float half = 15.5f, corner = 6.5f;
     auto boxDistance = [=](float x, float y) {
-        float qx = std::fabs(x - CentreX) - (half - corner);
-        float qy = std::fabs(y - CentreY) - (half - corner);
-        float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-        return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - corner;
+        return RoundedBoxDistance(x, y, CentreX - half, CentreY - half, CentreX + half,
+                                  CentreY + half, corner);
     };
     for (int32_t py = 0; py < Tile; ++py)
         for (int32_t px = 0; px < Tile; ++px) {
@@ -212,14 +222,14 @@ Canvas PaintGridSquare() {
 // the pointer's hot spot.
 Canvas PaintCursor() {
     Canvas tile(Tile, Tile);
-    const std::vector<std::pair<float, float>> arrow{
-        {0.0f, 0.0f},   {0.0f, 22.0f},  {5.2f, 17.0f}, {9.2f, 25.5f},
-        {12.8f, 24.0f}, {8.9f, 15.6f}, {15.8f, 15.6f}};
+    const std::vector<std::pair<float, float>> arrow{{0.0f, 0.0f},  {0.0f, 22.0f},  {5.2f, 17.0f},
+                                                     {9.2f, 25.5f}, {12.8f, 24.0f}, {8.9f, 15.6f},
+                                                     {15.8f, 15.6f}};
     auto edgeDistance = [&](float x, float y) {
         float d = 1e9f;
         for (size_t i = 0, j = arrow.size() - 1; i < arrow.size(); j = i++)
-            d = std::min(d, DistanceToSegment(x, y, arrow[j].first, arrow[j].second,
-                                              arrow[i].first, arrow[i].second));
+            d = std::min(d, DistanceToSegment(x, y, arrow[j].first, arrow[j].second, arrow[i].first,
+                                              arrow[i].second));
         return d;
     };
     constexpr float stroke = 1.1f;
@@ -245,7 +255,9 @@ Canvas PaintCursor() {
 
 }  // namespace
 
-Rgb BallColour(int32_t colour) { return ballColours[size_t(colour)]; }
+Rgb BallColour(int32_t colour) {
+    return ballColours[size_t(colour)];
+}
 
 Canvas PaintAllTiles() {
     Canvas sheet(400, 200);
