@@ -30,7 +30,9 @@ inline constexpr size_t ReadLimit = 1 << 20;
     throw PelloranError(what + " " + fileName + ": " + std::strerror(error));
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Closes a descriptor on every way out.
 struct FileDescriptor {

@@ -84,8 +84,8 @@ void MainLoopStep() {
     mouseDevice->GetDeviceStateMouse(state);
     MoveCursor(state);
     if (state.buttons[1] != 0) GameOver();
-    if (state.buttons[0] != 0 && moving == False && cursorX >= BoardLeft &&
-        cursorX <= BoardRight && cursorY >= BoardTop && cursorY <= BoardBottom) {
+    if (state.buttons[0] != 0 && moving == False && cursorX >= BoardLeft && cursorX <= BoardRight &&
+        cursorY >= BoardTop && cursorY <= BoardBottom) {
         int32_t c = (cursorX - BoardLeft) / 40;
         int32_t r = (cursorY - BoardTop) / 40;
         ClickCell(static_cast<int16_t>(r * BoardSide + c));

@@ -16,7 +16,9 @@ namespace MainM {
 namespace {
 
 // A ball of the cell's own colour, or a wildcard of any frame.
-bool Matches(const BoardCell& cell) { return cell.ball > 7 || cell.ball == cell.colour; }
+bool Matches(const BoardCell& cell) {
+    return cell.ball > 7 || cell.ball == cell.colour;
+}
 
 }  // namespace
 
@@ -25,8 +27,7 @@ void ClearMatches() {
     // never join a later colour's group, so each group is exactly its count.
     std::array<uint8_t, 8> matchCount{};
     for (const BoardCell& cell : Board)
-        if (cell.colour >= 1 && cell.colour <= 7 && Matches(cell))
-            ++matchCount[cell.colour];
+        if (cell.colour >= 1 && cell.colour <= 7 && Matches(cell)) ++matchCount[cell.colour];
 
     ParticleList particles{};
     for (uint8_t k = 1; k <= 7; ++k) {

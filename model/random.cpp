@@ -32,7 +32,8 @@ double Rnd() {
 }
 
 int32_t RndBelow(int32_t n) {
-    if (n <= 0) throw PelloranError("a random whole number below " + std::to_string(n) + " was asked for");
+    if (n <= 0)
+        throw PelloranError("a random whole number below " + std::to_string(n) + " was asked for");
     // A scripted source may hand out 1.0 (or worse); the result stays within 0..n-1.
     double scaled = std::floor(Rnd() * n);
     if (!(scaled >= 0.0)) return 0;
@@ -59,10 +60,16 @@ void SeedRandom(double seed) {
     engine.seed(sequence);
 }
 
-void SetRandomSource(std::function<double()> newSource) { source = std::move(newSource); }
+void SetRandomSource(std::function<double()> newSource) {
+    source = std::move(newSource);
+}
 
-uint64_t RandomDrawCount() { return drawCount; }
+uint64_t RandomDrawCount() {
+    return drawCount;
+}
 
-void ResetRandom() { drawCount = 0; }
+void ResetRandom() {
+    drawCount = 0;
+}
 
 }  // namespace MainM

@@ -30,8 +30,8 @@ BoardCell& Cell(int32_t i) {
 
 int16_t& Path(int32_t x, int32_t y) {
     if (x < 0 || x >= GridSide || y < 0 || y >= GridSide)
-        throw PelloranError("path grid position (" + std::to_string(x) + ", " +
-                            std::to_string(y) + ") is out of range");
+        throw PelloranError("path grid position (" + std::to_string(x) + ", " + std::to_string(y) +
+                            ") is out of range");
     return PathGrid[x][y];
 }
 

@@ -30,7 +30,7 @@ void WriteFile(const std::string& name, const std::string& text) {
 }
 
 class GameOverTest : public Harness::GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         Harness::InitDisplay();
@@ -62,8 +62,8 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
         // What each step finds when it starts shows the order of the steps.
         std::vector<std::string> seen;
         Headless::SetFlipHook([&](const DirectDrawSurface7&) {
-            seen.push_back("flip hi=" + std::to_string(hiScore) + " sounds=" +
-                           std::to_string(Headless::Sounds().size()) +
+            seen.push_back("flip hi=" + std::to_string(hiScore) +
+                           " sounds=" + std::to_string(Headless::Sounds().size()) +
                            " file=" + FileText("hdat.dat").value_or("none"));
         });
         Headless::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
@@ -79,9 +79,9 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
             EXPECT_EQ(end.status, 0);
         }
         const std::string saved = std::to_string(c.hiScoreAfter) + "\n";
-        std::vector<std::string> expected(26, "flip hi=" + std::to_string(c.hiScoreAfter) +
-                                                  " sounds=1 file=" +
-                                                  c.fileBefore.value_or("none"));
+        std::vector<std::string> expected(26,
+                                          "flip hi=" + std::to_string(c.hiScoreAfter) +
+                                              " sounds=1 file=" + c.fileBefore.value_or("none"));
         expected.push_back("read file=" + saved);
         expected.push_back("read file=" + saved);
         expected.push_back("Unacquire");
@@ -167,7 +167,9 @@ TEST_F(HiScoreFileTest, TheStartUpReadTakesTheFirstNumberOrZero) {
         if (c.text) WriteFile("hdat.dat", *c.text);
         EXPECT_EQ(ReadHiScore(), c.value);
         EXPECT_EQ(fs::exists("hdat.dat"), c.fileAfter);
-        if (c.fileAfter) EXPECT_EQ(FileText("hdat.dat"), c.text) << "a read never changes the file";
+        if (c.fileAfter) {
+            EXPECT_EQ(FileText("hdat.dat"), c.text) << "a read never changes the file";
+        }
     }
 }
 
@@ -177,12 +179,22 @@ TEST_F(HiScoreFileTest, TheParserNeverTakesMoreThanOneWholeNumber) {
         std::optional<int32_t> value;
     };
     const Case cases[] = {
-        {"", std::nullopt},         {",5", std::nullopt},      {"12abc", std::nullopt},
-        {"1.5", std::nullopt},      {"+8", 8},                 {"+", std::nullopt},
-        {"0042 ", 42},              {"7 8", 7},                {"\t3\t", 3},
-        {std::string("5\0", 2), std::nullopt},                 {"-0", std::nullopt},
-        {std::string(5000, '0') + "17", 17},                   {"4294967296", std::nullopt},
-        {"\xff\xfe" "1", std::nullopt},
+        {"", std::nullopt},
+        {",5", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1.5", std::nullopt},
+        {"+8", 8},
+        {"+", std::nullopt},
+        {"0042 ", 42},
+        {"7 8", 7},
+        {"\t3\t", 3},
+        {std::string("5\0", 2), std::nullopt},
+        {"-0", std::nullopt},
+        {std::string(5000, '0') + "17", 17},
+        {"4294967296", std::nullopt},
+        {"\xff\xfe"
+         "1",
+         std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseHiScore(c.text), c.value) << c.text;
 }
@@ -236,7 +248,9 @@ TEST_F(HiScoreFileTest, AFailedWriteRaisesAndLeavesTheOldFileWhole) {
         } catch (const PelloranError& e) {
             EXPECT_NE(std::string(e.what()).find(c.fileName), std::string::npos) << e.what();
         }
-        if (fs::is_regular_file("hdat.dat")) EXPECT_EQ(FileText("hdat.dat"), "77\n");
+        if (fs::is_regular_file("hdat.dat")) {
+            EXPECT_EQ(FileText("hdat.dat"), "77\n");
+        }
         EXPECT_FALSE(fs::is_regular_file("hdat.dat.tmp")) << "no half-made file is left";
     }
 }

@@ -5,6 +5,7 @@
 
 #include "app/main.h"
 #include "model/mainm.h"
+#include "model/path.h"
 #include "model/random.h"
 #include "platform/error.h"
 #include "platform/system.h"
@@ -18,7 +19,7 @@ using Harness::Pick;
 namespace {
 
 class LoopTest : public Harness::GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         Harness::InitDisplay();
@@ -97,8 +98,8 @@ TEST_F(LoopTest, ClicksSelectBallsAndAskForMoves) {
         const char* name;
         int16_t selectedBefore;  // -1: none
         int16_t clicked;
-        int frames;  // the button held for this many reads
-        int16_t selectedAfter;   // -1: none
+        int frames;             // the button held for this many reads
+        int16_t selectedAfter;  // -1: none
         int noWaySounds;
         bool travels;
     };
@@ -124,9 +125,10 @@ TEST_F(LoopTest, ClicksSelectBallsAndAskForMoves) {
         PointAt(c.clicked);
         for (int f = 0; f < c.frames; ++f) Step(Mouse(0, 0, true));
         EXPECT_EQ(selected, c.selectedAfter >= 0 ? True : False);
-        if (c.selectedAfter >= 0) EXPECT_EQ(selectedIndex, c.selectedAfter);
-        EXPECT_EQ(Headless::Sounds(),
-                  std::vector<std::string>(c.noWaySounds, "wavs\\NoWay.wav"));
+        if (c.selectedAfter >= 0) {
+            EXPECT_EQ(selectedIndex, c.selectedAfter);
+        }
+        EXPECT_EQ(Headless::Sounds(), std::vector<std::string>(c.noWaySounds, "wavs\\NoWay.wav"));
         EXPECT_EQ(moving, c.travels ? True : False);
         if (c.travels) {
             // The frame of the click already took the first step, towards the target.
@@ -176,8 +178,8 @@ TEST_F(StartUpTest, ColoursComeFirstThenThreeBallsThenTheBestScore) {
     std::vector<double> draws;
     for (int i = 0; i < 81; ++i) draws.push_back(Pick((i * 5 + i / 9) % 7, 7));
     // Three spawns: r then v each. On an empty board rank r is cell r - 1.
-    draws.insert(draws.end(), {Pick(40, 81), Pick(0, 8), Pick(0, 80), Pick(6, 8),
-                               Pick(78, 79), Pick(4, 8)});
+    draws.insert(draws.end(),
+                 {Pick(40, 81), Pick(0, 8), Pick(0, 80), Pick(6, 8), Pick(78, 79), Pick(4, 8)});
     Harness::ScriptRandom(draws);
     { std::ofstream("hdat.dat") << "321\n"; }
     cursorX = 50;

@@ -27,7 +27,9 @@ struct Placement {
 
 // Every BallRow tile painted in a solid colour of its own, so a frame shows
 // which tile each particle was drawn from.
-uint16_t TileColour(int k) { return static_cast<uint16_t>(0x0841 * k); }
+uint16_t TileColour(int k) {
+    return static_cast<uint16_t>(0x0841 * k);
+}
 
 struct FlipRecord {
     int32_t score;
@@ -35,12 +37,18 @@ struct FlipRecord {
     std::array<uint16_t, 81> centre;  // pixel at the middle of each cell's sprite
 };
 
-int32_t SpeedOf(int cell) { return 8 + cell % 4; }
-uint8_t NewColourOf(int cell) { return static_cast<uint8_t>(cell % 7 + 1); }
-int32_t FlyFrames(int cell) { return (SpriteY(cell) + SpeedOf(cell) - 1) / SpeedOf(cell); }
+int32_t SpeedOf(int cell) {
+    return 8 + cell % 4;
+}
+uint8_t NewColourOf(int cell) {
+    return static_cast<uint8_t>(cell % 7 + 1);
+}
+int32_t FlyFrames(int cell) {
+    return (SpriteY(cell) + SpeedOf(cell) - 1) / SpeedOf(cell);
+}
 
 class MatchTest : public Harness::GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         Harness::InitDisplay();
@@ -97,20 +105,52 @@ TEST_F(MatchTest, ColoursWithFiveOrMoreMatchingBallsAreClearedInOrder) {
          {{9, 2, 2}, {11, 2, 2}, {13, 2, 2}, {15, 2, 2}, {30, 2, 13}},
          {{9, 11, 13, 15, 30}}},
         {"a wildcard counts only for its own cell's colour",
-         {{1, 2, 2}, {2, 2, 2}, {3, 2, 2}, {4, 2, 2}, {5, 4, 8}, {50, 4, 4}, {51, 4, 4},
-          {52, 4, 4}, {53, 4, 4}},
+         {{1, 2, 2},
+          {2, 2, 2},
+          {3, 2, 2},
+          {4, 2, 2},
+          {5, 4, 8},
+          {50, 4, 4},
+          {51, 4, 4},
+          {52, 4, 4},
+          {53, 4, 4}},
          {{5, 50, 51, 52, 53}}},
         {"balls on cells of other colours never count",
-         {{0, 1, 5}, {1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {4, 6, 5}, {5, 7, 5}, {6, 1, 5},
-          {7, 2, 5}, {8, 3, 5}, {9, 4, 5}},
+         {{0, 1, 5},
+          {1, 2, 5},
+          {2, 3, 5},
+          {3, 4, 5},
+          {4, 6, 5},
+          {5, 7, 5},
+          {6, 1, 5},
+          {7, 2, 5},
+          {8, 3, 5},
+          {9, 4, 5}},
          {}},
         {"two colours in one call: the lower colour first",
-         {{0, 6, 6}, {1, 6, 6}, {2, 6, 6}, {3, 6, 6}, {4, 6, 6}, {70, 2, 2}, {71, 2, 2},
-          {72, 2, 10}, {73, 2, 2}, {74, 2, 2}},
+         {{0, 6, 6},
+          {1, 6, 6},
+          {2, 6, 6},
+          {3, 6, 6},
+          {4, 6, 6},
+          {70, 2, 2},
+          {71, 2, 2},
+          {72, 2, 10},
+          {73, 2, 2},
+          {74, 2, 2}},
          {{70, 71, 72, 73, 74}, {0, 1, 2, 3, 4}}},
         {"four matching among many cells of the colour are left alone",
-         {{0, 3, 3}, {1, 3, 3}, {2, 3, 3}, {3, 3, 3}, {4, 3, 0}, {5, 3, 0}, {6, 3, 1},
-          {7, 3, 2}, {8, 3, 0}, {9, 3, 0}, {10, 3, 0}},
+         {{0, 3, 3},
+          {1, 3, 3},
+          {2, 3, 3},
+          {3, 3, 3},
+          {4, 3, 0},
+          {5, 3, 0},
+          {6, 3, 1},
+          {7, 3, 2},
+          {8, 3, 0},
+          {9, 3, 0},
+          {10, 3, 0}},
          {}},
         {"seven, the largest group there can be",
          {{72, 1, 1}, {73, 1, 1}, {74, 1, 1}, {75, 1, 1}, {76, 1, 1}, {77, 1, 1}, {78, 1, 15}},
@@ -132,7 +172,8 @@ TEST_F(MatchTest, ColoursWithFiveOrMoreMatchingBallsAreClearedInOrder) {
 
         EXPECT_EQ(RandomDrawCount(), draws.size());
         std::vector<int> cleared;
-        for (const auto& group : c.groups) cleared.insert(cleared.end(), group.begin(), group.end());
+        for (const auto& group : c.groups)
+            cleared.insert(cleared.end(), group.begin(), group.end());
         for (int i = 0; i < 81; ++i) {
             bool gone = std::find(cleared.begin(), cleared.end(), i) != cleared.end();
             EXPECT_EQ(Board[i].ball, gone ? 0 : before[i].ball) << "cell " << i;

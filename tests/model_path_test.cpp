@@ -37,7 +37,9 @@ Layout PlaceBoard(const std::vector<std::string>& rows) {
     return layout;
 }
 
-int16_t WalkCell() { return static_cast<int16_t>((walkY - 1) * 9 + walkX - 1); }
+int16_t WalkCell() {
+    return static_cast<int16_t>((walkY - 1) * 9 + walkX - 1);
+}
 
 // Starts the travel as the main loop does and takes steps until the ball stands
 // on the target; returns the cells it passed through.
@@ -80,37 +82,53 @@ TEST_F(PathTest, SearchAndTravelFollowAShortestPathWithItsTieBreaks) {
     };
     const std::vector<Case> cases = {
         {"target directly left",
-         {".........", ".........", ".........", ".........", "...TS....", ".........",
-          ".........", ".........", "........."},
-         true, 1, {39}},
+         {".........", ".........", ".........", ".........", "...TS....", ".........", ".........",
+          ".........", "........."},
+         true,
+         1,
+         {39}},
         {"left comes before up",
-         {"T........", ".S.......", ".........", ".........", ".........", ".........",
-          ".........", ".........", "........."},
-         true, 2, {9, 0}},
+         {"T........", ".S.......", ".........", ".........", ".........", ".........", ".........",
+          ".........", "........."},
+         true,
+         2,
+         {9, 0}},
         {"shut in by balls and the border",
-         {"S#.......", "#........", ".........", ".........", ".........", ".........",
-          ".........", ".........", "........T"},
-         false, 0, {}},
+         {"S#.......", "#........", ".........", ".........", ".........", ".........", ".........",
+          ".........", "........T"},
+         false,
+         0,
+         {}},
         {"target walled off",
-         {"S........", ".........", ".........", ".........", ".........", ".........",
-          ".........", "........#", ".......#T"},
-         false, 0, {}},
+         {"S........", ".........", ".........", ".........", ".........", ".........", ".........",
+          "........#", ".......#T"},
+         false,
+         0,
+         {}},
         {"down the left edge",
-         {"S#.......", ".#.......", ".#.......", ".#.......", ".#.......", ".#.......",
-          ".#.......", ".#.......", "T#......."},
-         true, 8, {9, 18, 27, 36, 45, 54, 63, 72}},
+         {"S#.......", ".#.......", ".#.......", ".#.......", ".#.......", ".#.......", ".#.......",
+          ".#.......", "T#......."},
+         true,
+         8,
+         {9, 18, 27, 36, 45, 54, 63, 72}},
         {"down the right edge",
-         {".......#S", ".......#.", ".......#.", ".......#.", ".......#.", ".......#.",
-          ".......#.", ".......#.", ".......#T"},
-         true, 8, {17, 26, 35, 44, 53, 62, 71, 80}},
+         {".......#S", ".......#.", ".......#.", ".......#.", ".......#.", ".......#.", ".......#.",
+          ".......#.", ".......#T"},
+         true,
+         8,
+         {17, 26, 35, 44, 53, 62, 71, 80}},
         {"along the top edge",
-         {"T.......S", "#########", ".........", ".........", ".........", ".........",
-          ".........", ".........", "........."},
-         true, 8, {7, 6, 5, 4, 3, 2, 1, 0}},
+         {"T.......S", "#########", ".........", ".........", ".........", ".........", ".........",
+          ".........", "........."},
+         true,
+         8,
+         {7, 6, 5, 4, 3, 2, 1, 0}},
         {"along the bottom edge",
-         {".........", ".........", ".........", ".........", ".........", ".........",
-          ".........", "#########", "S.......T"},
-         true, 8, {73, 74, 75, 76, 77, 78, 79, 80}},
+         {".........", ".........", ".........", ".........", ".........", ".........", ".........",
+          "#########", "S.......T"},
+         true,
+         8,
+         {73, 74, 75, 76, 77, 78, 79, 80}},
         {"51 steps, the longest the old limit allowed", Longest51, true, 51, {}},
         {"52 steps, beyond the old limit", Longest52, true, 52, {}},
     };
@@ -127,7 +145,9 @@ TEST_F(PathTest, SearchAndTravelFollowAShortestPathWithItsTieBreaks) {
         if (!c.found) continue;
         std::vector<int16_t> route = Travel(layout);
         EXPECT_EQ(route.size(), c.steps);
-        if (!c.route.empty()) EXPECT_EQ(route, c.route);
+        if (!c.route.empty()) {
+            EXPECT_EQ(route, c.route);
+        }
         EXPECT_EQ(route.back(), layout.target);
         EXPECT_EQ(moving, True) << "the arrival comes with the next step";
     }
@@ -153,7 +173,7 @@ TEST_F(PathTest, LowestNeighbourTakesTheFirstStrictlySmallest) {
         int16_t expected;
     };
     const Case cases[] = {
-        {{0, 7, 7, 7, 7}, 1},   {{0, 9, 3, 8, 3}, 2},       {{0, 9, 8, 7, 6}, 4},
+        {{0, 7, 7, 7, 7}, 1},     {{0, 9, 3, 8, 3}, 2},         {{0, 9, 8, 7, 6}, 4},
         {{0, 255, 255, 0, 1}, 3}, {{0, 253, 255, 254, 255}, 1}, {{0, 255, 5, 255, 5}, 2},
     };
     for (const Case& c : cases) EXPECT_EQ(LowestNeighbour(c.values, 4), c.expected);
@@ -206,7 +226,8 @@ TEST_P(TravelTest, TheBallTakesOneFramePerStepAndIgnoresClicksOnTheWay) {
     EXPECT_EQ(selected, False);
     EXPECT_EQ(ballCount, count + 2);
     EXPECT_EQ(RandomDrawCount(), 4u);
-    EXPECT_EQ(Headless::Sounds(), (std::vector<std::string>{"wavs\\Appear.wav", "wavs\\Appear.wav"}));
+    EXPECT_EQ(Headless::Sounds(),
+              (std::vector<std::string>{"wavs\\Appear.wav", "wavs\\Appear.wav"}));
 
     // The held button acts again as soon as nothing travels.
     Headless::SetMouseScript({Mouse(0, 0, true)});

@@ -22,7 +22,7 @@ using Harness::Pick;
 namespace {
 
 class SpawnTest : public Harness::GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         Harness::InitDisplay();
