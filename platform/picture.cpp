@@ -45,7 +45,8 @@ void CopyRegion(SDL_Surface* picture, DirectDrawSurface7& target, int32_t destX,
     uint16_t* destBase = target.Pixels();
     const int64_t destPitch = target.PitchPixels();
     for (int64_t ry = y0; ry < y1; ++ry) {
-        const auto* srcRow = reinterpret_cast<const uint16_t*>(srcBase + (srcY + ry) * picture->pitch);
+        const auto* srcRow =
+            reinterpret_cast<const uint16_t*>(srcBase + (srcY + ry) * picture->pitch);
         uint16_t* destRow = destBase + (destY + ry) * destPitch;
         for (int64_t rx = x0; rx < x1; ++rx) {
             // Black, judged after the conversion, is the game's transparent colour:

@@ -27,11 +27,8 @@ RECT BallSource(int32_t v) {
     return RECT{left, BallRowY, left + 39, BallRowY + 39};
 }
 
-void FlipFrame() { primarySurface->Flip(nullptr, DDFLIP_WAIT); }
-
-// The number as the diagnostics print it: a space where a plus sign would stand.
-std::string SignedText(int32_t value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+void FlipFrame() {
+    primarySurface->Flip(nullptr, DDFLIP_WAIT);
 }
 
 }  // namespace
@@ -48,7 +45,8 @@ void GrowInBall(int32_t i, int32_t v) {
 
 void AnimateClearing(ParticleList& particles, int16_t n) {
     if (n < 0 || n > MaxParticles)
-        throw PelloranError("a group of " + std::to_string(n) + " balls does not fit the particle list");
+        throw PelloranError("a group of " + std::to_string(n) +
+                            " balls does not fit the particle list");
 
     // The balls swell in place, one pixel on every side per frame.
     for (int32_t s = 0; s < GrowFrames; ++s) {
@@ -96,12 +94,16 @@ void AnimateGameOver() {
     }
 }
 
+std::string DiagnosticNumber(int32_t value) {
+    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
 void WriteSpawnDiagnostics(int32_t r, int32_t i) {
     primarySurface->SetForeColor(0x0000FF);  // pure red, as 0x00BBGGRR
     // The first line is a fixed text: it carries no game value.
     primarySurface->DrawText(0, 60, "Used= n/a", false);
-    primarySurface->DrawText(0, 40, "N=" + SignedText(r), false);
-    primarySurface->DrawText(0, 20, "I=" + SignedText(i), false);
+    primarySurface->DrawText(0, 40, "N=" + DiagnosticNumber(r), false);
+    primarySurface->DrawText(0, 20, "I=" + DiagnosticNumber(i), false);
 }
 
 }  // namespace MainM

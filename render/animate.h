@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/mainm.h"
 
@@ -15,5 +16,7 @@ void AnimateClearing(ParticleList& particles, int16_t n);
 void AnimateGameOver();
 // The three red lines a failed spawn leaves on primarySurface.
 void WriteSpawnDiagnostics(int32_t r, int32_t i);
+// A number as the diagnostics write it: a space where a plus sign would stand ("N= 5").
+std::string DiagnosticNumber(int32_t value);
 
 }  // namespace MainM

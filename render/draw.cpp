@@ -22,9 +22,13 @@ constexpr int32_t GlyphHeight = 39;
 // left every surface; it stops there instead of overflowing.
 constexpr int64_t PenLimit = std::numeric_limits<int32_t>::max();
 
-char LowerCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-int32_t CharCode(char c) { return static_cast<unsigned char>(c); }
+int32_t CharCode(char c) {
+    return static_cast<unsigned char>(c);
+}
 
 // A rectangle from edges computed in 64 bits. One that does not fit 32 bits lies
 // far outside the atlas and every surface, so it is not drawn at all.
@@ -96,17 +100,11 @@ void DrawNumber(DirectDrawSurface7& surface, int32_t x, int32_t y, const std::st
 }
 
 int32_t HighlightColour(int32_t colour) {
-    // Entries 9..15 of the classic 16-colour palette, as 0x00BBGGRR.
-    switch (colour) {
-        case 1: return 0xFF0000;  // light blue
-        case 2: return 0x00FF00;  // light green
-        case 3: return 0xFFFF00;  // light cyan
-        case 4: return 0x0000FF;  // light red
-        case 5: return 0xFF00FF;  // light magenta
-        case 6: return 0x00FFFF;  // yellow
-        case 7: return 0xFFFFFF;  // bright white
-        default: return 0;
-    }
+    // Entries 9..15 of the classic 16-colour palette, as 0x00BBGGRR: light blue,
+    // light green, light cyan, light red, light magenta, yellow, bright white.
+    static constexpr int32_t palette[] = {0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF,
+                                          0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    return colour >= 1 && colour <= 7 ? palette[colour - 1] : 0;
 }
 
 void DrawHighlightBox(int32_t i) {

@@ -1,4 +1,5 @@
-// render_draw_test.cpp -- sprites, words, numbers, highlight colours and boxes against a pattern atlas
+// render_draw_test.cpp -- sprites, words, numbers, highlight colours and boxes against a pattern
+// atlas
 #include <vector>
 
 #include "model/mainm.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr uint16_t Untouched = 0x1234;
 
 class DrawTest : public Harness::GameTest {
-protected:
+  protected:
     void SetUp() override {
         Harness::GameTest::SetUp();
         Harness::InitDisplay();
@@ -30,9 +31,9 @@ TEST(LetterLeftTest, RoundsQuarterStepsHalfToEven) {
     };
     // Ties fall on n = 2 (44.5), 6 (133.5), 10 (222.5), ...; letters below 'a'
     // give negative lefts, which round the same way.
-    const Case cases[] = {{0, 0},     {1, 22},    {2, 44},    {3, 67},   {4, 89},  {6, 134},
-                          {7, 156},   {8, 178},   {10, 222},  {14, 312}, {17, 378}, {18, 400},
-                          {22, 490},  {25, 556},  {-1, -22},  {-2, -44}, {-6, -134}, {-44, -979}};
+    const Case cases[] = {{0, 0},    {1, 22},   {2, 44},   {3, 67},   {4, 89},    {6, 134},
+                          {7, 156},  {8, 178},  {10, 222}, {14, 312}, {17, 378},  {18, 400},
+                          {22, 490}, {25, 556}, {-1, -22}, {-2, -44}, {-6, -134}, {-44, -979}};
     for (const Case& c : cases) EXPECT_EQ(LetterLeft(c.n), c.left) << "n = " << c.n;
 }
 

@@ -22,7 +22,9 @@ struct Source {
     int32_t x;
     int32_t band;
 };
-inline Source Decode(uint16_t pixel) { return {(pixel & 0x3FF) - 1, pixel >> 10}; }
+inline Source Decode(uint16_t pixel) {
+    return {(pixel & 0x3FF) - 1, pixel >> 10};
+}
 inline int32_t BandAt(const DirectDrawSurface7& s, int32_t x, int32_t y) {
     return Decode(s.GetPixel(x, y)).band;
 }
@@ -52,8 +54,8 @@ inline ::testing::AssertionResult BlockFrom(const DirectDrawSurface7& s, int32_t
             uint16_t got = s.GetPixel(x + dx, y + dy);
             if (got != want)
                 return ::testing::AssertionFailure()
-                       << "pixel (" << x + dx << ", " << y + dy << ") holds " << got
-                       << ", atlas (" << srcX + dx << ", " << srcY + dy << ") holds " << want;
+                       << "pixel (" << x + dx << ", " << y + dy << ") holds " << got << ", atlas ("
+                       << srcX + dx << ", " << srcY + dy << ") holds " << want;
         }
     return ::testing::AssertionSuccess();
 }
