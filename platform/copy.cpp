@@ -115,8 +115,8 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* src, co
 
 }  // namespace
 
-int32_t DirectDrawSurface7::Blt(const RECT& destRect, DirectDrawSurface7* src,
-                                const RECT& srcRect, int32_t flags) {
+int32_t DirectDrawSurface7::Blt(const RECT& destRect, DirectDrawSurface7* src, const RECT& srcRect,
+                                int32_t flags) {
     PlatformCheckFault("Blt", this);
     const Area d{destRect.left, destRect.top, destRect.right, destRect.bottom};
     const int32_t result = Copy(*this, d, src, srcRect, (flags & DDBLT_KEYSRC) != 0);
@@ -127,7 +127,8 @@ int32_t DirectDrawSurface7::Blt(const RECT& destRect, DirectDrawSurface7* src,
 int32_t DirectDrawSurface7::BltFast(int32_t x, int32_t y, DirectDrawSurface7* src,
                                     const RECT& srcRect, int32_t flags) {
     PlatformCheckFault("BltFast", this);
-    const Area d{x, y, static_cast<int64_t>(x) + (static_cast<int64_t>(srcRect.right) - srcRect.left),
+    const Area d{x, y,
+                 static_cast<int64_t>(x) + (static_cast<int64_t>(srcRect.right) - srcRect.left),
                  static_cast<int64_t>(y) + (static_cast<int64_t>(srcRect.bottom) - srcRect.top)};
     const int32_t result = Copy(*this, d, src, srcRect, (flags & DDBLTFAST_SRCCOLORKEY) != 0);
     if (result == DD_OK) Platform::PresentIfPrimary(*this, "BltFast", false);

@@ -64,7 +64,7 @@ uint16_t MapColour(int32_t bgr);
 // One 16-bit surface. Owned through std::unique_ptr; the back buffer of the
 // primary surface is owned by the primary and handed out as a plain pointer.
 class DirectDrawSurface7 {
-public:
+  public:
     DirectDrawSurface7(int32_t width, int32_t height, bool primary);
     ~DirectDrawSurface7();
     DirectDrawSurface7(const DirectDrawSurface7&) = delete;
@@ -93,7 +93,7 @@ public:
     // Our own: size, pixels and the key, for loading, tests and fast paths.
     int32_t Width() const;
     int32_t Height() const;
-    uint16_t GetPixel(int32_t x, int32_t y) const;  // 0 outside the surface
+    uint16_t GetPixel(int32_t x, int32_t y) const;        // 0 outside the surface
     void SetPixel(int32_t x, int32_t y, uint16_t value);  // ignored outside
     uint16_t* Pixels();
     const uint16_t* Pixels() const;
@@ -106,7 +106,7 @@ public:
     SDL_Surface* Sdl() const { return surface_; }
     void SwapPixels(DirectDrawSurface7& other);
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     bool primary_ = false;
     bool keyed_ = false;
@@ -119,7 +119,7 @@ private:
 using SurfacePtr = std::unique_ptr<DirectDrawSurface7>;
 
 class DirectDraw7 {
-public:
+  public:
     DirectDraw7();
     ~DirectDraw7();
     void SetCooperativeLevel(int32_t windowHandle, int32_t flags);

@@ -58,7 +58,9 @@ void StartRenderer(int32_t width, int32_t height) {
 
 }  // namespace
 
-WindowState& Window() { return window; }
+WindowState& Window() {
+    return window;
+}
 
 bool PresentSurface(const DirectDrawSurface7& surface) {
     if (!window.renderer || !window.texture) return true;  // nothing on screen to update
@@ -76,8 +78,7 @@ bool PresentSurface(const DirectDrawSurface7& surface) {
     return true;
 }
 
-void PresentIfPrimary(const DirectDrawSurface7& surface, const char* operation,
-                      bool throwOnFail) {
+void PresentIfPrimary(const DirectDrawSurface7& surface, const char* operation, bool throwOnFail) {
     if (!surface.IsPrimary() || CurrentBackend() != Backend::Window || !window.displayUp) return;
     if (!PresentSurface(surface) && throwOnFail) SdlFailure(operation, "presenting");
 }
@@ -124,8 +125,8 @@ void DirectDraw7::SetCooperativeLevel(int32_t windowHandle, int32_t flags) {
     PlatformCheckFault("SetCooperativeLevel", nullptr);
     if (windowHandle == 0 || windowHandle != Window().handle)
         throw PelloranError("SetCooperativeLevel: no such window " + std::to_string(windowHandle));
-    if (!(flags & DDSCL_NORMAL) && (flags & (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE)) !=
-                                       (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE))
+    if (!(flags & DDSCL_NORMAL) &&
+        (flags & (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE)) != (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE))
         throw PelloranError("SetCooperativeLevel: unsupported level " + std::to_string(flags));
 }
 
@@ -179,10 +180,12 @@ SurfacePtr DirectDraw7::CreateSurface(const DDSURFACEDESC2& desc) {
         const int32_t chain = DDSCAPS_FLIP | DDSCAPS_COMPLEX;
         if ((caps & chain) != chain || !(desc.lFlags & DDSD_BACKBUFFERCOUNT) ||
             desc.lBackBufferCount != 1)
-            throw PelloranError("CreateSurface: a primary surface needs a flip chain with one "
-                                "back buffer");
+            throw PelloranError(
+                "CreateSurface: a primary surface needs a flip chain with one "
+                "back buffer");
         const auto& w = Window();
-        if (!w.displayUp) throw PelloranError("CreateSurface: primary surface before SetDisplayMode");
+        if (!w.displayUp)
+            throw PelloranError("CreateSurface: primary surface before SetDisplayMode");
         return std::make_unique<DirectDrawSurface7>(w.modeWidth, w.modeHeight, true);
     }
     if ((desc.lFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT))

@@ -1,12 +1,15 @@
 // error.cpp -- the end of the process and the one report of a fatal error
+#include "platform/error.h"
+
 #include <cstdio>
 #include <string>
 
-#include "platform/error.h"
 #include "platform/internal.h"
 #include "platform/system.h"
 
-void EndProcess(int status) { throw ProcessEnd{status}; }
+void EndProcess(int status) {
+    throw ProcessEnd{status};
+}
 
 // A full-screen player cannot see stderr, so the message also goes into a box; the game's
 // window leaves full screen first, or the box would open behind it.

@@ -29,11 +29,16 @@ std::deque<DIMOUSESTATE> script;
 
 int ButtonByte(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        case SDL_BUTTON_X1: return 3;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_X1:
+            return 3;
+        default:
+            return -1;
     }
 }
 
@@ -83,11 +88,14 @@ void HandleEvent(const SDL_Event& event) {
             if (down) intake.pressed[b] = true;
             break;
         }
-        case SDL_QUIT: intake.quit = true; break;
+        case SDL_QUIT:
+            intake.quit = true;
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) intake.quit = true;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -154,8 +162,14 @@ std::unique_ptr<DirectInput8> DirectInputCreate() {
 
 namespace Headless {
 
-void SetMouseScript(std::deque<DIMOUSESTATE> reads) { script = std::move(reads); }
-void AddMouseRead(const DIMOUSESTATE& read) { script.push_back(read); }
-size_t MouseReadsLeft() { return script.size(); }
+void SetMouseScript(std::deque<DIMOUSESTATE> reads) {
+    script = std::move(reads);
+}
+void AddMouseRead(const DIMOUSESTATE& read) {
+    script.push_back(read);
+}
+size_t MouseReadsLeft() {
+    return script.size();
+}
 
 }  // namespace Headless

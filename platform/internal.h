@@ -14,7 +14,7 @@ struct WindowState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    int32_t handle = 0;        // MF's handle on either back end; 0 before the window
+    int32_t handle = 0;         // MF's handle on either back end; 0 before the window
     bool videoStarted = false;  // SDL's video subsystem is ours to shut down
     bool displayUp = false;     // SetDisplayMode done and not yet restored
     int32_t modeWidth = 0;

@@ -1,4 +1,6 @@
 // sound.cpp -- sndPlaySoundA over SDL2_mixer: each file decoded once, started and forgotten
+#include "platform/sound.h"
+
 #include <SDL_mixer.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/internal.h"
-#include "platform/sound.h"
 #include "platform/system.h"
 
 namespace {
@@ -87,7 +88,11 @@ int32_t sndPlaySoundA(const char* fileName, int32_t flags) {
 
 namespace Headless {
 
-const std::vector<std::string>& Sounds() { return sounds; }
-void ClearSounds() { sounds.clear(); }
+const std::vector<std::string>& Sounds() {
+    return sounds;
+}
+void ClearSounds() {
+    sounds.clear();
+}
 
 }  // namespace Headless

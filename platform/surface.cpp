@@ -28,10 +28,16 @@ DirectDrawSurface7::DirectDrawSurface7(int32_t width, int32_t height, bool prima
     if (primary) back_ = std::make_unique<DirectDrawSurface7>(width, height, false);
 }
 
-DirectDrawSurface7::~DirectDrawSurface7() { SDL_FreeSurface(surface_); }
+DirectDrawSurface7::~DirectDrawSurface7() {
+    SDL_FreeSurface(surface_);
+}
 
-int32_t DirectDrawSurface7::Width() const { return surface_->w; }
-int32_t DirectDrawSurface7::Height() const { return surface_->h; }
+int32_t DirectDrawSurface7::Width() const {
+    return surface_->w;
+}
+int32_t DirectDrawSurface7::Height() const {
+    return surface_->h;
+}
 
 uint16_t DirectDrawSurface7::GetPixel(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
@@ -43,14 +49,24 @@ void DirectDrawSurface7::SetPixel(int32_t x, int32_t y, uint16_t value) {
     Pixels()[static_cast<size_t>(y) * PitchPixels() + x] = value;
 }
 
-uint16_t* DirectDrawSurface7::Pixels() { return static_cast<uint16_t*>(surface_->pixels); }
+uint16_t* DirectDrawSurface7::Pixels() {
+    return static_cast<uint16_t*>(surface_->pixels);
+}
 const uint16_t* DirectDrawSurface7::Pixels() const {
     return static_cast<const uint16_t*>(surface_->pixels);
 }
-int32_t DirectDrawSurface7::PitchPixels() const { return surface_->pitch / 2; }
-bool DirectDrawSurface7::HasColorKey() const { return keyed_; }
-uint16_t DirectDrawSurface7::ColorKey() const { return key_; }
-bool DirectDrawSurface7::IsPrimary() const { return primary_; }
+int32_t DirectDrawSurface7::PitchPixels() const {
+    return surface_->pitch / 2;
+}
+bool DirectDrawSurface7::HasColorKey() const {
+    return keyed_;
+}
+uint16_t DirectDrawSurface7::ColorKey() const {
+    return key_;
+}
+bool DirectDrawSurface7::IsPrimary() const {
+    return primary_;
+}
 
 // Only the pixels change hands: key and colours stay with the surface object, as the
 // game sets the back buffer's key once and relies on it after every flip.
@@ -65,8 +81,8 @@ void DirectDrawSurface7::SetColorKey(int32_t flags, const DDCOLORKEY& key) {
     if (!(flags & DDCKEY_SRCBLT))
         throw PelloranError("SetColorKey: only a source key is supported");
     if (key.low != key.high || key.low < 0 || key.low > 0xFFFF)
-        throw PelloranError("SetColorKey: unsupported key range " + std::to_string(key.low) +
-                            ".." + std::to_string(key.high));
+        throw PelloranError("SetColorKey: unsupported key range " + std::to_string(key.low) + ".." +
+                            std::to_string(key.high));
     keyed_ = true;
     key_ = static_cast<uint16_t>(key.low);
 }

@@ -1,11 +1,12 @@
 // system.cpp -- the back end, the game window, event processing, file names and test hooks
+#include "platform/system.h"
+
 #include <string>
 #include <utility>
 
 #include "platform/ddraw.h"
 #include "platform/error.h"
 #include "platform/internal.h"
-#include "platform/system.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ void SelectBackend(Backend backend) {
     hooks.backend = backend;
 }
 
-Backend CurrentBackend() { return hooks.backend; }
+Backend CurrentBackend() {
+    return hooks.backend;
+}
 
 int32_t CreateGameWindow(const std::string& caption) {
     PlatformCheckFault("CreateGameWindow", nullptr);
@@ -70,7 +73,9 @@ void HideGameWindow() {
     if (w.window) SDL_HideWindow(w.window);
 }
 
-bool DisplayIsUp() { return Platform::Window().displayUp; }
+bool DisplayIsUp() {
+    return Platform::Window().displayUp;
+}
 
 void DoEvents() {
     PlatformCheckFault("DoEvents", nullptr);
@@ -102,8 +107,12 @@ void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook) {
     hooks.flip = std::move(hook);
 }
 
-uint64_t FlipCount() { return hooks.flips; }
-uint64_t EventCount() { return hooks.events; }
+uint64_t FlipCount() {
+    return hooks.flips;
+}
+uint64_t EventCount() {
+    return hooks.events;
+}
 
 void SetFaultHook(
     std::function<void(const char* operation, const DirectDrawSurface7* surface)> hook) {
@@ -135,7 +144,9 @@ bool IsShown() {
     return w.window && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) != 0;
 }
 
-bool RelativeMouseMode() { return SDL_GetRelativeMouseMode() == SDL_TRUE; }
+bool RelativeMouseMode() {
+    return SDL_GetRelativeMouseMode() == SDL_TRUE;
+}
 
 std::string Caption() {
     auto& w = Platform::Window();
@@ -150,7 +161,8 @@ void Push(SDL_Event& event) {
 uint8_t SdlButton(int32_t button) {
     static constexpr uint8_t map[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE,
                                       SDL_BUTTON_X1};
-    if (button < 0 || button > 3) throw PelloranError("WindowProbe: no button " + std::to_string(button));
+    if (button < 0 || button > 3)
+        throw PelloranError("WindowProbe: no button " + std::to_string(button));
     return map[button];
 }
 }  // namespace

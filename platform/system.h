@@ -50,7 +50,8 @@ uint64_t EventCount();  // calls of DoEvents
 // Called at the start of every surface, display and mouse operation with its
 // name ("Blt", "Flip", "CreateSurface", ...); a hook that throws PelloranError
 // simulates a failing display (a lost device).
-void SetFaultHook(std::function<void(const char* operation, const DirectDrawSurface7* surface)> hook);
+void SetFaultHook(
+    std::function<void(const char* operation, const DirectDrawSurface7* surface)> hook);
 }  // namespace Headless
 
 // Window back end: what the platform's own tests look at and feed in. The pushed events

@@ -36,7 +36,8 @@ void DirectDrawSurface7::DrawText(int32_t x, int32_t y, const std::string& text,
     TTF_Font* font = Font();
     if (text.empty() || text[0] == '\0') return;
     SDL_Surface* glyphs = TTF_RenderText_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!glyphs) throw PelloranError(std::string("DrawText: TTF_RenderText_Solid: ") + TTF_GetError());
+    if (!glyphs)
+        throw PelloranError(std::string("DrawText: TTF_RenderText_Solid: ") + TTF_GetError());
     const uint16_t fore = MapColour(foreColour_);
     const auto* inks = static_cast<const uint8_t*>(glyphs->pixels);
     const int64_t x0 = x, y0 = y;

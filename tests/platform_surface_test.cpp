@@ -24,7 +24,8 @@ void Fill(Surface& s, uint16_t value) {
 // Every pixel distinct and non-black: 100 + 10 y + x.
 void Number(Surface& s) {
     for (int32_t y = 0; y < s.Height(); ++y)
-        for (int32_t x = 0; x < s.Width(); ++x) s.SetPixel(x, y, static_cast<uint16_t>(100 + 10 * y + x));
+        for (int32_t x = 0; x < s.Width(); ++x)
+            s.SetPixel(x, y, static_cast<uint16_t>(100 + 10 * y + x));
 }
 
 std::vector<uint16_t> Dump(const Surface& s) {
@@ -34,7 +35,9 @@ std::vector<uint16_t> Dump(const Surface& s) {
     return out;
 }
 
-void KeyBlack(Surface& s) { s.SetColorKey(DDCKEY_SRCBLT, DDCOLORKEY{0, 0}); }
+void KeyBlack(Surface& s) {
+    s.SetColorKey(DDCKEY_SRCBLT, DDCOLORKEY{0, 0});
+}
 
 class SurfaceTest : public Harness::GameTest {};
 
@@ -55,9 +58,9 @@ TEST_F(SurfaceTest, MapColourTakesGdiRedInTheLowByte) {
         uint16_t rgb565;
     };
     const Case cases[] = {
-        {0x000000, 0x0000}, {0x0000FF, 0xF800}, {0x00FF00, 0x07E0}, {0xFF0000, 0x001F},
-        {0xFFFFFF, 0xFFFF}, {0x808080, 0x8410}, {0x070307, 0x0000}, {0x08040C, 0x0821},
-        {static_cast<int32_t>(0xFF000000), 0x0000},
+        {0x000000, 0x0000}, {0x0000FF, 0xF800}, {0x00FF00, 0x07E0},
+        {0xFF0000, 0x001F}, {0xFFFFFF, 0xFFFF}, {0x808080, 0x8410},
+        {0x070307, 0x0000}, {0x08040C, 0x0821}, {static_cast<int32_t>(0xFF000000), 0x0000},
     };
     for (const Case& c : cases) EXPECT_EQ(MapColour(c.bgr), c.rgb565) << std::hex << c.bgr;
 }
@@ -100,9 +103,8 @@ TEST_F(SurfaceTest, StretchPicksNearestSourcePixels) {
     Surface dst(7, 3, false);
     EXPECT_EQ(dst.Blt(RECT{0, 0, 7, 3}, &src, RECT{0, 0, 3, 2}, 0), DD_OK);
     // columns: 0 0 0 1 1 2 2; rows: 0 0 1
-    const std::vector<uint16_t> grown = {100, 100, 100, 101, 101, 102, 102,
-                                         100, 100, 100, 101, 101, 102, 102,
-                                         110, 110, 110, 111, 111, 112, 112};
+    const std::vector<uint16_t> grown = {100, 100, 100, 101, 101, 102, 102, 100, 100, 100, 101,
+                                         101, 102, 102, 110, 110, 110, 111, 111, 112, 112};
     EXPECT_EQ(Dump(dst), grown);
 
     Surface wide(5, 1, false);
@@ -124,9 +126,9 @@ TEST_F(SurfaceTest, StretchedKeyedCopyHonoursTheKey) {
     Surface dst(4, 4, false);
     Fill(dst, Paper);
     EXPECT_EQ(dst.Blt(RECT{0, 0, 4, 4}, &src, RECT{0, 0, 2, 2}, DDBLT_KEYSRC), DD_OK);
-    const std::vector<uint16_t> expected = {
-        0xF800, 0xF800, 0x001F, 0x001F, 0xF800, 0xF800, 0x001F, 0x001F,
-        Paper,  Paper,  0x07E0, 0x07E0, Paper,  Paper,  0x07E0, 0x07E0};
+    const std::vector<uint16_t> expected = {0xF800, 0xF800, 0x001F, 0x001F, 0xF800, 0xF800,
+                                            0x001F, 0x001F, Paper,  Paper,  0x07E0, 0x07E0,
+                                            Paper,  Paper,  0x07E0, 0x07E0};
     EXPECT_EQ(Dump(dst), expected);
 
     // The grow-in's shrinking copy: 39 x 39 into 9 x 9, keyed.
@@ -151,9 +153,16 @@ TEST_F(SurfaceTest, BadSourceRectangleDrawsNothingAndReturnsAnError) {
     Number(src);
     KeyBlack(src);
     const RECT bad[] = {
-        {-1, 0, 2, 2},  {0, -1, 2, 2},   {0, 0, 5, 2},     {0, 0, 2, 5},  // partly outside
-        {10, 10, 12, 12}, {-8, -8, -4, -4},                             // wholly outside
-        {2, 2, 2, 3},   {2, 2, 3, 2},    {3, 1, 1, 2},     {1, 3, 2, 1},  // empty, negative
+        {-1, 0, 2, 2},
+        {0, -1, 2, 2},
+        {0, 0, 5, 2},
+        {0, 0, 2, 5},  // partly outside
+        {10, 10, 12, 12},
+        {-8, -8, -4, -4},  // wholly outside
+        {2, 2, 2, 3},
+        {2, 2, 3, 2},
+        {3, 1, 1, 2},
+        {1, 3, 2, 1},  // empty, negative
         {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
     };
     Fill(dst, Paper);
@@ -180,9 +189,16 @@ TEST_F(SurfaceTest, DestinationIsClippedAtEveryEdge) {
         int32_t x, y;
     };
     const Case cases[] = {
-        {"left", -2, 1},     {"top", 1, -2},       {"right", 4, 0},  {"bottom", 0, 3},
-        {"top-left", -1, -1}, {"bottom-right", 3, 2}, {"all round", -1, -1},
-        {"off left", -3, 0}, {"off below", 0, 4}, {"far away", INT_MAX, INT_MAX},
+        {"left", -2, 1},
+        {"top", 1, -2},
+        {"right", 4, 0},
+        {"bottom", 0, 3},
+        {"top-left", -1, -1},
+        {"bottom-right", 3, 2},
+        {"all round", -1, -1},
+        {"off left", -3, 0},
+        {"off below", 0, 4},
+        {"far away", INT_MAX, INT_MAX},
         {"far before", INT_MIN, INT_MIN},
     };
     for (const Case& c : cases) {
@@ -195,19 +211,23 @@ TEST_F(SurfaceTest, DestinationIsClippedAtEveryEdge) {
         for (int pass = 0; pass < 2; ++pass) {
             Fill(dst, Paper);
             const int32_t result =
-                pass == 0 ? dst.BltFast(c.x, c.y, &from, RECT{0, 0, w, h}, 0)
-                          : dst.Blt(RECT{c.x, c.y, static_cast<int32_t>(static_cast<int64_t>(c.x) + w),
-                                         static_cast<int32_t>(static_cast<int64_t>(c.y) + h)},
-                                    &from, RECT{0, 0, w, h}, 0);
+                pass == 0
+                    ? dst.BltFast(c.x, c.y, &from, RECT{0, 0, w, h}, 0)
+                    : dst.Blt(RECT{c.x, c.y, static_cast<int32_t>(static_cast<int64_t>(c.x) + w),
+                                   static_cast<int32_t>(static_cast<int64_t>(c.y) + h)},
+                              &from, RECT{0, 0, w, h}, 0);
             if (c.x > INT_MAX - w || c.y > INT_MAX - h) continue;  // no such Blt rectangle
             EXPECT_EQ(result, DD_OK);
             for (int32_t y = 0; y < dst.Height(); ++y)
                 for (int32_t x = 0; x < dst.Width(); ++x) {
-                    const int64_t sx = static_cast<int64_t>(x) - c.x, sy = static_cast<int64_t>(y) - c.y;
+                    const int64_t sx = static_cast<int64_t>(x) - c.x,
+                                  sy = static_cast<int64_t>(y) - c.y;
                     const bool inside = sx >= 0 && sx < w && sy >= 0 && sy < h;
                     const uint16_t want =
-                        inside ? from.GetPixel(static_cast<int32_t>(sx), static_cast<int32_t>(sy)) : Paper;
-                    EXPECT_EQ(dst.GetPixel(x, y), want) << "pass " << pass << " at " << x << "," << y;
+                        inside ? from.GetPixel(static_cast<int32_t>(sx), static_cast<int32_t>(sy))
+                               : Paper;
+                    EXPECT_EQ(dst.GetPixel(x, y), want)
+                        << "pass " << pass << " at " << x << "," << y;
                 }
         }
     }
@@ -227,7 +247,8 @@ TEST_F(SurfaceTest, ClippedStretchMatchesTheUnclippedCopy) {
             Fill(clipped, Paper);
             const int32_t o = 25;  // where the clipped surface's origin sits on the whole one
             ASSERT_EQ(whole.Blt(RECT{r.left + o, r.top + o, r.right + o, r.bottom + o}, &src,
-                                RECT{0, 0, 5, 4}, flags), DD_OK);
+                                RECT{0, 0, 5, 4}, flags),
+                      DD_OK);
             ASSERT_EQ(clipped.Blt(r, &src, RECT{0, 0, 5, 4}, flags), DD_OK);
             for (int32_t y = 0; y < 8; ++y)
                 for (int32_t x = 0; x < 8; ++x)
@@ -241,7 +262,8 @@ TEST_F(SurfaceTest, HugeStretchedDestinationStaysInsideTheSurface) {
     Surface src(2, 2, false), dst(4, 4, false);
     Number(src);
     EXPECT_EQ(dst.Blt(RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, &src, RECT{0, 0, 2, 2}, 0), DD_OK);
-    for (uint16_t p : Dump(dst)) EXPECT_EQ(p, 100);  // all four lie left of the midpoint
+    // Offset 2^31 of a 2^32 - 1 wide rectangle lies just past its middle: column 1, row 1.
+    for (uint16_t p : Dump(dst)) EXPECT_EQ(p, 111);
     EXPECT_EQ(dst.Blt(RECT{-1, -1, INT_MAX, INT_MAX}, &src, RECT{0, 0, 2, 2}, 0), DD_OK);
     for (uint16_t p : Dump(dst)) EXPECT_EQ(p, 100);
 }
@@ -286,7 +308,6 @@ TEST_F(SurfaceTest, FlipExchangesFrontAndBack) {
 }
 
 TEST_F(SurfaceTest, DrawBoxFillsAndOutlinesWithExclusiveFarCorner) {
-    Surface s(10, 10, false);
     struct Case {
         const char* name;
         int32_t x1, y1, x2, y2;
@@ -313,7 +334,6 @@ TEST_F(SurfaceTest, DrawBoxFillsAndOutlinesWithExclusiveFarCorner) {
                 EXPECT_EQ(box.GetPixel(x, y), want) << x << "," << y;
             }
     }
-    (void)s;
 
     // Clipped at the top-left: only the far edges of the outline are on the surface.
     Surface clipped(4, 4, false);
@@ -372,9 +392,9 @@ TEST_F(SurfaceTest, FaultHookSeesEveryOperationAndCanFailIt) {
     b.DrawBox(0, 0, 2, 2);
     b.SetForeColor(0);
     b.DrawText(0, 0, "x", false);
-    EXPECT_EQ(seen, (std::vector<std::string>{"Blt", "Blt", "BltFast", "SetColorKey",
-                                              "SetFillColor", "DrawBox", "SetForeColor",
-                                              "DrawText"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Blt", "Blt", "BltFast", "SetColorKey", "SetFillColor",
+                                        "DrawBox", "SetForeColor", "DrawText"}));
 }
 
 TEST_F(SurfaceTest, UnsupportedKeysAndSizesAreRunTimeErrors) {

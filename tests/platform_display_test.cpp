@@ -1,0 +1,212 @@
+// platform_display_test.cpp -- taking the display over and giving it back, errors, sounds, reset
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ddraw.h"
+#include "platform/error.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+#include "render/display.h"
+#include "tests/harness.h"
+
+namespace {
+
+using namespace MainM;
+
+class DisplayTest : public Harness::GameTest {
+  protected:
+    void RecordOperations() {
+        ops_.clear();
+        Headless::SetFaultHook(
+            [this](const char* op, const DirectDrawSurface7*) { ops_.push_back(op); });
+    }
+    std::vector<std::string> ops_;
+};
+
+TEST_F(DisplayTest, InitDirectXTakesMouseAndDisplayOverInOrder) {
+    MF = CreateGameWindow("Pelloran. DirectX7.");
+    RecordOperations();
+    InitDirectX();
+    const std::vector<std::string> expected = {
+        "DirectInputCreate", "CreateDevice",        "SetCommonDataFormat", "SetCooperativeLevel",
+        "DirectDrawCreate",  "SetCooperativeLevel", "SetDisplayMode",      "Acquire",
+        "CreateSurface",     "CreateSurface",       "CreateSurface",       "GetAttachedSurface",
+        "DoEvents"};
+    EXPECT_EQ(ops_, expected);
+    EXPECT_EQ(Headless::EventCount(), 1u);
+    EXPECT_TRUE(DisplayIsUp());
+
+    ASSERT_TRUE(primarySurface && atlasSurface && backdropSurface && backSurface);
+    EXPECT_TRUE(primarySurface->IsPrimary());
+    EXPECT_EQ(primarySurface->Width(), 640);
+    EXPECT_EQ(primarySurface->Height(), 480);
+    EXPECT_EQ(backSurface, primarySurface->GetAttachedSurface(DDSCAPS2{DDSCAPS_BACKBUFFER}));
+    EXPECT_EQ(backSurface->Width(), 640);
+    EXPECT_EQ(backSurface->Height(), 480);
+    EXPECT_EQ(atlasSurface->Width(), 1000);
+    EXPECT_EQ(atlasSurface->Height(), 1000);
+    EXPECT_EQ(backdropSurface->Width(), 800);
+    EXPECT_EQ(backdropSurface->Height(), 600);
+    for (const DirectDrawSurface7* s : {primarySurface.get(), backSurface, atlasSurface.get()})
+        for (int32_t y = 0; y < s->Height(); y += 97)
+            for (int32_t x = 0; x < s->Width(); x += 89) EXPECT_EQ(s->GetPixel(x, y), 0);
+
+    // The mouse was acquired: a read works (and the script is empty).
+    DIMOUSESTATE state{};
+    EXPECT_THROW(mouseDevice->GetDeviceStateMouse(state), ReadsExhausted);
+}
+
+TEST_F(DisplayTest, InitDirectXMakesTheWindowWhenThereIsNone) {
+    ASSERT_EQ(MF, 0);
+    InitDirectX();
+    EXPECT_NE(MF, 0);
+    EXPECT_TRUE(DisplayIsUp());
+}
+
+TEST_F(DisplayTest, ShutdownDirectXGivesEverythingBackInOrder) {
+    InitDirectX();
+    RecordOperations();
+    const uint64_t events = Headless::EventCount();
+    ShutdownDirectX();
+    EXPECT_EQ(ops_, (std::vector<std::string>{"Unacquire", "RestoreDisplayMode",
+                                              "SetCooperativeLevel", "DoEvents"}));
+    EXPECT_EQ(Headless::EventCount(), events + 1);
+    EXPECT_FALSE(DisplayIsUp());
+    EXPECT_FALSE(atlasSurface);
+    EXPECT_FALSE(primarySurface);
+    EXPECT_FALSE(directDraw);
+    EXPECT_EQ(backSurface, nullptr);
+    DIMOUSESTATE state{};
+    EXPECT_THROW(mouseDevice->GetDeviceStateMouse(state), PelloranError);  // unacquired
+    EXPECT_THROW(ShutdownDirectX(), PelloranError);                        // nothing left to give
+}
+
+TEST_F(DisplayTest, ReleaseDirectXIsSafeAnyTime) {
+    ReleaseDirectX();
+    InitDirectX();
+    ReleaseDirectX();
+    ReleaseDirectX();
+    EXPECT_EQ(backSurface, nullptr);
+    EXPECT_FALSE(primarySurface);
+    EXPECT_EQ(MF, 0);
+    InitDirectX();  // and the display can be taken over again
+    EXPECT_TRUE(primarySurface);
+}
+
+TEST_F(DisplayTest, SetBlackColourKeyMakesBlackTransparent) {
+    InitDirectX();
+    SetBlackColourKey(*atlasSurface);
+    EXPECT_TRUE(atlasSurface->HasColorKey());
+    EXPECT_EQ(atlasSurface->ColorKey(), 0);
+    atlasSurface->SetPixel(1, 0, 0xFFFF);
+    backSurface->SetPixel(0, 0, 0x1234);
+    EXPECT_EQ(
+        backSurface->BltFast(0, 0, atlasSurface.get(), RECT{0, 0, 2, 1}, DDBLTFAST_SRCCOLORKEY),
+        DD_OK);
+    EXPECT_EQ(backSurface->GetPixel(0, 0), 0x1234);
+    EXPECT_EQ(backSurface->GetPixel(1, 0), 0xFFFF);
+}
+
+TEST_F(DisplayTest, FailingDisplayOperationsRaiseRunTimeErrorsNamingThem) {
+    struct Case {
+        const char* name;
+        void (*run)();
+    };
+    const Case cases[] = {
+        {"DirectDrawCreate", [] { DirectDrawCreate("display2"); }},
+        {"SetCooperativeLevel",
+         [] { DirectDrawCreate("")->SetCooperativeLevel(12345, DDSCL_NORMAL); }},
+        {"SetDisplayMode", [] { DirectDrawCreate("")->SetDisplayMode(640, 480, 8, 0, 0); }},
+        {"CreateSurface",
+         [] {
+             DDSURFACEDESC2 d{};
+             d.lFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+             d.lBackBufferCount = 1;
+             d.ddsCaps.lCaps = 0x218;
+             DirectDrawCreate("")->CreateSurface(d);  // no display mode yet
+         }},
+        {"CreateSurface",
+         [] {
+             DDSURFACEDESC2 d{};
+             d.lFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+             d.ddsCaps.lCaps = 0x840;
+             d.lWidth = 0;
+             d.lHeight = 10;
+             DirectDrawCreate("")->CreateSurface(d);
+         }},
+        {"CreateDevice", [] { DirectInputCreate()->CreateDevice("GUID_SysKeyboard"); }},
+        {"SetCommonDataFormat",
+         [] { DirectInputCreate()->CreateDevice("GUID_SysMouse")->SetCommonDataFormat(1); }},
+        {"Acquire", [] { DirectInputCreate()->CreateDevice("GUID_SysMouse")->Acquire(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.run();
+            ADD_FAILURE() << "no error";
+        } catch (const PelloranError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.name, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST_F(DisplayTest, FaultHookCanLoseTheDisplayAtAnyOperation) {
+    Headless::SetFaultHook([](const char* op, const DirectDrawSurface7*) {
+        if (std::string(op) == "SetDisplayMode") throw PelloranError("SetDisplayMode: lost");
+    });
+    EXPECT_THROW(InitDirectX(), PelloranError);
+    EXPECT_FALSE(primarySurface);
+}
+
+TEST_F(DisplayTest, HeadlessSoundsAreRecordedByTheirGameNames) {
+    EXPECT_EQ(sndPlaySoundA("wavs\\Appear.wav", SND_ASYNC | SND_NODEFAULT), 1);
+    EXPECT_EQ(sndPlaySoundA("wavs\\missing.wav", SND_ASYNC | SND_NODEFAULT), 1);
+    EXPECT_EQ(Headless::Sounds(),
+              (std::vector<std::string>{"wavs\\Appear.wav", "wavs\\missing.wav"}));
+    Headless::ClearSounds();
+    EXPECT_TRUE(Headless::Sounds().empty());
+}
+
+TEST_F(DisplayTest, HostPathTurnsBackslashesIntoSlashes) {
+    EXPECT_EQ(HostPath("images\\back.jpg"), "images/back.jpg");
+    EXPECT_EQ(HostPath("hdat.dat"), "hdat.dat");
+    EXPECT_EQ(HostPath("a\\\\b\\"), "a//b/");
+}
+
+TEST_F(DisplayTest, EndProcessAndTheFatalReport) {
+    try {
+        EndProcess(3);
+        ADD_FAILURE() << "EndProcess returned";
+    } catch (const ProcessEnd& end) {
+        EXPECT_EQ(end.status, 3);
+    }
+    ::testing::internal::CaptureStderr();
+    ReportFatalError("Flip: display lost");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Pelloran: Flip: display lost\n");
+}
+
+TEST_F(DisplayTest, ResetGivesAFreshProcess) {
+    InitDirectX();
+    Headless::AddMouseRead(Harness::Mouse(1, 2));
+    sndPlaySoundA("wavs\\Appear.wav", 3);
+    Headless::SetFlipHook([](const DirectDrawSurface7&) {});
+    primarySurface->Flip(nullptr, DDFLIP_WAIT);
+    int faults = 0;
+    Headless::SetFaultHook([&](const char*, const DirectDrawSurface7*) { ++faults; });
+    ReleaseDirectX();
+
+    Headless::Reset();
+    EXPECT_EQ(CurrentBackend(), Backend::Headless);
+    EXPECT_FALSE(DisplayIsUp());
+    EXPECT_EQ(Headless::MouseReadsLeft(), 0u);
+    EXPECT_TRUE(Headless::Sounds().empty());
+    EXPECT_EQ(Headless::FlipCount(), 0u);
+    EXPECT_EQ(Headless::EventCount(), 0u);
+    DoEvents();
+    EXPECT_EQ(faults, 0);
+    EXPECT_EQ(Headless::EventCount(), 1u);
+}
+
+}  // namespace
