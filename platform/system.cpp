@@ -53,6 +53,9 @@ int32_t CreateGameWindow(const std::string& caption) {
         w.handle = HeadlessHandle;
         return w.handle;
     }
+    // A kill ends the game at once, as for any program: the best-score file is
+    // replaced by a rename, so it is never left half written.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // One device count is one count, whatever the scale of the desktop.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

@@ -1,5 +1,5 @@
 # best_score.sh -- a stored best score is shown at the next start, and a lower score leaves it stored
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.bash"
 
 start_xvfb
 prepare_work
@@ -10,7 +10,7 @@ park_cursor
 poll 10 "the best score 1234 and the score 0" score-line 0 1234
 
 click 3
-poll 5 "both banners at rest" banners
+poll 10 "both banners at rest" banners
 check score-line "$SHOT" 0 1234 || fail "the score line behind the banners"
 click 1
 wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"

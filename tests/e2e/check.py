@@ -28,14 +28,12 @@ ATLAS_LOADS = [
     ("123b.jpg", 0, 320, 0, 0, 244, 40),
 ]
 ATLAS_W, ATLAS_H = 1000, 360
-JPEG_TOP = 240  # the letter and digit strips, decoded from JPEG files
 
-GRID_SQUARE = (0, 0)
 CURSOR = (40, 0)
 BALL_ROW_Y, MARKER_ROW_Y, FLICKER_ROW_Y = 40, 80, 120
 GAME_OVER_BANNER = (0, 200, 237, 40, 202, 250)  # atlas x, y, w, h, resting x, y on the screen
 TITLE_BANNER = (240, 200, 223, 40, 209, 190)
-SCORE_DIGITS_Y, HISCORE_DIGITS_Y = 280, 320
+LETTER_STRIP_Y, SCORE_DIGITS_Y, HISCORE_DIGITS_Y = 240, 280, 320
 
 # Highlight box fill of a cell whose ball matches its colour: palette entries 9..15.
 HIGHLIGHT = {1: (0, 0, 255), 2: (0, 255, 0), 3: (0, 255, 255), 4: (255, 0, 0),
@@ -204,10 +202,6 @@ class Shot:
         if (self.w, self.h) != (SCREEN_W, SCREEN_H):
             fail(f"screenshot is {self.w} x {self.h}, not {SCREEN_W} x {SCREEN_H}")
 
-    def pixel(self, x, y):
-        i = 3 * (y * self.w + x)
-        return self.px[i], self.px[i + 1], self.px[i + 2]
-
     def score(self, x0, y0, entries):
         """(matching, compared) for entries placed with local (0, 0) at screen (x0, y0)."""
         w, h, p = self.w, self.h, self.px
@@ -253,7 +247,7 @@ class Library:
         self.letters = {}
         for n in range(26):
             left = round(22.25 * n)  # Python rounds halves to even, as the game does
-            self.letters[chr(97 + n)] = a.sprite(left, 240, 22, 39, ink=INK)
+            self.letters[chr(97 + n)] = a.sprite(left, LETTER_STRIP_Y, 22, 39, ink=INK)
         self.digits = {strip: {str(d): a.sprite(24 * d, strip, 24, 39, ink=INK) for d in range(10)}
                        for strip in (SCORE_DIGITS_Y, HISCORE_DIGITS_Y)}
         self.banners = [(name, a.sprite(ax, ay, w, h, 0, max(w, h)), x, y)
@@ -369,18 +363,19 @@ def same_ball(a, b):
 
 
 def read_glyphs(shot, x, y, glyphs, advance, count):
-    """Best-matching glyph at each of count pen positions: [(glyph or None, score, runner-up)]."""
+    """The glyph at each of count pen positions: (glyph, or None when nothing matches well enough,
+    best match, its score, runner-up, its score)."""
     out = []
     for p in range(count):
         scores = sorted(((shot.fraction(x + advance * p, y, e), g) for g, e in glyphs.items()), reverse=True)
-        best, second = scores[0], scores[1]
-        out.append((best[1] if best[0] >= GLYPH_MIN else None, round(best[0], 3), second[1], round(second[0], 3)))
+        (s1, g1), (s2, g2) = scores[0], scores[1]
+        out.append((g1 if s1 >= GLYPH_MIN else None, g1, round(s1, 3), g2, round(s2, 3)))
     return out
 
 
 def read_number(shot, x, y, glyphs):
     text = ""
-    for g, _, _, _ in read_glyphs(shot, x, y, glyphs, 24, min(6, (SCREEN_W - x) // 24)):
+    for g, *_ in read_glyphs(shot, x, y, glyphs, 24, min(6, (SCREEN_W - x) // 24)):
         if g is None:
             break
         text += g
@@ -390,21 +385,21 @@ def read_number(shot, x, y, glyphs):
 def score_line_problems(shot, lib, score, hiscore):
     problems = []
     for word, x in (("score", 0), ("hiscore", 478)):
-        for p, (g, s, g2, s2) in enumerate(read_glyphs(shot, x, 0, lib.letters, 23, len(word))):
+        for p, (g, g1, s1, g2, s2) in enumerate(read_glyphs(shot, x, 0, lib.letters, 23, len(word))):
             if g != word[p]:
-                problems.append(f'"{word}" letter {p} at x {x + 23 * p}: expected {word[p]}, best match '
-                                f'{g2 if g is None else g} ({s if g else s2})')
+                problems.append(f'"{word}" letter {p} at ({x + 23 * p}, 0): expected {word[p]}, best match '
+                                f"{g1} ({s1}), runner-up {g2} ({s2})")
     for value, x, strip, name in ((score, 0, SCORE_DIGITS_Y, "score"), (hiscore, 500, HISCORE_DIGITS_Y, "best score")):
         if value is None:
             continue
-        for p, (g, s, g2, s2) in enumerate(read_glyphs(shot, x, 40, lib.digits[strip], 24, len(value))):
+        for p, (g, g1, s1, g2, s2) in enumerate(read_glyphs(shot, x, 40, lib.digits[strip], 24, len(value))):
             if g != value[p]:
-                problems.append(f"{name} digit {p} at ({x + 24 * p}, 40): expected {value[p]}, "
-                                f"got {g} ({s}; runner-up {g2} {s2})")
+                problems.append(f"{name} digit {p} at ({x + 24 * p}, 40): expected {value[p]}, best match "
+                                f"{g1} ({s1}), runner-up {g2} ({s2})")
         if len(value) < 5:
-            g, s, _, _ = read_glyphs(shot, x + 24 * len(value), 40, lib.digits[strip], 24, 1)[0]
+            g, g1, s1, _, _ = read_glyphs(shot, x + 24 * len(value), 40, lib.digits[strip], 24, 1)[0]
             if g is not None:
-                problems.append(f"{name}: an extra digit {g} ({s}) after {value}")
+                problems.append(f"{name}: an extra digit {g} ({s1}) after {value}")
     return problems
 
 
@@ -474,16 +469,22 @@ def cmd_board(shot, lib, out=None):
     cells = analyse_board(shot, lib)
     problems = board_problems(cells)
     if out:
-        with open(out, "w") as f:
-            json.dump({"cells": cells, "score": read_number(shot, 0, 40, lib.digits[SCORE_DIGITS_Y])}, f)
+        save_board(out, shot, lib, cells)
     print(board_text(cells))
     if problems:
         fail("\n".join(problems))
 
 
-def cmd_first_frame(shot, lib):
+def save_board(path, shot, lib, cells):
+    with open(path, "w") as f:
+        json.dump({"cells": cells, "score": read_number(shot, 0, 40, lib.digits[SCORE_DIGITS_Y])}, f)
+
+
+def cmd_first_frame(shot, lib, out=None):
     problems = score_line_problems(shot, lib, "0", "0")
     cells = analyse_board(shot, lib)
+    if out:
+        save_board(out, shot, lib, cells)
     problems += board_problems(cells)
     balls = [c for c in cells if c["ball"]]
     if len(balls) != 3:
@@ -517,8 +518,7 @@ def cmd_selected(shot, lib, cell, out=None):
     cell = int(cell)
     cells = analyse_board(shot, lib)
     if out:
-        with open(out, "w") as f:
-            json.dump({"cells": cells, "score": read_number(shot, 0, 40, lib.digits[SCORE_DIGITS_Y])}, f)
+        save_board(out, shot, lib, cells)
     problems = board_problems(cells)
     c = cells[cell]
     if not c["ball"] or not c["big"]:
@@ -545,13 +545,15 @@ def cmd_pick_move(_shot, _lib, board):
     print(a, b)
 
 
-def cmd_after_move(shot, lib, board, src, dst):
+def cmd_after_move(shot, lib, board, src, dst, out=None):
     """The ball from src now stands on dst, every other ball is where it was, and two new ones have
     appeared (or a group was cleared, which raises the score)."""
     src, dst = int(src), int(dst)
     before = load_board(board)
     old = {c["cell"]: c["ball"] for c in before["cells"] if c["ball"]}
     cells = analyse_board(shot, lib)
+    if out:
+        save_board(out, shot, lib, cells)
     problems = board_problems(cells)
     now = {c["cell"]: c["ball"] for c in cells if c["ball"]}
     score = read_number(shot, 0, 40, lib.digits[SCORE_DIGITS_Y])
@@ -613,7 +615,7 @@ def cmd_plan_block(_shot, _lib, board):
     free = [n for n in ns if cells[n]["ball"] is None]
     balls = [c["cell"] for c in cells if c["ball"] and c["cell"] not in ns]
     if not free:
-        for b in balls:
+        for b in sorted(balls, key=lambda b: is_wild(cells[b]["ball"])):
             if corner not in reachable(cells, b):
                 print("refuse", b, corner)
                 return
@@ -646,10 +648,11 @@ def main(argv):
     if len(argv) < 3 or argv[1] not in COMMANDS:
         print(f"usage: {argv[0]} {{{'|'.join(COMMANDS)}}} SCREENSHOT.ppm [ARGS...]", file=sys.stderr)
         return 2
-    shot = Shot(argv[2]) if os.path.exists(argv[2]) else None
-    if shot is None and argv[1] not in ("pick-move", "plan-block"):
-        fail(f"no screenshot {argv[2]}")
-    COMMANDS[argv[1]](shot, library(), *argv[3:])
+    try:
+        shot = Shot(argv[2]) if argv[1] not in ("pick-move", "plan-block") else None
+        COMMANDS[argv[1]](shot, library(), *argv[3:])
+    except (OSError, ValueError, subprocess.CalledProcessError) as e:
+        fail(f"{argv[1]}: {e}")
     return 0
 
 

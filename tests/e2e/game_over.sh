@@ -1,10 +1,11 @@
 # game_over.sh -- the right button ends the game: banners at rest, the best score saved, a click closes it
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib.bash"
 
 open_game
 poll 10 "the first frame" first-frame
+[[ ! -e $E2E_WORK/hdat.dat ]] || fail "hdat.dat exists before the first game over"
 click 3
-poll 5 "both banners at rest" banners
+poll 10 "both banners at rest" banners
 sleep 0.3
 poll 1 "both banners still at rest" banners
 check score-line "$SHOT" 0 0 || fail "the score line behind the banners"

@@ -1,6 +1,7 @@
 # missing_picture.sh -- a working folder that lacks a picture, or holds a broken one, ends the game with
-# status 1 within seconds and a message that names the file
-source "$(dirname "$0")/lib.sh"
+# status 1 within seconds and a message that names the file, on stderr and in a message box that
+# the player closes with Return
+source "$(dirname "$0")/lib.bash"
 
 start_xvfb
 for case in "missing back.jpg" "missing alltiles.bmp" "missing 123b.jpg" "empty abc.jpg" "text gameover.bmp"; do
@@ -14,7 +15,8 @@ for case in "missing back.jpg" "missing alltiles.bmp" "missing 123b.jpg" "empty 
     esac
     log "$case"
     start_game
-    wait_game_exit 10 || fail "$case: still running 10 s after start (blocked, perhaps by its message box?)"
+    dismiss_message_box 10
+    wait_game_exit 10 || fail "$case: still running 10 s after its message box was closed"
     [[ $GAME_STATUS == 1 ]] || fail "$case: exit status $GAME_STATUS, expected 1"
     grep -qF "Pelloran: cannot load images\\$file" "$E2E_DIR/game.err" ||
         fail "$case: stderr does not name images\\$file: $(cat "$E2E_DIR/game.err")"

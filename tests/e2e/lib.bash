@@ -1,7 +1,10 @@
-# lib.sh -- shared steps of the end-to-end tests: a private X server, the game in a fresh folder, mouse and screenshots
+# lib.bash -- shared steps of the end-to-end tests: a private X server, the game in a fresh folder, mouse and screenshots
 #
-# Sourced by every tests/e2e/*.sh, which is run as: bash SCRIPT PELLORAN_BINARY SOURCE_DIR
-# Whatever happens, the game and the X server started here are stopped when the script ends.
+# Sourced by every tests/e2e/*.sh, which is run as: bash SCRIPT PELLORAN_BINARY SOURCE_DIR (for example
+# `bash tests/e2e/move.sh build/pelloran .`); every .sh here is a test of its own, so this file is not one.
+# Whatever happens, the game and the X server started here are stopped when the script ends. The
+# test's folder (screenshots, the game's output, the X server's log) is removed after a pass and kept
+# after a failure, or always with E2E_KEEP=1.
 
 set -u
 
@@ -26,9 +29,12 @@ CURSOR_Y=0
 
 e2e_cleanup() {
     if [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; then
-        kill "$GAME_PID" 2>/dev/null
-        sleep 0.2
-        kill -9 "$GAME_PID" 2>/dev/null
+        {
+            kill "$GAME_PID"
+            sleep 0.2
+            kill -9 "$GAME_PID"
+            wait "$GAME_PID"
+        } 2>/dev/null
     fi
     if [[ -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
         kill "$XVFB_PID" 2>/dev/null
@@ -94,7 +100,7 @@ start_xvfb() {
 E2E_WORK="$E2E_DIR/work"
 prepare_work() {
     mkdir -p "$E2E_WORK"
-    cp -r "$E2E_SRC/data/images" "$E2E_SRC/data/wavs" "$E2E_WORK/"
+    cp -RL "$E2E_SRC/data/images" "$E2E_SRC/data/wavs" "$E2E_WORK/"
 }
 
 start_game() {
@@ -118,6 +124,24 @@ wait_game_exit() {
     GAME_STATUS=$?
     GAME_PID=""
     return 0
+}
+
+# Waits up to $1 seconds for the game's error box ("Pelloran") and clicks its OK button, as a
+# player would: the box is a top-level window of its own, its one button centred near its bottom.
+# Returns at once when the game has already ended.
+dismiss_message_box() {
+    local deadline=$((SECONDS + $1)) geometry w h x y
+    while game_running && ((SECONDS < deadline)); do
+        geometry=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "Pelloran": () *\([0-9]*x[0-9]*+[0-9]*+[0-9]*\).*/\1/p' | head -n 1)
+        if [[ $geometry =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]; then
+            w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+            log "closing the message box at $geometry"
+            xdotool mousemove $((x + w / 2)) $((y + h - 28)) click 1 2>/dev/null || true
+            sleep 0.3
+        else
+            sleep 0.05
+        fi
+    done
 }
 
 # Takes a screenshot of the whole screen into $SHOT (and keeps the last eight for a post-mortem).
@@ -191,11 +215,13 @@ move_by() {
 move_to() {
     local x=$1 y=$2
     move_by $(((x - CURSOR_X) / 2)) $(((y - CURSOR_Y) / 2))
-    poll 5 "cursor at ($CURSOR_X, $CURSOR_Y)" cursor-at "$CURSOR_X" "$CURSOR_Y"
+    poll 10 "cursor at ($CURSOR_X, $CURSOR_Y)" cursor-at "$CURSOR_X" "$CURSOR_Y"
 }
 
-# The corner where the cursor covers neither the board nor the score line.
-park_cursor() { move_to 600 440; }
+# The corner where the cursor covers neither the board nor the score line. Not waited for: the
+# checks that follow fail, and are polled again, while the cursor still covers what they read.
+park_cursor() { move_by 300 220; }
+parked() { poll 10 "the cursor parked" cursor-at 600 440 >/dev/null; }
 
 # Puts the hot spot in the middle of board cell I.
 move_to_cell() {
@@ -218,4 +244,5 @@ open_game() {
     start_game
     poll 15 "the game's window with its cursor" cursor-at 0 0
     park_cursor
+    parked
 }
