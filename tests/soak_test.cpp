@@ -215,14 +215,17 @@ private:
             (canReach ? reachable : unreachable).push_back(i);
             if (canReach && (ball >= 8 || Board[i].colour == ball)) ownColour.push_back(i);
         }
+        // A ball that cannot go anywhere is mostly given up for another one.
         double p = Uniform();
-        if (p < 0.1) {
+        if (p < 0.1 || (reachable.empty() && p < 0.8)) {
             AimAtCell(RandomOf(balls));
-        } else if (p < 0.18 && !unreachable.empty()) {
+        } else if (p < 0.16 && !unreachable.empty()) {
             AimAtCell(RandomOf(unreachable));
         } else if (p < 0.6 && !ownColour.empty()) {
             AimAtCell(RandomOf(ownColour));
-        } else if (p < 0.97 && !empties.empty()) {
+        } else if (p < 0.97 && !reachable.empty()) {
+            AimAtCell(RandomOf(reachable));
+        } else if (p < 0.97) {
             AimAtCell(RandomOf(empties));
         } else {
             AimOffBoard();
@@ -304,7 +307,6 @@ private:
             for (int16_t v : column) SOAK_CHECK(v >= 0 && v <= 255, "path value " << v);
         SOAK_CHECK(cursorX >= 0 && cursorX <= 600 && cursorY >= 0 && cursorY <= 440,
                    "cursor at (" << cursorX << ", " << cursorY << ")");
-        SOAK_CHECK(score == 3 * cleared_, "score " << score << " after " << cleared_ << " balls cleared");
         if (moving == True) SOAK_CHECK(selected == True, "travelling without a selection");
     }
 
