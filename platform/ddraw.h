@@ -95,16 +95,23 @@ class DirectDrawSurface7 {
     int32_t Height() const;
     uint16_t GetPixel(int32_t x, int32_t y) const;        // 0 outside the surface
     void SetPixel(int32_t x, int32_t y, uint16_t value);  // ignored outside
+    // Asking for writable pixels counts as changing them: write before the next copy from
+    // this surface, and ask again for writes after it.
     uint16_t* Pixels();
     const uint16_t* Pixels() const;
     int32_t PitchPixels() const;  // uint16_t per row
     bool HasColorKey() const;
     uint16_t ColorKey() const;
     bool IsPrimary() const;
+    // A new number whenever the pixels or the key may have changed (every drawing call,
+    // SetPixel, the writable Pixels(), the flip); never the same for two versions of any two
+    // surfaces, so what a copy finds out about a source holds while this stays the same.
+    uint64_t Generation() const { return generation_; }
 
     // Platform-internal.
     SDL_Surface* Sdl() const { return surface_; }
     void SwapPixels(DirectDrawSurface7& other);
+    void Touch();  // the pixels were changed through Sdl()
 
   private:
     SDL_Surface* surface_ = nullptr;
@@ -113,6 +120,7 @@ class DirectDrawSurface7 {
     uint16_t key_ = 0;
     int32_t fillColour_ = 0;
     int32_t foreColour_ = 0;
+    uint64_t generation_ = 0;
     std::unique_ptr<DirectDrawSurface7> back_;
 };
 

@@ -1,8 +1,11 @@
 // display.cpp -- our DirectDraw object: the display mode, new surfaces, and showing frames
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/ddraw.h"
 #include "platform/error.h"
@@ -15,31 +18,43 @@ namespace {
 
 WindowState window;
 
-// RGB565 to ARGB8888 with the low bits filled from the high ones, so white stays white.
-const std::array<uint32_t, 65536>& ArgbOf565() {
-    static const auto table = [] {
-        std::array<uint32_t, 65536> t{};
-        for (uint32_t p = 0; p < t.size(); ++p) {
-            const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-            t[p] = 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) |
-                   (b << 3 | b >> 2);
-        }
-        return t;
-    }();
-    return table;
+#if defined(__SSE2__)
+// Eight pixels at a time, each channel widened exactly as ArgbOf565 widens it.
+void ConvertRow(uint32_t* out, const uint16_t* in, int width) {
+    const __m128i redHigh = _mm_set1_epi16(0xF8), greenHigh = _mm_set1_epi16(0xFC);
+    const __m128i greenLow = _mm_set1_epi16(0x03), blueLow = _mm_set1_epi16(0x07);
+    const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), redHigh),
+                                       _mm_srli_epi16(p, 13));
+        const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), greenHigh),
+                                       _mm_and_si128(_mm_srli_epi16(p, 9), greenLow));
+        const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), redHigh),
+                                       _mm_and_si128(_mm_srli_epi16(p, 2), blueLow));
+        // Little-endian ARGB8888 is the bytes B, G, R, A: two 16-bit halves per pixel.
+        const __m128i low = _mm_or_si128(b, _mm_slli_epi16(g, 8));
+        const __m128i high = _mm_or_si128(r, alpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(low, high));
+    }
+    for (; x < width; ++x) out[x] = ArgbOf565(in[x]);
 }
+#else
+void ConvertRow(uint32_t* out, const uint16_t* in, int width) {
+    for (int x = 0; x < width; ++x) out[x] = ArgbOf565(in[x]);
+}
+#endif
 
 void ConvertFrame(const DirectDrawSurface7& surface, void* texels, int texPitch, int width,
                   int height) {
-    const auto& argb = ArgbOf565();
     const uint16_t* in = surface.Pixels();
     const int64_t inPitch = surface.PitchPixels();
-    for (int y = 0; y < height; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) +
-                                                static_cast<int64_t>(y) * texPitch);
-        const uint16_t* row = in + y * inPitch;
-        for (int x = 0; x < width; ++x) out[x] = argb[row[x]];
-    }
+    for (int y = 0; y < height; ++y)
+        ConvertRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) +
+                                               static_cast<int64_t>(y) * texPitch),
+                   in + y * inPitch, width);
 }
 
 // The window shows the display mode's picture, letterboxed into the desktop.
@@ -62,14 +77,25 @@ WindowState& Window() {
     return window;
 }
 
-bool PresentSurface(const DirectDrawSurface7& surface) {
-    if (!window.renderer || !window.texture) return true;  // nothing on screen to update
+uint32_t ArgbOf565(uint16_t p) {
+    const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+    return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+bool UploadFrame(SDL_Texture* texture, const DirectDrawSurface7& surface, int32_t width,
+                 int32_t height) {
     void* texels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(window.texture, nullptr, &texels, &pitch) != 0) return false;
-    ConvertFrame(surface, texels, pitch, std::min(surface.Width(), window.modeWidth),
-                 std::min(surface.Height(), window.modeHeight));
-    SDL_UnlockTexture(window.texture);
+    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return false;
+    ConvertFrame(surface, texels, pitch, std::min(surface.Width(), width),
+                 std::min(surface.Height(), height));
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+bool PresentSurface(const DirectDrawSurface7& surface) {
+    if (!window.renderer || !window.texture) return true;  // nothing on screen to update
+    if (!UploadFrame(window.texture, surface, window.modeWidth, window.modeHeight)) return false;
     if (SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255) != 0 ||
         SDL_RenderClear(window.renderer) != 0 ||
         SDL_RenderCopy(window.renderer, window.texture, nullptr, nullptr) != 0)

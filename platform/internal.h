@@ -26,6 +26,13 @@ WindowState& Window();
 
 // Shows the surface's pixels on the window now; false (with SDL's error set) on failure.
 bool PresentSurface(const DirectDrawSurface7& surface);
+// An RGB565 pixel as ARGB8888, the low bits of each channel filled from its high ones so that
+// white stays white.
+uint32_t ArgbOf565(uint16_t pixel);
+// The top-left width x height of the surface converted into a streaming ARGB8888 texture;
+// false (with SDL's error set) when the texture cannot be locked.
+bool UploadFrame(SDL_Texture* texture, const DirectDrawSurface7& surface, int32_t width,
+                 int32_t height);
 // A drawing call onto the primary surface reaches the screen at once on the window back end.
 // Throws PelloranError naming operation when asked to and the screen cannot be updated.
 void PresentIfPrimary(const DirectDrawSurface7& surface, const char* operation, bool throwOnFail);

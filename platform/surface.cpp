@@ -4,10 +4,35 @@
 #include <string>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/ddraw.h"
 #include "platform/error.h"
 #include "platform/internal.h"
 #include "platform/system.h"
+
+namespace {
+
+// Surfaces take their generations from one count, so no two versions share a number.
+uint64_t lastGeneration = 0;
+
+// Eight pixels per store, the last store overlapping the one before.
+void FillRow(uint16_t* row, int32_t n, uint16_t value) {
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128i v = _mm_set1_epi16(static_cast<short>(value));
+        int32_t x = 0;
+        for (; x + 8 <= n; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
+        if (x < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + n - 8), v);
+        return;
+    }
+#endif
+    std::fill(row, row + n, value);
+}
+
+}  // namespace
 
 uint16_t MapColour(int32_t bgr) {
     const uint32_t c = static_cast<uint32_t>(bgr);
@@ -25,6 +50,7 @@ DirectDrawSurface7::DirectDrawSurface7(int32_t width, int32_t height, bool prima
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
     if (!surface_) Platform::SdlFailure("CreateSurface", "SDL_CreateRGBSurfaceWithFormat");
     std::memset(surface_->pixels, 0, static_cast<size_t>(surface_->pitch) * surface_->h);
+    Touch();
     if (primary) back_ = std::make_unique<DirectDrawSurface7>(width, height, false);
 }
 
@@ -49,7 +75,9 @@ void DirectDrawSurface7::SetPixel(int32_t x, int32_t y, uint16_t value) {
     Pixels()[static_cast<size_t>(y) * PitchPixels() + x] = value;
 }
 
+// Whoever asks for writable pixels is taken to write them.
 uint16_t* DirectDrawSurface7::Pixels() {
+    Touch();
     return static_cast<uint16_t*>(surface_->pixels);
 }
 const uint16_t* DirectDrawSurface7::Pixels() const {
@@ -72,6 +100,12 @@ bool DirectDrawSurface7::IsPrimary() const {
 // game sets the back buffer's key once and relies on it after every flip.
 void DirectDrawSurface7::SwapPixels(DirectDrawSurface7& other) {
     std::swap(surface_, other.surface_);
+    Touch();
+    other.Touch();
+}
+
+void DirectDrawSurface7::Touch() {
+    generation_ = ++lastGeneration;
 }
 
 // The key is a pixel value of the surface's own format; only a single colour (low equal
@@ -85,6 +119,7 @@ void DirectDrawSurface7::SetColorKey(int32_t flags, const DDCOLORKEY& key) {
                             std::to_string(key.high));
     keyed_ = true;
     key_ = static_cast<uint16_t>(key.low);
+    Touch();
 }
 
 void DirectDrawSurface7::SetFillColor(int32_t colour) {
@@ -114,9 +149,13 @@ void DirectDrawSurface7::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         const int32_t pitch = PitchPixels();
         for (int32_t y = ct; y < cb; ++y) {
             uint16_t* row = pixels + static_cast<size_t>(y) * pitch;
-            const bool edgeRow = y == top || y == bottom - 1;
-            for (int32_t x = cl; x < cr; ++x)
-                row[x] = (edgeRow || x == left || x == right - 1) ? fore : fill;
+            if (y == top || y == bottom - 1) {
+                FillRow(row + cl, cr - cl, fore);
+                continue;
+            }
+            FillRow(row + cl, cr - cl, fill);
+            if (left == cl) row[left] = fore;
+            if (right == cr) row[right - 1] = fore;
         }
     }
     Platform::PresentIfPrimary(*this, "DrawBox", true);

@@ -1,0 +1,113 @@
+// frame_bench.cpp -- composing a full-board frame, the plain-SDL anchor, the memory floor, upload
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bench/setup.h"
+#include "platform/ddraw.h"
+#include "platform/reference.h"
+#include "render/display.h"
+
+using namespace MainM;
+
+namespace {
+
+constexpr size_t FrameBytes = static_cast<size_t>(ScreenWidth) * ScreenHeight * sizeof(uint16_t);
+
+void MemcpyLoop(benchmark::State& state, size_t bytes) {
+    std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void ComposeLiveScene(benchmark::State& state) {
+    Bench::FreshGame();
+    Bench::SetUpFullBoard();
+    for (auto _ : state) {
+        Bench::ComposeLiveFrame();
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(Bench::BytesWritten(Bench::LiveFrameOps()));
+    Bench::EndGame();
+}
+
+// The same frame drawn the obvious way. Its pixels are compared with ours once: the count of
+// pixels that differ (SDL's own stretch of the backdrop may pick other source pixels) is shown.
+void ComposeReferenceSdl(benchmark::State& state) {
+    Bench::FreshGame();
+    Bench::SetUpFullBoard();
+    const auto ops = Bench::LiveFrameOps();
+    BenchSupport::PrepareReferenceSdl(*atlasSurface, *backdropSurface);
+    DirectDrawSurface7 target(ScreenWidth, ScreenHeight, false);
+    for (auto _ : state) {
+        BenchSupport::ComposeReferenceSdl(target, ops);
+        benchmark::ClobberMemory();
+    }
+    Bench::ComposeLiveFrame();
+    int64_t differ = 0, differOutsideBackdrop = 0;
+    for (int32_t y = 0; y < ScreenHeight; ++y)
+        for (int32_t x = 0; x < ScreenWidth; ++x) {
+            const uint16_t ours = backSurface->GetPixel(x, y);
+            if (ours == target.GetPixel(x, y)) continue;
+            ++differ;
+            if (ours != backdropSurface->GetPixel(x * 800 / ScreenWidth, y * 600 / ScreenHeight))
+                ++differOutsideBackdrop;
+        }
+    state.counters["pixelsDiffer"] = static_cast<double>(differ);
+    state.counters["pixelsDifferNotBackdrop"] = static_cast<double>(differOutsideBackdrop);
+    BenchSupport::ReleaseReferenceSdl();
+    Bench::EndGame();
+}
+
+void CopyFrameMemcpy(benchmark::State& state) {
+    MemcpyLoop(state, FrameBytes);
+}
+
+// The memory floor of a composed frame: memcpy of as many bytes as the frame stores.
+void ComposeFloorMemcpy(benchmark::State& state) {
+    Bench::FreshGame();
+    Bench::SetUpFullBoard();
+    const uint64_t bytes = Bench::BytesWritten(Bench::LiveFrameOps());
+    Bench::EndGame();
+    MemcpyLoop(state, bytes);
+}
+
+// What every flip does before SDL draws: RGB565 to ARGB8888 into the streaming texture of the
+// software renderer, on the dummy video driver.
+void PresentFrameUpload(benchmark::State& state) {
+    Bench::FreshGame();
+    Bench::SetUpFullBoard();
+    Bench::ComposeLiveFrame();
+    BenchSupport::StartUploadTarget(ScreenWidth, ScreenHeight);
+    for (auto _ : state) BenchSupport::UploadFrame(*backSurface);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FrameBytes));
+    BenchSupport::StopUploadTarget();
+    Bench::EndGame();
+}
+
+// The rest of that flip, for scale: SDL's software renderer clears, copies and presents.
+void PresentFrameRender(benchmark::State& state) {
+    Bench::FreshGame();
+    Bench::SetUpFullBoard();
+    Bench::ComposeLiveFrame();
+    BenchSupport::StartUploadTarget(ScreenWidth, ScreenHeight);
+    BenchSupport::UploadFrame(*backSurface);
+    for (auto _ : state) BenchSupport::RenderUploadedFrame();
+    BenchSupport::StopUploadTarget();
+    Bench::EndGame();
+}
+
+}  // namespace
+
+BENCHMARK(ComposeLiveScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComposeReferenceSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyFrameMemcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComposeFloorMemcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentFrameUpload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentFrameRender)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,36 @@
+// setup.h -- what the benchmarks share: a headless game with the committed pictures, a full board
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/reference.h"
+
+namespace Bench {
+
+// The committed data folder, the game's working directory.
+std::string DataDir();
+
+// A fresh headless game in data/: state zero, a fixed seed, the display taken over, the atlas
+// keyed and the pictures loaded (LoadGraphics composes one scene; no file is written).
+void FreshGame();
+// Releases what FreshGame took.
+void EndGame();
+
+// Coloured board with all 81 cells holding a ball, five of them wildcards, several on their
+// own colour (so their highlight boxes are drawn), one selected, two long scores, the cursor
+// over the board. No ball travels.
+void SetUpFullBoard();
+
+// DrawLiveScene and the cursor exactly as PresentFrame composes them, without the flip. The
+// flicker count is held back so that every call composes the same frame.
+void ComposeLiveFrame();
+
+// The drawing calls of that frame, in order, for the plain-SDL reference.
+std::vector<BenchSupport::DrawOp> LiveFrameOps();
+// How many bytes the ops store into the frame: every pixel of the backdrop, every pixel of a
+// box, and the pixels of each keyed copy that are not the key.
+uint64_t BytesWritten(const std::vector<BenchSupport::DrawOp>& ops);
+
+}  // namespace Bench

@@ -1,0 +1,113 @@
+// hiscore_fuzz.cpp -- the best-score reader on arbitrary bytes, as text and as the file at start-up
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/gameover.h"
+#include "fuzz/common.h"
+#include "platform/error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsLineBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+// The reading a player expects of a file that plainly holds a best score: blanks
+// and line ends, digits that fit in 32 bits, then a blank, comma, line end or
+// nothing. A minus sign in front, or a number past 32 bits, is no best score.
+// Other texts are left open.
+std::optional<std::optional<int32_t>> PlainReading(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && IsLineBlank(text[at])) ++at;
+    bool negative = at < text.size() && text[at] == '-';
+    if (negative) ++at;
+    size_t digits = at;
+    int64_t value = 0;
+    bool tooBig = false;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        value = value * 10 + (text[digits] - '0');
+        if (value > INT32_MAX) {
+            tooBig = true;
+            value = 0;
+        }
+        ++digits;
+    }
+    if (digits == at) return std::nullopt;
+    if (digits < text.size() && !IsLineBlank(text[digits]) && text[digits] != ',' && text[digits] != '\t')
+        return std::nullopt;
+    if (negative || tooBig) return std::optional<int32_t>{};
+    return std::optional<int32_t>{static_cast<int32_t>(value)};
+}
+
+std::string FileText(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const char* name, std::string_view bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) Fuzz::Fail("cannot write the fuzz input to hdat.dat");
+}
+
+int32_t Read() {
+    try {
+        return MainM::ReadHiScore();
+    } catch (const PelloranError& e) {
+        Fuzz::Fail(std::string("the start-up read of a plain file failed: ") + e.what());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Fuzz::EnterWorkFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    const std::optional<int32_t> parsed = MainM::ParseHiScore(text);
+    if (parsed && *parsed < 0) Fuzz::Fail("a negative best score was read");
+    if (auto plain = PlainReading(text); plain && *plain != parsed)
+        Fuzz::Fail("a plainly written best score was misread");
+
+    // At start-up the file reads as its text does, and is left as it was; an empty
+    // one is deleted.
+    WriteFile(MainM::HiScoreFile, text);
+    const int32_t read = Read();
+    if (read != parsed.value_or(0)) Fuzz::Fail("the file and its text read differently");
+    if (size == 0) {
+        if (fs::exists(MainM::HiScoreFile)) Fuzz::Fail("an empty best-score file was kept");
+    } else if (FileText(MainM::HiScoreFile) != text) {
+        Fuzz::Fail("the start-up read changed the file");
+    }
+
+    // What game over writes, the next start reads back, with nothing left beside it.
+    int32_t value = read;
+    if (size >= 4) {
+        uint32_t bits;
+        std::memcpy(&bits, data, sizeof bits);
+        value = static_cast<int32_t>(bits & 0x7FFFFFFF);
+    }
+    try {
+        MainM::WriteHiScore(value);
+    } catch (const PelloranError& e) {
+        Fuzz::Fail(std::string("writing the best score failed: ") + e.what());
+    }
+    if (Read() != value) Fuzz::Fail("a written best score read back differently");
+    for (const auto& entry : fs::directory_iterator(fs::current_path()))
+        if (entry.path().filename() != MainM::HiScoreFile)
+            Fuzz::Fail("writing left " + entry.path().filename().string() + " behind");
+    fs::remove(MainM::HiScoreFile);
+    return 0;
+}
