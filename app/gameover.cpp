@@ -96,7 +96,9 @@ std::optional<int32_t> ParseHiScore(std::string_view text) {
 
 int32_t ReadHiScore(const std::string& fileName) {
     const std::string path = HostPath(fileName);
-    FileDescriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Not blocking: a pipe or device in the file's place must not hold the start-up
+    // forever; it is refused below like a folder.
+    FileDescriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0 && errno == ENOENT) {
         // A missing file is made empty, and is then deleted like any empty one:
         // this proves the folder can hold the file before the game starts.
@@ -106,7 +108,8 @@ int32_t ReadHiScore(const std::string& fileName) {
     if (file.fd < 0) FileError("cannot open", fileName, errno);
     struct stat info {};
     if (fstat(file.fd, &info) != 0) FileError("cannot open", fileName, errno);
-    if (!S_ISREG(info.st_mode)) FileError("cannot open", fileName, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        FileError("cannot open", fileName, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
 
     if (info.st_size == 0) {
         close(file.fd);

@@ -20,7 +20,9 @@ inline std::string& WorkFolder() {
 // that the best-score file's flush to disk costs nothing.
 inline void EnterWorkFolder() {
     const char* parent = std::getenv("PELLORAN_FUZZ_WORK");
-    std::string pattern = parent && *parent ? parent : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = parent && *parent               ? parent
+                          : access("/dev/shm", W_OK) == 0 ? "/dev/shm"
+                                                          : "/tmp";
     pattern += "/pelloran-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) {
         std::perror("pelloran fuzz: work folder");

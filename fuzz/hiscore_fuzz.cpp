@@ -1,5 +1,4 @@
 // hiscore_fuzz.cpp -- the best-score reader on arbitrary bytes, as text and as the file at start-up
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -18,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsLineBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+bool IsLineBlank(char c) {
+    return c == ' ' || c == '\r' || c == '\n';
+}
 
 // The reading a player expects of a file that plainly holds a best score: blanks
 // and line ends, digits that fit in 32 bits, then a blank, comma, line end or
@@ -41,7 +42,8 @@ std::optional<std::optional<int32_t>> PlainReading(std::string_view text) {
         ++digits;
     }
     if (digits == at) return std::nullopt;
-    if (digits < text.size() && !IsLineBlank(text[digits]) && text[digits] != ',' && text[digits] != '\t')
+    if (digits < text.size() && !IsLineBlank(text[digits]) && text[digits] != ',' &&
+        text[digits] != '\t')
         return std::nullopt;
     if (negative || tooBig) return std::optional<int32_t>{};
     return std::optional<int32_t>{static_cast<int32_t>(value)};

@@ -28,7 +28,13 @@ std::vector<std::string> sounds;
 Mix_Chunk* Chunk(const std::string& gameName) {
     auto found = mixer.chunks.find(gameName);
     if (found != mixer.chunks.end()) return found->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(HostPath(gameName).c_str());
+    // The file is opened and closed here: SDL_mixer leaves the file open when it
+    // cannot decode it, so it must not own it.
+    Mix_Chunk* chunk = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(HostPath(gameName).c_str(), "rb")) {
+        chunk = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
     mixer.chunks.emplace(gameName, chunk);
     return chunk;
 }

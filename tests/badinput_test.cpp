@@ -1,4 +1,4 @@
-// badinput_test.cpp -- broken pictures, missing sounds, odd best-score files, failed and killed writes
+// badinput_test.cpp -- broken pictures, missing sounds, odd best-score files, cut-short writes
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -93,7 +93,9 @@ Run RunGame(std::chrono::seconds limit) {
 }
 
 void ExpectCleanFailure(const Run& run, const std::string& message) {
-    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_EQ(run.status, 1) << (run.status == -1 ? "the game went on as if nothing were wrong\n"
+                                                  : "")
+                             << run.errors;
     EXPECT_NE(run.errors.find("Pelloran: " + message), std::string::npos) << run.errors;
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
         EXPECT_EQ(run.errors.find(report), std::string::npos) << run.errors;
@@ -110,16 +112,24 @@ struct PictureCase {
     Broken broken;
 };
 
-std::string CaseName(const ::testing::TestParamInfo<PictureCase>& info) {
-    std::string name = info.param.picture;
-    for (char& c : name)
-        if (c == '.') c = '_';
+std::string CaseName(const PictureCase& c) {
+    std::string name = c.picture;
+    for (char& ch : name)
+        if (ch == '.') ch = '_';
     const char* how[] = {"missing", "empty", "truncated", "not_a_picture"};
-    return name + "_" + how[static_cast<int>(info.param.broken)];
+    return name + "_" + how[static_cast<int>(c.broken)];
+}
+
+std::string TestName(const ::testing::TestParamInfo<PictureCase>& info) {
+    return CaseName(info.param);
+}
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << CaseName(c);
 }
 
 class BrokenPicture : public Harness::GameTest, public ::testing::WithParamInterface<PictureCase> {
-protected:
+  protected:
     void SetUp() override {
         Harness::FreshProcess(false);
         fs::create_directory("images");
@@ -134,15 +144,24 @@ protected:
             const std::string whole = FileText(from);
             ASSERT_GT(whole.size(), 100u) << from;
             switch (GetParam().broken) {
-                case Broken::Missing: break;
-                case Broken::Empty: WriteText(to, ""); break;
-                case Broken::Truncated: WriteText(to, whole.substr(0, whole.size() / 2)); break;
-                case Broken::NotAPicture: WriteText(to, "best score 1234\r\nnot a picture\r\n"); break;
+                case Broken::Missing:
+                    break;
+                case Broken::Empty:
+                    WriteText(to, "");
+                    break;
+                case Broken::Truncated:
+                    WriteText(to, whole.substr(0, whole.size() / 2));
+                    break;
+                case Broken::NotAPicture:
+                    WriteText(to, "best score 1234\r\nnot a picture\r\n");
+                    break;
             }
         }
     }
 
-    std::string Message() const { return std::string("cannot load images\\") + GetParam().picture + ": "; }
+    std::string Message() const {
+        return std::string("cannot load images\\") + GetParam().picture + ": ";
+    }
 };
 
 TEST_P(BrokenPicture, EndsStartUpWithTheErrorNamingIt) {
@@ -166,18 +185,19 @@ TEST_P(BrokenPicture, EndsTheRealGameWithStatusOne) {
 std::vector<PictureCase> AllPictureCases() {
     std::vector<PictureCase> cases;
     for (const char* picture : Pictures)
-        for (Broken broken : {Broken::Missing, Broken::Empty, Broken::Truncated, Broken::NotAPicture})
+        for (Broken broken :
+             {Broken::Missing, Broken::Empty, Broken::Truncated, Broken::NotAPicture})
             cases.push_back({picture, broken});
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, BrokenPicture, ::testing::ValuesIn(AllPictureCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Pictures, BrokenPicture, ::testing::ValuesIn(AllPictureCases()), TestName);
 
 // ---------------------------------------------------------------------------
 // Sounds: missing files and a machine without audio play nothing and stop nothing.
 
 class Sounds : public Harness::GameTest {
-protected:
+  protected:
     void SetUp() override {
         Harness::FreshProcess(false);
         fs::create_directory_symlink(fs::path(Harness::DataDir()) / "images", "images");
@@ -190,7 +210,8 @@ TEST_F(Sounds, AGameWithoutItsSoundFilesPlaysToTheEnd) {
     // Select a ball, ask for a move, then the right button and the closing click.
     int32_t ball = 0;
     while (Board[ball].ball == 0) ++ball;
-    Headless::AddMouseRead(Harness::Mouse((SpriteX(ball) - cursorX) / 2, (SpriteY(ball) - cursorY) / 2, true));
+    Headless::AddMouseRead(
+        Harness::Mouse((SpriteX(ball) - cursorX) / 2, (SpriteY(ball) - cursorY) / 2, true));
     Headless::AddMouseRead(Harness::Mouse(0, 0, false, true));
     Headless::AddMouseRead(Harness::Mouse(0, 0, true));
     MainLoopStep();
@@ -255,7 +276,13 @@ TEST_F(BestScoreAtStartUp, EachOddFileHasAClearOutcome) {
         {"a link to nowhere", [] { fs::create_symlink("nowhere/hdat.dat", HiScoreFile); }, true, 0},
         {"huge, a number first", [] { HugeFile(" 1234 \r\n"); }, false, 1234},
         {"huge, no number", [] { HugeFile(""); }, false, 0},
-        {"binary bytes", [] { WriteText(HiScoreFile, std::string("\x7f" "ELF\0\0\x01", 7)); }, false, 0},
+        {"binary bytes",
+         [] {
+             WriteText(HiScoreFile, std::string("\x7f"
+                                                "ELF\0\0\x01",
+                                                7));
+         },
+         false, 0},
     };
     for (const StartUpCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,7 +290,8 @@ TEST_F(BestScoreAtStartUp, EachOddFileHasAClearOutcome) {
         c.make();
         std::error_code ec;
         const auto before = fs::symlink_status(HiScoreFile, ec).type();
-        const auto sizeBefore = fs::is_regular_file(HiScoreFile, ec) ? fs::file_size(HiScoreFile) : 0;
+        const auto sizeBefore =
+            fs::is_regular_file(HiScoreFile, ec) ? fs::file_size(HiScoreFile) : 0;
         SeedGame(3);
         try {
             StartUp();
@@ -273,7 +301,8 @@ TEST_F(BestScoreAtStartUp, EachOddFileHasAClearOutcome) {
             EXPECT_TRUE(c.error) << e.what();
             EXPECT_NE(std::string(e.what()).find(HiScoreFile), std::string::npos) << e.what();
         }
-        EXPECT_EQ(fs::symlink_status(HiScoreFile, ec).type(), before) << "the read changed what was there";
+        EXPECT_EQ(fs::symlink_status(HiScoreFile, ec).type(), before)
+            << "the read changed what was there";
         if (sizeBefore > 0) {
             EXPECT_EQ(fs::file_size(HiScoreFile), sizeBefore);
         }
@@ -317,7 +346,7 @@ TEST_F(BestScoreAtStartUp, APipeInItsPlaceDoesNotHang) {
 // Game over that cannot write the file: the run-time error, the old best score whole.
 
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &old_);
         oldSignal_ = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
@@ -330,7 +359,7 @@ public:
         signal(SIGXFSZ, oldSignal_);
     }
 
-private:
+  private:
     rlimit old_{};
     sighandler_t oldSignal_ = SIG_DFL;
 };
@@ -343,20 +372,21 @@ struct WriteFailure {
 
 std::vector<std::string> FolderEntries() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::current_path())) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::current_path()))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 const WriteFailure WriteFailures[] = {
-    {"a folder where the new file is made", [] { fs::create_directory(std::string(HiScoreFile) + ".tmp"); },
-     RLIM_INFINITY},
+    {"a folder where the new file is made",
+     [] { fs::create_directory(std::string(HiScoreFile) + ".tmp"); }, RLIM_INFINITY},
     {"a full disk", [] {}, 0},
     {"a disk full after one byte", [] {}, 1},
 };
 
 class BestScoreAtGameOver : public Harness::GameTest {
-protected:
+  protected:
     void Start() {
         WriteText(HiScoreFile, "777\n");
         SeedGame(5);
@@ -381,7 +411,8 @@ TEST_F(BestScoreAtGameOver, AFailedWriteAfterTheRightButtonKeepsTheOldBestScore)
         } catch (const PelloranError& e) {
             EXPECT_NE(std::string(e.what()).find(HiScoreFile), std::string::npos) << e.what();
         } catch (const ProcessEnd& end) {
-            ADD_FAILURE() << "the game ended with status " << end.status << " as if the file were saved";
+            ADD_FAILURE() << "the game ended with status " << end.status
+                          << " as if the file were saved";
         }
         EXPECT_EQ(Headless::MouseReadsLeft(), 1u) << "the closing click was waited for";
         EXPECT_EQ(FileText(HiScoreFile), "777\n");
@@ -405,7 +436,8 @@ TEST_F(BestScoreAtGameOver, AFailedWriteAfterTheLastBallKeepsTheOldBestScore) {
         f.block();
         const auto entries = FolderEntries();
         const int32_t from = 79, to = 80;
-        Headless::AddMouseRead(Harness::Mouse((SpriteX(from) - cursorX) / 2, (SpriteY(from) - cursorY) / 2, true));
+        Headless::AddMouseRead(
+            Harness::Mouse((SpriteX(from) - cursorX) / 2, (SpriteY(from) - cursorY) / 2, true));
         Headless::AddMouseRead(Harness::Mouse((SpriteX(to) - SpriteX(from)) / 2, 0, true));
         Headless::AddMouseRead(Harness::Mouse(0, 0));
         Headless::AddMouseRead(Harness::Mouse(0, 0, true));

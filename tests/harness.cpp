@@ -84,6 +84,8 @@ void GameTest::TearDown() {
     std::error_code ec;
     fs::current_path(fs::temp_directory_path(), ec);
     fs::remove_all(workDir, ec);
+    // The per-process folder goes once its last test folder has gone.
+    fs::remove(fs::path(workDir).parent_path(), ec);
 }
 
 }  // namespace Harness

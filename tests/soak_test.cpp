@@ -53,9 +53,13 @@ struct Totals {
     int64_t violations = 0;
 };
 
-int32_t Normalised(uint8_t ball) { return ball >= 8 ? 8 : ball; }
+int32_t Normalised(uint8_t ball) {
+    return ball >= 8 ? 8 : ball;
+}
 
-bool Matches(const BoardCell& c) { return c.ball != 0 && (c.ball == c.colour || c.ball >= 8); }
+bool Matches(const BoardCell& c) {
+    return c.ball != 0 && (c.ball == c.colour || c.ball >= 8);
+}
 
 int32_t Occupied() {
     int32_t n = 0;
@@ -91,8 +95,8 @@ std::array<int32_t, 81> Distances(const std::array<BoardCell, BoardCells>& board
 // down that is one step nearer the target.
 int32_t NextCell(int32_t from, const std::array<int32_t, 81>& dist) {
     int32_t c = from % 9, r = from / 9;
-    const int32_t next[4] = {c > 0 ? from - 1 : -1, c < 8 ? from + 1 : -1,
-                             r > 0 ? from - 9 : -1, r < 8 ? from + 9 : -1};
+    const int32_t next[4] = {c > 0 ? from - 1 : -1, c < 8 ? from + 1 : -1, r > 0 ? from - 9 : -1,
+                             r < 8 ? from + 9 : -1};
     for (int32_t n : next)
         if (n >= 0 && dist[n] == dist[from] - 1) return n;
     return -1;
@@ -105,7 +109,7 @@ int32_t CellAt(int32_t x, int32_t y) {
 
 // A random player that looks at the screen (the game state) before each read.
 class Player {
-public:
+  public:
     explicit Player(uint64_t seed) : rng_(seed) {
         if (Chance(0.3)) quitAfter_ = Below(61);
         bothButtons_ = Chance(0.3);
@@ -146,7 +150,7 @@ public:
         return read;
     }
 
-private:
+  private:
     enum class Button { None, Left, Quit };
 
     bool Chance(double p) { return Uniform() < p; }
@@ -174,7 +178,9 @@ private:
         } while (CellAt(x, y) >= 0);
         Aim(x, y, Button::Left);
     }
-    int32_t RandomOf(const std::vector<int32_t>& cells) { return cells[Below(static_cast<int32_t>(cells.size()))]; }
+    int32_t RandomOf(const std::vector<int32_t>& cells) {
+        return cells[Below(static_cast<int32_t>(cells.size()))];
+    }
 
     void Choose(int64_t movesSoFar) {
         if ((quitAfter_ >= 0 && movesSoFar >= quitAfter_) || movesSoFar >= MoveCap) {
@@ -207,7 +213,9 @@ private:
             }
             return;
         }
-        auto dist = [&](int32_t target) { return Distances(Board, target, selectedIndex)[selectedIndex]; };
+        auto dist = [&](int32_t target) {
+            return Distances(Board, target, selectedIndex)[selectedIndex];
+        };
         std::vector<int32_t> reachable, unreachable, ownColour;
         int32_t ball = Board[selectedIndex].ball;
         for (int32_t i : empties) {
@@ -245,9 +253,12 @@ private:
 
 // One whole game from one seed.
 class Game {
-public:
+  public:
     Game(uint64_t seed, int32_t carriedBest, Totals& totals)
-        : seed_(seed), carriedBest_(carriedBest), totals_(totals), engine_(seed),
+        : seed_(seed),
+          carriedBest_(carriedBest),
+          totals_(totals),
+          engine_(seed),
           player_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
 
     // Returns the best score the game left in the file.
@@ -259,8 +270,8 @@ public:
             // Every main-loop read has its one read queued; a read finding none is
             // game over waiting for its closing click: an idle read, the middle
             // button (which must not end the wait), then the click.
-            if (std::string_view(operation) != "GetDeviceStateMouse" || Headless::MouseReadsLeft() > 0 ||
-                closingGiven_)
+            if (std::string_view(operation) != "GetDeviceStateMouse" ||
+                Headless::MouseReadsLeft() > 0 || closingGiven_)
                 return;
             closingGiven_ = true;
             DIMOUSESTATE middle{};
@@ -280,27 +291,29 @@ public:
         return fileBest_;
     }
 
-private:
+  private:
     void Violation(const std::string& what) {
         if (failed_) return;
         failed_ = true;
         if (++totals_.violations <= 10)
             ADD_FAILURE() << "seed " << seed_ << ", step " << step_ << ": " << what;
     }
-#define SOAK_CHECK(condition, what)                      \
-    do {                                                 \
-        if (!(condition)) {                              \
-            std::ostringstream message_;                 \
-            message_ << what;                            \
-            Violation(message_.str());                   \
-            return;                                      \
-        }                                                \
+#define SOAK_CHECK(condition, what)      \
+    do {                                 \
+        if (!(condition)) {              \
+            std::ostringstream message_; \
+            message_ << what;            \
+            Violation(message_.str());   \
+            return;                      \
+        }                                \
     } while (0)
 
     void CheckAlways() {
-        SOAK_CHECK(ballCount == Occupied(), "ballCount " << ballCount << " but " << Occupied() << " balls");
+        SOAK_CHECK(ballCount == Occupied(),
+                   "ballCount " << ballCount << " but " << Occupied() << " balls");
         for (int32_t i = 0; i < BoardCells; ++i) {
-            SOAK_CHECK(Board[i].colour >= 1 && Board[i].colour <= 7, "cell " << i << " colour " << +Board[i].colour);
+            SOAK_CHECK(Board[i].colour >= 1 && Board[i].colour <= 7,
+                       "cell " << i << " colour " << +Board[i].colour);
             SOAK_CHECK(Board[i].ball <= 15, "cell " << i << " ball " << +Board[i].ball);
         }
         for (const auto& column : PathGrid)
@@ -315,7 +328,8 @@ private:
         for (const BoardCell& c : Board)
             if (Matches(c)) ++count[c.colour];
         for (int32_t k = 1; k <= 7; ++k)
-            SOAK_CHECK(count[k] < 5, "colour " << k << " has " << count[k] << " matching balls after the check");
+            SOAK_CHECK(count[k] < 5,
+                       "colour " << k << " has " << count[k] << " matching balls after the check");
     }
 
     int64_t SoundsNamed(std::string_view name) {
@@ -332,9 +346,12 @@ private:
         } catch (...) {
             return Violation("start-up ended abnormally");
         }
-        SOAK_CHECK(ballCount == 3 && score == 0, "start-up left " << ballCount << " balls, score " << score);
-        SOAK_CHECK(hiScore == carriedBest_, "start-up read best " << hiScore << ", file held " << carriedBest_);
-        SOAK_CHECK(carriedBest_ > 0 || !std::filesystem::exists(HiScoreFile), "start-up left an empty best-score file");
+        SOAK_CHECK(ballCount == 3 && score == 0,
+                   "start-up left " << ballCount << " balls, score " << score);
+        SOAK_CHECK(hiScore == carriedBest_,
+                   "start-up read best " << hiScore << ", file held " << carriedBest_);
+        SOAK_CHECK(carriedBest_ > 0 || !std::filesystem::exists(HiScoreFile),
+                   "start-up left an empty best-score file");
         CheckAlways();
         if (failed_) return;
         while (!failed_ && !ended_) {
@@ -375,8 +392,9 @@ private:
         }
         CheckAlways();
         if (failed_) return;
-        SOAK_CHECK(cursorX == x && cursorY == y,
-                   "cursor at (" << cursorX << ", " << cursorY << "), expected (" << x << ", " << y << ")");
+        SOAK_CHECK(cursorX == x && cursorY == y, "cursor at (" << cursorX << ", " << cursorY
+                                                               << "), expected (" << x << ", " << y
+                                                               << ")");
 
         // Balls that left the board other than by travel were cleared.
         int64_t spawns = SoundsNamed("wavs\\Appear.wav");
@@ -384,14 +402,16 @@ private:
         int64_t clearedNow = occupiedBefore + spawns - Occupied();
         SOAK_CHECK(clearedNow == 0 || clearedNow >= 5, clearedNow << " balls left the board");
         cleared_ += clearedNow;
-        SOAK_CHECK(score == 3 * cleared_, "score " << score << " after " << cleared_ << " balls cleared");
+        SOAK_CHECK(score == 3 * cleared_,
+                   "score " << score << " after " << cleared_ << " balls cleared");
         if (clearedNow > 0) {
             ++totals_.groups;
             totals_.ballsCleared += clearedNow;
         }
         for (int32_t i = 0; i < BoardCells; ++i)
             if (Board[i].colour != before[i].colour)
-                SOAK_CHECK(clearedNow > 0 && Board[i].ball == 0, "cell " << i << " changed colour without a clear");
+                SOAK_CHECK(clearedNow > 0 && Board[i].ball == 0,
+                           "cell " << i << " changed colour without a clear");
 
         if (gameOver) return EndOfGame(right, wasMoving == True && travelCell_ == travelTarget_);
         SOAK_CHECK(!right, "the right button did not end the game");
@@ -399,7 +419,8 @@ private:
 
         if (wasMoving == True) return Travel(before, wasIndex, left);
         if (k < 0) {
-            SOAK_CHECK(Same(before) && selected == wasSelected && selectedIndex == wasIndex && moving == False,
+            SOAK_CHECK(Same(before) && selected == wasSelected && selectedIndex == wasIndex &&
+                           moving == False,
                        "a step without a click on the board changed the game");
             return;
         }
@@ -416,13 +437,15 @@ private:
         auto dist = Distances(before, k, wasIndex);
         if (dist[wasIndex] == Unreachable) {
             ++refusals_;
-            SOAK_CHECK(moving == False && selected == True && selectedIndex == wasIndex && Same(before),
-                       "a refused move from " << wasIndex << " to " << k << " changed the game");
+            SOAK_CHECK(
+                moving == False && selected == True && selectedIndex == wasIndex && Same(before),
+                "a refused move from " << wasIndex << " to " << k << " changed the game");
             SOAK_CHECK(SoundsNamed("wavs\\NoWay.wav") == 1, "a refused move played no refusal");
             return;
         }
         SOAK_CHECK(moving == True && pathFound == True,
-                   "no move from " << wasIndex << " to " << k << " although " << dist[wasIndex] << " steps lead there");
+                   "no move from " << wasIndex << " to " << k << " although " << dist[wasIndex]
+                                   << " steps lead there");
         SOAK_CHECK(selected == True && selectedIndex == wasIndex, "the move dropped its selection");
         ++moves_;
         dist_ = dist;
@@ -434,7 +457,8 @@ private:
 
     bool Same(const std::array<BoardCell, BoardCells>& before) {
         for (int32_t i = 0; i < BoardCells; ++i)
-            if (Normalised(Board[i].ball) != Normalised(before[i].ball) || Board[i].colour != before[i].colour)
+            if (Normalised(Board[i].ball) != Normalised(before[i].ball) ||
+                Board[i].colour != before[i].colour)
                 return false;
         return true;
     }
@@ -457,11 +481,13 @@ private:
                        (left ? "a click during travel" : "travel") << " changed the selection");
             return TravelledOne(before);
         }
-        SOAK_CHECK(travelFrames_ == dist_[wasIndex], "a move of " << dist_[wasIndex] << " steps took "
-                                                                  << travelFrames_ << " frames");
-        SOAK_CHECK(moving == False && selected == False, "the arrival kept moving or the selection");
-        SOAK_CHECK(SoundsNamed("wavs\\Appear.wav") == 2, "an arrival that did not fill the board spawned "
-                                                               << SoundsNamed("wavs\\Appear.wav") << " balls");
+        SOAK_CHECK(travelFrames_ == dist_[wasIndex],
+                   "a move of " << dist_[wasIndex] << " steps took " << travelFrames_ << " frames");
+        SOAK_CHECK(moving == False && selected == False,
+                   "the arrival kept moving or the selection");
+        SOAK_CHECK(SoundsNamed("wavs\\Appear.wav") == 2,
+                   "an arrival that did not fill the board spawned "
+                       << SoundsNamed("wavs\\Appear.wav") << " balls");
     }
 
     void EndOfGame(bool right, bool arrival) {
@@ -482,7 +508,12 @@ private:
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         char* end = nullptr;
         long stored = std::strtol(text.c_str(), &end, 10);
-        SOAK_CHECK(end != text.c_str() && stored == best, "the best-score file holds \"" << text << "\", not " << best);
+        SOAK_CHECK(end != text.c_str() && stored == best,
+                   "the best-score file holds \"" << text << "\", not " << best);
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            SOAK_CHECK(entry.path().filename() == HiScoreFile ||
+                           entry.path().filename() == "images" || entry.path().filename() == "wavs",
+                       "game over left " << entry.path().filename() << " in the folder");
         fileBest_ = best;
     }
 #undef SOAK_CHECK
@@ -515,19 +546,21 @@ class WholeGames : public Harness::GameTest, public ::testing::WithParamInterfac
 
 TEST_P(WholeGames, FromFixedSeeds) {
     const int64_t games = FromEnvironment("PELLORAN_SOAK_GAMES", GamesPerShard);
-    const int64_t first = FromEnvironment("PELLORAN_SOAK_FIRST_SEED", 1 + GetParam() * GamesPerShard);
+    const int64_t first =
+        FromEnvironment("PELLORAN_SOAK_FIRST_SEED", 1 + GetParam() * GamesPerShard);
     Totals totals;
     int32_t best = 0;
     for (int64_t seed = first; seed < first + games; ++seed)
         best = Game(static_cast<uint64_t>(seed), best, totals).Play();
-    std::printf("soak: seeds %lld..%lld games %lld moves %lld refusals %lld groups %lld balls-cleared %lld "
-                "frames %lld steps %lld board-full %lld right-button %lld best %d violations %lld\n",
-                static_cast<long long>(first), static_cast<long long>(first + games - 1),
-                static_cast<long long>(totals.games), static_cast<long long>(totals.moves),
-                static_cast<long long>(totals.refusals), static_cast<long long>(totals.groups),
-                static_cast<long long>(totals.ballsCleared), static_cast<long long>(totals.frames),
-                static_cast<long long>(totals.steps), static_cast<long long>(totals.boardFullEnds),
-                static_cast<long long>(totals.buttonEnds), best, static_cast<long long>(totals.violations));
+    std::printf(
+        "soak: seeds %lld..%lld games %lld moves %lld refusals %lld groups %lld balls-cleared %lld "
+        "frames %lld steps %lld board-full %lld right-button %lld best %d violations %lld\n",
+        static_cast<long long>(first), static_cast<long long>(first + games - 1),
+        static_cast<long long>(totals.games), static_cast<long long>(totals.moves),
+        static_cast<long long>(totals.refusals), static_cast<long long>(totals.groups),
+        static_cast<long long>(totals.ballsCleared), static_cast<long long>(totals.frames),
+        static_cast<long long>(totals.steps), static_cast<long long>(totals.boardFullEnds),
+        static_cast<long long>(totals.buttonEnds), best, static_cast<long long>(totals.violations));
     std::fflush(stdout);
     EXPECT_EQ(totals.games, games);
     EXPECT_EQ(totals.violations, 0);
