@@ -37,8 +37,9 @@ void ComposeLiveScene(benchmark::State& state) {
     Bench::EndGame();
 }
 
-// The same frame drawn the obvious way. Its pixels are compared with ours once: the count of
-// pixels that differ (SDL's own stretch of the backdrop may pick other source pixels) is shown.
+// The same frame drawn the obvious way. Its pixels are compared with ours once and the count
+// of those that differ is shown: SDL's own stretches of the backdrop and of the selected ball
+// pick other source pixels; every other pixel is the same.
 void ComposeReferenceSdl(benchmark::State& state) {
     Bench::FreshGame();
     Bench::SetUpFullBoard();
@@ -81,6 +82,10 @@ void ComposeFloorMemcpy(benchmark::State& state) {
 // What every flip does before SDL draws: RGB565 to ARGB8888 into the streaming texture of the
 // software renderer, on the dummy video driver.
 void PresentFrameUpload(benchmark::State& state) {
+    if (!BenchSupport::ConversionIsExact()) {
+        state.SkipWithError("the conversion differs from ArgbOf565");
+        return;
+    }
     Bench::FreshGame();
     Bench::SetUpFullBoard();
     Bench::ComposeLiveFrame();

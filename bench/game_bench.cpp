@@ -7,7 +7,6 @@
 
 #include <array>
 #include <chrono>
-#include <stdexcept>
 #include <string>
 
 #include "app/main.h"
@@ -116,8 +115,10 @@ void StartUpToFirstFrame(benchmark::State& state) {
     const std::string self = "/proc/self/exe";
     for (auto _ : state) {
         int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        std::string fd = std::to_string(ends[1]);
+        if (pipe2(ends, O_CLOEXEC) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         // The write end crosses into the probe; every other descriptor closes on exec.
@@ -149,9 +150,8 @@ void StartUpToFirstFrame(benchmark::State& state) {
 
 namespace Bench {
 
-// The probe: the game's own start-up, headless, ended at its first flip.
-bool RunFirstFrameProbe(int argc, char** argv) {
-    if (argc != 3 || std::string(argv[1]) != FirstFrameProbe) return false;
+void RunFirstFrameProbeIfAsked(int argc, char** argv) {
+    if (argc != 3 || std::string(argv[1]) != FirstFrameProbe) return;
     static int fd = std::stoi(argv[2]);
     Headless::SetFlipHook([](const DirectDrawSurface7&) {
         const char mark = 'F';

@@ -3,12 +3,10 @@
 
 #include <cstdlib>
 
-namespace Bench {
-bool RunFirstFrameProbe(int argc, char** argv);
-}
+#include "bench/setup.h"
 
 int main(int argc, char** argv) {
-    if (Bench::RunFirstFrameProbe(argc, argv)) return 0;
+    Bench::RunFirstFrameProbeIfAsked(argc, argv);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     benchmark::Initialize(&argc, argv);

@@ -108,12 +108,13 @@ std::vector<DrawOp> LiveFrameOps() {
     for (int32_t i = 0; i < BoardCells; ++i) {
         const BoardCell& cell = Board[i];
         const int32_t x = SpriteX(i), y = SpriteY(i);
-        if (cell.colour != 0) ops.push_back(Sprite(x, y, Tile * (cell.colour - 1), MarkerRowY, Tile, Tile));
+        if (cell.colour != 0)
+            ops.push_back(Sprite(x, y, Tile * (cell.colour - 1), MarkerRowY, Tile, Tile));
         if (cell.ball == cell.colour) {
             DrawOp box;
             box.kind = DrawOp::Box;
-            box.dest = RECT{HighlightLeft(i), HighlightTop(i), HighlightRight(i),
-                            HighlightBottom(i)};
+            box.dest =
+                RECT{HighlightLeft(i), HighlightTop(i), HighlightRight(i), HighlightBottom(i)};
             box.fill = HighlightColour(cell.colour);
             ops.push_back(box);
         }
@@ -140,8 +141,10 @@ uint64_t BytesWritten(const std::vector<DrawOp>& ops) {
     uint64_t pixels = 0;
     const DirectDrawSurface7& atlas = *atlasSurface;
     for (const DrawOp& op : ops) {
-        const int32_t left = std::max(op.dest.left, 0), right = std::min(op.dest.right, ScreenWidth);
-        const int32_t top = std::max(op.dest.top, 0), bottom = std::min(op.dest.bottom, ScreenHeight);
+        const int32_t left = std::max(op.dest.left, 0),
+                      right = std::min(op.dest.right, ScreenWidth);
+        const int32_t top = std::max(op.dest.top, 0),
+                      bottom = std::min(op.dest.bottom, ScreenHeight);
         if (left >= right || top >= bottom) continue;
         if (op.kind == DrawOp::Box || !op.keyed) {
             pixels += static_cast<uint64_t>(right - left) * (bottom - top);

@@ -33,4 +33,8 @@ std::vector<BenchSupport::DrawOp> LiveFrameOps();
 // box, and the pixels of each keyed copy that are not the key.
 uint64_t BytesWritten(const std::vector<BenchSupport::DrawOp>& ops);
 
+// When the arguments make the benchmark program the probe of StartUpToFirstFrame: runs the
+// game's start-up and ends the process at its first flip. Otherwise returns at once.
+void RunFirstFrameProbeIfAsked(int argc, char** argv);
+
 }  // namespace Bench

@@ -2,17 +2,16 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/ddraw.h"
 #include "platform/internal.h"
+#include "platform/rows.h"
 #include "platform/system.h"
+
+using Platform::CopyRow;
+using Platform::CopyRowKeyed;
 
 namespace {
 
@@ -35,27 +34,30 @@ struct Clip {
     int64_t offsetX, offsetY;          // of (left, top) from the destination rectangle's corner
 };
 
-// Of one row of a keyed source: the columns from its first to just past its last visible
-// pixel (begin == end for a row with none), whether all of them are visible, and where
-// they start in the shape's own copy of the visible parts.
-struct RowSpan {
-    int32_t begin, end;
+// The visible part of one row of a keyed source rectangle: from its first to just past its
+// last pixel that is not the key, whether none in between is the key, and where its pixels
+// start in the shape's own copy.
+struct Run {
+    int32_t row, begin, length;
     uint32_t packed;
     bool solid;
 };
-// The visible parts of the rows lie one after the other in packed, so that a copy reads
-// only those, from memory that stays in the cache, instead of whole rows of a big atlas.
+
+// What a keyed copy needs of its source rectangle, found once: the rows' visible runs (rows
+// with none have no run), their pixels one after the other, so that a copy reads only those,
+// from memory that stays in the cache, instead of whole rows of a big atlas.
 struct Shape {
-    int64_t width = 0;
-    std::vector<RowSpan> rows;
+    int64_t width = 0, height = 0;
+    std::vector<Run> runs;
     std::vector<uint16_t> packed;
 };
 
 // A stretched copy's source scaled once to the destination's size: copies from an unchanged
-// source then read it unscaled. shape is found on the first keyed copy.
+// source then copy that unscaled. The shape is found on its first keyed copy.
 struct Scaled {
     std::vector<uint16_t> pixels;
     int64_t width = 0;
+    bool shaped = false;
     Shape shape;
 };
 
@@ -69,12 +71,13 @@ struct Key {
 struct KeyHash {
     size_t operator()(const Key& k) const {
         const auto mix = [](uint64_t h, uint64_t v) { return (h ^ v) * 0x9E3779B97F4A7C15ull; };
-        uint64_t h = mix(k.generation, static_cast<uint32_t>(k.left) |
-                                           static_cast<uint64_t>(static_cast<uint32_t>(k.top)) << 32);
-        h = mix(h, static_cast<uint32_t>(k.right) |
-                       static_cast<uint64_t>(static_cast<uint32_t>(k.bottom)) << 32);
-        h = mix(h, static_cast<uint64_t>(k.width) ^ static_cast<uint64_t>(k.height) << 32);
-        return static_cast<size_t>(h ^ (h >> 29));
+        const auto pair = [](int64_t a, int64_t b) {
+            return static_cast<uint32_t>(a) | static_cast<uint64_t>(static_cast<uint32_t>(b)) << 32;
+        };
+        uint64_t h = mix(k.generation, pair(k.left, k.top));
+        h = mix(h, pair(k.right, k.bottom));
+        h = mix(h, pair(k.width, k.height));
+        return static_cast<size_t>(h ^ (h >> 32));
     }
 };
 
@@ -85,7 +88,7 @@ struct KeyHash {
 constexpr int64_t CachedPixelLimit = int64_t{1} << 22;
 constexpr int64_t CachedLargest = int64_t{1} << 20;
 
-// The shapes last used, by a cheap index of their rectangle, in front of the map: a frame
+// The shapes last used, by the top byte of their key's hash, in front of the map: a frame
 // copies the same few dozen sprites over and over.
 constexpr size_t FrontSize = 256;
 struct FrontEntry {
@@ -106,16 +109,17 @@ Caches caches;
 Shape FindShape(SourceView src, int64_t width, int64_t height, uint16_t key) {
     Shape shape;
     shape.width = width;
-    shape.rows.resize(static_cast<size_t>(height));
+    shape.height = height;
     for (int64_t y = 0; y < height; ++y) {
         const uint16_t* row = src.pixels + y * src.pitch;
         int64_t begin = 0, end = width;
         while (begin < end && row[begin] == key) ++begin;
         while (end > begin && row[end - 1] == key) --end;
+        if (begin == end) continue;
         const bool solid = std::find(row + begin, row + end, key) == row + end;
-        shape.rows[static_cast<size_t>(y)] =
-            RowSpan{static_cast<int32_t>(begin), static_cast<int32_t>(end),
-                    static_cast<uint32_t>(shape.packed.size()), solid};
+        shape.runs.push_back(Run{static_cast<int32_t>(y), static_cast<int32_t>(begin),
+                                 static_cast<int32_t>(end - begin),
+                                 static_cast<uint32_t>(shape.packed.size()), solid});
         shape.packed.insert(shape.packed.end(), row + begin, row + end);
     }
     return shape;
@@ -123,7 +127,7 @@ Shape FindShape(SourceView src, int64_t width, int64_t height, uint16_t key) {
 
 const Shape& ShapeOf(const DirectDrawSurface7& src, const RECT& s, SourceView view) {
     const Key k{src.Generation(), s.left, s.top, s.right, s.bottom, 0, 0};
-    FrontEntry& front = caches.front[KeyHash{}(k) % FrontSize];
+    FrontEntry& front = caches.front[static_cast<uint64_t>(KeyHash{}(k)) >> 56];
     if (front.shape && front.key == k) return *front.shape;
     auto found = caches.shapes.find(k);
     if (found == caches.shapes.end()) {
@@ -173,109 +177,57 @@ Scaled& ScaledOf(const DirectDrawSurface7& src, const RECT& s, SourceView view, 
     return caches.scaled.emplace(k, std::move(scaled)).first->second;
 }
 
-#if defined(__SSE2__)
-inline __m128i Load8(const uint16_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-inline void Store8(uint16_t* p, __m128i v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-#endif
-
-// Plain. The rows of a sprite are short and of many lengths: they are stored in groups of
-// eight pixels taken from both ends, overlapping in the middle, so that a row costs one
-// decision on its length class rather than a loop; long rows go to memcpy.
-inline void CopyRow(uint16_t* out, const uint16_t* in, int64_t n) {
-#if defined(__SSE2__)
-    if (n >= 16 && n <= 64) {
-        if (n >= 32) {
-            const __m128i a = Load8(in), b = Load8(in + 8), c = Load8(in + 16), d = Load8(in + 24);
-            const __m128i e = Load8(in + n - 32), f = Load8(in + n - 24);
-            const __m128i g = Load8(in + n - 16), h = Load8(in + n - 8);
-            Store8(out, a);
-            Store8(out + 8, b);
-            Store8(out + 16, c);
-            Store8(out + 24, d);
-            Store8(out + n - 32, e);
-            Store8(out + n - 24, f);
-            Store8(out + n - 16, g);
-            Store8(out + n - 8, h);
-            return;
-        }
-        const __m128i a = Load8(in), b = Load8(in + 8);
-        const __m128i c = Load8(in + n - 16), d = Load8(in + n - 8);
-        Store8(out, a);
-        Store8(out + 8, b);
-        Store8(out + n - 16, c);
-        Store8(out + n - 8, d);
-        return;
-    }
-    if (n >= 8 && n < 16) {
-        const __m128i a = Load8(in), b = Load8(in + n - 8);
-        Store8(out, a);
-        Store8(out + n - 8, b);
-        return;
-    }
-#endif
-    std::memcpy(out, in, static_cast<size_t>(n) * sizeof(uint16_t));
-}
-
-// Keyed: every pixel but the key. Writing a destination pixel back unchanged where the
-// source holds the key is the same as skipping it, so groups of eight pixels are stored at
-// once; the last group may overlap the one before, which gives the same result again.
-inline void CopyRowKeyed(uint16_t* out, const uint16_t* in, int64_t n, uint16_t key) {
-#if defined(__SSE2__)
-    if (n >= 8) {
-        const __m128i k = _mm_set1_epi16(static_cast<short>(key));
-        auto eight = [&](int64_t x) {
-            const __m128i s = Load8(in + x);
-            const __m128i skip = _mm_cmpeq_epi16(s, k);
-            Store8(out + x, _mm_or_si128(_mm_and_si128(skip, Load8(out + x)),
-                                         _mm_andnot_si128(skip, s)));
-        };
-        int64_t x = 0;
-        for (; x + 8 <= n; x += 8) eight(x);
-        if (x < n) eight(n - 8);
-        return;
-    }
-#endif
-    for (int64_t x = 0; x < n; ++x)
-        if (in[x] != key) out[x] = in[x];
+uint16_t* DestinationPixels(DirectDrawSurface7& dst) {
+    dst.Touch();
+    return static_cast<uint16_t*>(dst.Sdl()->pixels);
 }
 
 void CopyUnscaled(DirectDrawSurface7& dst, const Clip& c, SourceView src, bool keyed,
-                  uint16_t key, const Shape* shape) {
-    const int64_t pitch = dst.PitchPixels();
+                  uint16_t key) {
+    const int64_t pitch = dst.Sdl()->pitch / 2;
     const int64_t n = c.right - c.left;
-    uint16_t* out = dst.Pixels() + c.top * pitch + c.left;
+    uint16_t* out = DestinationPixels(dst) + c.top * pitch + c.left;
     const uint16_t* in = src.pixels + c.offsetY * src.pitch + c.offsetX;
-    const int32_t rows = c.bottom - c.top;
-    if (!keyed) {
-        for (int32_t y = 0; y < rows; ++y, out += pitch, in += src.pitch) CopyRow(out, in, n);
+    // Whole rows of both (a stretched backdrop onto the screen): one block, at memcpy's best.
+    if (!keyed && n == pitch && src.pitch == n) {
+        std::memcpy(out, in, static_cast<size_t>((c.bottom - c.top) * n) * sizeof(uint16_t));
         return;
     }
-    if (!shape) {
-        for (int32_t y = 0; y < rows; ++y, out += pitch, in += src.pitch)
+    for (int32_t y = c.top; y < c.bottom; ++y, out += pitch, in += src.pitch) {
+        if (keyed)
             CopyRowKeyed(out, in, n, key);
+        else
+            CopyRow(out, in, n);
+    }
+}
+
+// Only the visible runs, and without comparing where a run is all visible.
+void CopyShape(DirectDrawSurface7& dst, const Clip& c, const Shape& shape, uint16_t key) {
+    const int64_t pitch = dst.Sdl()->pitch / 2;
+    uint16_t* out = DestinationPixels(dst) + c.top * pitch + c.left;
+    const uint16_t* packed = shape.packed.data();
+    const int64_t rows = c.bottom - c.top, columns = c.right - c.left;
+    if (c.offsetX == 0 && c.offsetY == 0 && columns == shape.width && rows == shape.height) {
+        for (const Run& r : shape.runs) {
+            uint16_t* to = out + r.row * pitch + r.begin;
+            if (r.solid)
+                CopyRow(to, packed + r.packed, r.length);
+            else
+                CopyRowKeyed(to, packed + r.packed, r.length, key);
+        }
         return;
     }
-    // Only the visible part of each row, and without comparing when it is all visible.
-    const RowSpan* span = shape->rows.data() + c.offsetY;
-    const uint16_t* packed = shape->packed.data();
-    const bool wholeWidth = c.offsetX == 0 && n == shape->width;
-    for (int32_t y = 0; y < rows; ++y, out += pitch, in += src.pitch, ++span) {
-        int64_t begin = span->begin, end = span->end;
-        if (!wholeWidth) {
-            begin = std::max<int64_t>(begin, c.offsetX);
-            end = std::min<int64_t>(end, c.offsetX + n);
-        }
+    for (const Run& r : shape.runs) {
+        if (r.row < c.offsetY || r.row >= c.offsetY + rows) continue;
+        const int64_t begin = std::max<int64_t>(r.begin, c.offsetX);
+        const int64_t end = std::min<int64_t>(r.begin + r.length, c.offsetX + columns);
         if (begin >= end) continue;
-        static const bool usePacked = getenv("PACKED") && getenv("PACKED")[0] == '1';
-        const uint16_t* from = usePacked ? packed + span->packed + (begin - span->begin) : in + (begin - c.offsetX);
-        if (span->solid)
-            CopyRow(out + begin - c.offsetX, from, end - begin);
+        uint16_t* to = out + (r.row - c.offsetY) * pitch + (begin - c.offsetX);
+        const uint16_t* from = packed + r.packed + (begin - r.begin);
+        if (r.solid)
+            CopyRow(to, from, end - begin);
         else
-            CopyRowKeyed(out + begin - c.offsetX, from, end - begin, key);
+            CopyRowKeyed(to, from, end - begin, key);
     }
 }
 
@@ -283,8 +235,8 @@ void CopyUnscaled(DirectDrawSurface7& dst, const Clip& c, SourceView src, bool k
 // pixels that the unclipped copy would have shown there.
 void CopyStretched(DirectDrawSurface7& dst, const Clip& c, SourceView src, int64_t srcW,
                    int64_t srcH, int64_t dstW, int64_t dstH, bool keyed, uint16_t key) {
-    uint16_t* pixels = dst.Pixels();
-    const int64_t pitch = dst.PitchPixels();
+    const int64_t pitch = dst.Sdl()->pitch / 2;
+    uint16_t* pixels = DestinationPixels(dst);
     const std::vector<int64_t> column =
         ColumnMap(c.offsetX, static_cast<size_t>(c.right - c.left), srcW, dstW);
     for (int32_t y = c.top; y < c.bottom; ++y) {
@@ -301,12 +253,14 @@ void CopyStretched(DirectDrawSurface7& dst, const Clip& c, SourceView src, int64
 // The policy shared by Blt and BltFast. A source rectangle that is empty or not wholly
 // inside its surface draws nothing and is an error result; the destination is clipped to
 // its surface; nothing outside either surface's memory is ever touched.
-int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurface,
-             const RECT& s, bool keyed) {
+int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurface, const RECT& s,
+             bool keyed) {
     if (!srcSurface) return DDERR_INVALIDPARAMS;
-    const DirectDrawSurface7& src = *srcSurface;  // read only: its generation stays
-    if (s.left < 0 || s.top < 0 || s.left >= s.right || s.top >= s.bottom ||
-        s.right > src.Width() || s.bottom > src.Height())
+    const DirectDrawSurface7& src = *srcSurface;  // only read: its generation stays
+    const SDL_Surface& from = *src.Sdl();
+    const SDL_Surface& to = *dst.Sdl();
+    if (s.left < 0 || s.top < 0 || s.left >= s.right || s.top >= s.bottom || s.right > from.w ||
+        s.bottom > from.h)
         return DDERR_INVALIDRECT;
     if (d.left >= d.right || d.top >= d.bottom) return DDERR_INVALIDRECT;
     if (keyed && !src.HasColorKey()) return DDERR_NOCOLORKEY;
@@ -314,17 +268,19 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurf
     Clip c;
     c.left = static_cast<int32_t>(std::max<int64_t>(d.left, 0));
     c.top = static_cast<int32_t>(std::max<int64_t>(d.top, 0));
-    c.right = static_cast<int32_t>(std::min<int64_t>(d.right, dst.Width()));
-    c.bottom = static_cast<int32_t>(std::min<int64_t>(d.bottom, dst.Height()));
+    c.right = static_cast<int32_t>(std::min<int64_t>(d.right, to.w));
+    c.bottom = static_cast<int32_t>(std::min<int64_t>(d.bottom, to.h));
     if (c.left >= c.right || c.top >= c.bottom) return DD_OK;  // wholly off the surface
     c.offsetX = c.left - d.left;
     c.offsetY = c.top - d.top;
 
     const int64_t srcW = s.right - s.left, srcH = s.bottom - s.top;
     const int64_t dstW = d.right - d.left, dstH = d.bottom - d.top;
+    const bool scaled = srcW != dstW || srcH != dstH;
     const uint16_t key = src.ColorKey();
-    SourceView view{src.Pixels() + static_cast<int64_t>(s.top) * src.PitchPixels() + s.left,
-                    src.PitchPixels()};
+    const int64_t srcPitch = from.pitch / 2;
+    SourceView view{static_cast<const uint16_t*>(from.pixels) + s.top * srcPitch + s.left,
+                    srcPitch};
 
     // A copy within one surface reads from a snapshot of its source rectangle, so that
     // overlapping rectangles copy what was there before. Nothing is remembered about it.
@@ -334,21 +290,29 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurf
             std::memcpy(&snapshot[static_cast<size_t>(y * srcW)], view.pixels + y * view.pitch,
                         static_cast<size_t>(srcW) * sizeof(uint16_t));
         view = SourceView{snapshot.data(), srcW};
-        if (srcW == dstW && srcH == dstH)
-            CopyUnscaled(dst, c, view, keyed, key, nullptr);
-        else
+        if (scaled)
             CopyStretched(dst, c, view, srcW, srcH, dstW, dstH, keyed, key);
+        else
+            CopyUnscaled(dst, c, view, keyed, key);
         return DD_OK;
     }
 
-    if (srcW == dstW && srcH == dstH) {
-        const bool shaped = keyed && srcW * srcH <= CachedLargest;
-        CopyUnscaled(dst, c, view, keyed, key, shaped ? &ShapeOf(src, s, view) : nullptr);
+    if (!scaled) {
+        if (keyed && srcW * srcH <= CachedLargest)
+            CopyShape(dst, c, ShapeOf(src, s, view), key);
+        else
+            CopyUnscaled(dst, c, view, keyed, key);
     } else if (dstW <= CachedLargest && dstH <= CachedLargest && dstW * dstH <= CachedLargest) {
-        Scaled& scaled = ScaledOf(src, s, view, dstW, dstH);
-        const SourceView scaledView{scaled.pixels.data(), scaled.width};
-        if (keyed && scaled.shape.rows.empty()) scaled.shape = FindShape(scaledView, dstW, dstH, key);
-        CopyUnscaled(dst, c, scaledView, keyed, key, keyed ? &scaled.shape : nullptr);
+        Scaled& entry = ScaledOf(src, s, view, dstW, dstH);
+        const SourceView scaledView{entry.pixels.data(), entry.width};
+        if (keyed && !entry.shaped) {
+            entry.shape = FindShape(scaledView, dstW, dstH, key);
+            entry.shaped = true;
+        }
+        if (keyed)
+            CopyShape(dst, c, entry.shape, key);
+        else
+            CopyUnscaled(dst, c, scaledView, false, key);
     } else {
         CopyStretched(dst, c, view, srcW, srcH, dstW, dstH, keyed, key);
     }
@@ -362,7 +326,7 @@ int32_t DirectDrawSurface7::Blt(const RECT& destRect, DirectDrawSurface7* src, c
     PlatformCheckFault("Blt", this);
     const Area d{destRect.left, destRect.top, destRect.right, destRect.bottom};
     const int32_t result = Copy(*this, d, src, srcRect, (flags & DDBLT_KEYSRC) != 0);
-    if (result == DD_OK) Platform::PresentIfPrimary(*this, "Blt", false);
+    if (result == DD_OK && primary_) Platform::PresentIfPrimary(*this, "Blt", false);
     return result;
 }
 
@@ -373,6 +337,6 @@ int32_t DirectDrawSurface7::BltFast(int32_t x, int32_t y, DirectDrawSurface7* sr
                  static_cast<int64_t>(x) + (static_cast<int64_t>(srcRect.right) - srcRect.left),
                  static_cast<int64_t>(y) + (static_cast<int64_t>(srcRect.bottom) - srcRect.top)};
     const int32_t result = Copy(*this, d, src, srcRect, (flags & DDBLTFAST_SRCCOLORKEY) != 0);
-    if (result == DD_OK) Platform::PresentIfPrimary(*this, "BltFast", false);
+    if (result == DD_OK && primary_) Platform::PresentIfPrimary(*this, "BltFast", false);
     return result;
 }

@@ -3,10 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/ddraw.h"
 #include "platform/error.h"
 #include "platform/internal.h"
@@ -18,35 +14,6 @@ namespace {
 
 WindowState window;
 
-#if defined(__SSE2__)
-// Eight pixels at a time, each channel widened exactly as ArgbOf565 widens it.
-void ConvertRow(uint32_t* out, const uint16_t* in, int width) {
-    const __m128i redHigh = _mm_set1_epi16(0xF8), greenHigh = _mm_set1_epi16(0xFC);
-    const __m128i greenLow = _mm_set1_epi16(0x03), blueLow = _mm_set1_epi16(0x07);
-    const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
-    int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-        const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), redHigh),
-                                       _mm_srli_epi16(p, 13));
-        const __m128i g = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), greenHigh),
-                                       _mm_and_si128(_mm_srli_epi16(p, 9), greenLow));
-        const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), redHigh),
-                                       _mm_and_si128(_mm_srli_epi16(p, 2), blueLow));
-        // Little-endian ARGB8888 is the bytes B, G, R, A: two 16-bit halves per pixel.
-        const __m128i low = _mm_or_si128(b, _mm_slli_epi16(g, 8));
-        const __m128i high = _mm_or_si128(r, alpha);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(low, high));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(low, high));
-    }
-    for (; x < width; ++x) out[x] = ArgbOf565(in[x]);
-}
-#else
-void ConvertRow(uint32_t* out, const uint16_t* in, int width) {
-    for (int x = 0; x < width; ++x) out[x] = ArgbOf565(in[x]);
-}
-#endif
-
 void ConvertFrame(const DirectDrawSurface7& surface, void* texels, int texPitch, int width,
                   int height) {
     const uint16_t* in = surface.Pixels();
@@ -57,17 +24,22 @@ void ConvertFrame(const DirectDrawSurface7& surface, void* texels, int texPitch,
                    in + y * inPitch, width);
 }
 
-// The window shows the display mode's picture, letterboxed into the desktop.
+// The window shows the display mode's picture, letterboxed into the desktop. SDL's software
+// renderer, drawing into the window through the X server's shared memory rather than through
+// an OpenGL texture, is the default: on a machine without a graphics card Mesa's software
+// OpenGL takes more processor time and some 80 MB more memory. SDL_RENDER_DRIVER and
+// SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
 void StartRenderer(int32_t width, int32_t height) {
     if (!window.renderer) {
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         window.renderer = SDL_CreateRenderer(window.window, -1, 0);
         if (!window.renderer) SdlFailure("SetDisplayMode", "SDL_CreateRenderer");
     }
     if (SDL_RenderSetLogicalSize(window.renderer, width, height) != 0)
         SdlFailure("SetDisplayMode", "SDL_RenderSetLogicalSize");
     if (window.texture) SDL_DestroyTexture(window.texture);
-    window.texture = SDL_CreateTexture(window.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, width, height);
+    window.texture = CreateFrameTexture(window.renderer, width, height);
     if (!window.texture) SdlFailure("SetDisplayMode", "SDL_CreateTexture");
 }
 
@@ -77,9 +49,14 @@ WindowState& Window() {
     return window;
 }
 
-uint32_t ArgbOf565(uint16_t p) {
-    const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-    return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int32_t width, int32_t height) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                             SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture && SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
 }
 
 bool UploadFrame(SDL_Texture* texture, const DirectDrawSurface7& surface, int32_t width,

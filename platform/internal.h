@@ -29,8 +29,14 @@ bool PresentSurface(const DirectDrawSurface7& surface);
 // An RGB565 pixel as ARGB8888, the low bits of each channel filled from its high ones so that
 // white stays white.
 uint32_t ArgbOf565(uint16_t pixel);
-// The top-left width x height of the surface converted into a streaming ARGB8888 texture;
-// false (with SDL's error set) when the texture cannot be locked.
+// A row of width pixels through ArgbOf565, with SIMD where the processor has it.
+void ConvertRow(uint32_t* out, const uint16_t* in, int64_t width);
+// The streaming texture a frame is shown from: 32-bit with the alpha byte unused (as the
+// window's own pixels are, so the software renderer copies it without converting), never
+// blended. nullptr, with SDL's error set, when it cannot be made.
+SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int32_t width, int32_t height);
+// The top-left width x height of the surface converted into that texture; false (with SDL's
+// error set) when the texture cannot be locked.
 bool UploadFrame(SDL_Texture* texture, const DirectDrawSurface7& surface, int32_t width,
                  int32_t height);
 // A drawing call onto the primary surface reaches the screen at once on the window back end.

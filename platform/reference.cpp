@@ -87,8 +87,7 @@ void StartUploadTarget(int32_t width, int32_t height) {
     if (!upload.window) Platform::SdlFailure("StartUploadTarget", "SDL_CreateWindow");
     upload.renderer = SDL_CreateRenderer(upload.window, -1, SDL_RENDERER_SOFTWARE);
     if (!upload.renderer) Platform::SdlFailure("StartUploadTarget", "SDL_CreateRenderer");
-    upload.texture = SDL_CreateTexture(upload.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, width, height);
+    upload.texture = Platform::CreateFrameTexture(upload.renderer, width, height);
     if (!upload.texture) Platform::SdlFailure("StartUploadTarget", "SDL_CreateTexture");
     upload.width = width;
     upload.height = height;
@@ -98,6 +97,25 @@ void UploadFrame(const DirectDrawSurface7& frame) {
     if (!upload.texture) throw PelloranError("UploadFrame: no upload target");
     if (!Platform::UploadFrame(upload.texture, frame, upload.width, upload.height))
         Platform::SdlFailure("UploadFrame", "SDL_LockTexture");
+}
+
+bool ConversionIsExact() {
+    std::vector<uint16_t> all(65536);
+    for (size_t p = 0; p < all.size(); ++p) all[p] = static_cast<uint16_t>(p);
+    std::vector<uint32_t> wide(all.size());
+    Platform::ConvertRow(wide.data(), all.data(), static_cast<int64_t>(all.size()));
+    for (size_t p = 0; p < all.size(); ++p)
+        if (wide[p] != Platform::ArgbOf565(all[p])) return false;
+    for (int64_t n = 1; n <= 40; ++n) {
+        std::vector<uint32_t> row(static_cast<size_t>(n) + 1, 0);
+        Platform::ConvertRow(row.data(), all.data() + 1000 * n, n);
+        for (int64_t x = 0; x < n; ++x)
+            if (row[static_cast<size_t>(x)] !=
+                Platform::ArgbOf565(all[static_cast<size_t>(1000 * n + x)]))
+                return false;
+        if (row[static_cast<size_t>(n)] != 0) return false;
+    }
+    return true;
 }
 
 void RenderUploadedFrame() {

@@ -27,11 +27,14 @@ void PrepareReferenceSdl(const DirectDrawSurface7& atlas, const DirectDrawSurfac
 void ComposeReferenceSdl(DirectDrawSurface7& target, const std::vector<DrawOp>& ops);
 void ReleaseReferenceSdl();
 
-// A hidden window on SDL's dummy video driver with the software renderer and a streaming
-// ARGB8888 texture of the given size, as the window back end holds. Raises PelloranError.
+// A hidden window on SDL's dummy video driver with the software renderer and the streaming
+// texture of the given size that the window back end shows frames from. Raises PelloranError.
 void StartUploadTarget(int32_t width, int32_t height);
 // What every flip does before the renderer draws: the frame converted into the texture.
 void UploadFrame(const DirectDrawSurface7& frame);
+// Whether the fast conversion of rows agrees with ArgbOf565 on every RGB565 value, at every
+// row length up to 40 (which exercises each tail).
+bool ConversionIsExact();
 // The rest of a flip on that renderer: clear, copy the texture, present.
 void RenderUploadedFrame();
 void StopUploadTarget();

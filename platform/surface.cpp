@@ -4,33 +4,16 @@
 #include <string>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/ddraw.h"
 #include "platform/error.h"
 #include "platform/internal.h"
+#include "platform/rows.h"
 #include "platform/system.h"
 
 namespace {
 
 // Surfaces take their generations from one count, so no two versions share a number.
 uint64_t lastGeneration = 0;
-
-// Eight pixels per store, the last store overlapping the one before.
-void FillRow(uint16_t* row, int32_t n, uint16_t value) {
-#if defined(__SSE2__)
-    if (n >= 8) {
-        const __m128i v = _mm_set1_epi16(static_cast<short>(value));
-        int32_t x = 0;
-        for (; x + 8 <= n; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
-        if (x < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + n - 8), v);
-        return;
-    }
-#endif
-    std::fill(row, row + n, value);
-}
 
 }  // namespace
 
@@ -150,10 +133,10 @@ void DirectDrawSurface7::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         for (int32_t y = ct; y < cb; ++y) {
             uint16_t* row = pixels + static_cast<size_t>(y) * pitch;
             if (y == top || y == bottom - 1) {
-                FillRow(row + cl, cr - cl, fore);
+                Platform::FillRow(row + cl, cr - cl, fore);
                 continue;
             }
-            FillRow(row + cl, cr - cl, fill);
+            Platform::FillRow(row + cl, cr - cl, fill);
             if (left == cl) row[left] = fore;
             if (right == cr) row[right - 1] = fore;
         }
