@@ -107,12 +107,7 @@ TEST_F(WholeGameTest, MovesARefusalAClearAndTheEnd) {
     Headless::AddMouseRead(Mouse(0, 0, false, true));
     Headless::AddMouseRead(Mouse(0, 0));
     Headless::AddMouseRead(Mouse(0, 0, true));
-    try {
-        MainLoopStep();
-        FAIL() << "the game went on";
-    } catch (const ProcessEnd& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    EXPECT_EQ(Harness::EndStatus(MainLoopStep), 0);
     EXPECT_EQ(hiScore, 15);
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"wavs\\gameover.wav"});
     std::ifstream file("hdat.dat");

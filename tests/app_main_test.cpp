@@ -148,12 +148,7 @@ TEST_F(LoopTest, TheRightButtonEndsTheGameAndWinsOverTheLeft) {
     PointAt(40);
     score = 6;
     Headless::SetMouseScript({Mouse(0, 0, true, true), Mouse(0, 0, true)});
-    try {
-        MainLoopStep();
-        FAIL() << "the game went on";
-    } catch (const ProcessEnd& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    EXPECT_EQ(Harness::EndStatus(MainLoopStep), 0);
     EXPECT_EQ(selected, False);
     EXPECT_EQ(hiScore, 6);
     EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});

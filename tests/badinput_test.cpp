@@ -216,12 +216,7 @@ TEST_F(Sounds, AGameWithoutItsSoundFilesPlaysToTheEnd) {
     Headless::AddMouseRead(Harness::Mouse(0, 0, true));
     MainLoopStep();
     EXPECT_EQ(selected, True);
-    try {
-        MainLoopStep();
-        FAIL() << "the right button did not end the game";
-    } catch (const ProcessEnd& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    EXPECT_EQ(Harness::EndStatus(MainLoopStep, "the right button did not end the game"), 0);
     EXPECT_EQ(FileText(HiScoreFile), "0\n");
 }
 

@@ -7,6 +7,7 @@
 
 #include "model/mainm.h"
 #include "model/random.h"
+#include "platform/error.h"
 #include "platform/system.h"
 #include "render/atlas.h"
 #include "render/display.h"
@@ -67,6 +68,16 @@ void InitDisplay() {
 void InitDisplayAndGraphics() {
     InitDisplay();
     MainM::LoadGraphics();
+}
+
+int EndStatus(const std::function<void()>& run, const char* wentOn) {
+    try {
+        run();
+    } catch (const ProcessEnd& end) {
+        return end.status;
+    }
+    ADD_FAILURE() << wentOn;
+    return -1;
 }
 
 DIMOUSESTATE Mouse(int32_t dx, int32_t dy, bool left, bool right) {

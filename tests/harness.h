@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ double Pick(int32_t k, int32_t n);
 void InitDisplay();
 // InitDisplay then LoadGraphics from the committed pictures.
 void InitDisplayAndGraphics();
+
+// Runs what should end the process and gives the status it ended with; a run that
+// returns instead is a test failure (described by `wentOn`) and gives -1.
+int EndStatus(const std::function<void()>& run, const char* wentOn = "the game went on");
 
 DIMOUSESTATE Mouse(int32_t dx, int32_t dy, bool left = false, bool right = false);
 

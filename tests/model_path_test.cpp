@@ -256,12 +256,7 @@ TEST_F(PathTest, AnArrivalThatFillsTheBoardEndsTheGameBeforeTheSecondSpawn) {
     EXPECT_EQ(Board[1].ball, 2);
     Harness::ScriptRandom({Pick(0, 1), Pick(0, 8)});
     Headless::SetMouseScript({Mouse(0, 0, true)});
-    try {
-        TravelStep();
-        FAIL() << "the game went on";
-    } catch (const ProcessEnd& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    EXPECT_EQ(Harness::EndStatus(TravelStep), 0);
     EXPECT_EQ(RandomDrawCount(), 2u) << "no second spawn";
     EXPECT_EQ(Board[0].ball, 1);
     for (int i = 2; i <= 6; ++i) EXPECT_EQ(Board[i].ball, 3) << "no colour check";

@@ -94,12 +94,7 @@ TEST_F(SpawnTest, TheEightyFirstBallEndsTheGameWithoutSoundOrGrowIn) {
     score = 12;
     Harness::ScriptRandom({Pick(0, 1), Pick(5, 8)});
     Headless::SetMouseScript({Mouse(0, 0, true)});
-    try {
-        SpawnBall();
-        FAIL() << "the game went on";
-    } catch (const ProcessEnd& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    EXPECT_EQ(Harness::EndStatus(SpawnBall), 0);
     EXPECT_EQ(Board[57].ball, 6);
     EXPECT_EQ(ballCount, 81);
     EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
@@ -116,12 +111,7 @@ TEST_F(SpawnTest, AFailureDuringTheGrowInShowsTheDiagnosticsAndEndsTheGame) {
     failPrimaryBlt = true;
     Harness::ScriptRandom({Pick(2, 79), Pick(3, 8)});
     Headless::SetMouseScript({Mouse(0, 0), Mouse(0, 0, false, true)});
-    try {
-        SpawnBall();
-        FAIL() << "play went on after a failed spawn";
-    } catch (const ProcessEnd& end) {
-        EXPECT_EQ(end.status, 1);
-    }
+    EXPECT_EQ(Harness::EndStatus(SpawnBall, "play went on after a failed spawn"), 1);
     EXPECT_EQ(Board[4].ball, 4);
     EXPECT_EQ(ballCount, 3);
     EXPECT_EQ(Headless::MouseReadsLeft(), 0u) << "it waited for a button";
@@ -137,12 +127,7 @@ TEST_F(SpawnTest, AScanThatRunsOffTheBoardIsACaughtErrorNotAWildWrite) {
     const auto before = Board;
     Harness::ScriptRandom({Pick(0, 81), Pick(0, 8)});
     Headless::SetMouseScript({Mouse(0, 0, true)});
-    try {
-        SpawnBall();
-        FAIL() << "play went on after a failed spawn";
-    } catch (const ProcessEnd& end) {
-        EXPECT_EQ(end.status, 1);
-    }
+    EXPECT_EQ(Harness::EndStatus(SpawnBall, "play went on after a failed spawn"), 1);
     for (int i = 0; i < 81; ++i) EXPECT_EQ(Board[i].ball, before[i].ball);
     EXPECT_EQ(ballCount, 0);
     EXPECT_TRUE(Headless::Sounds().empty());
@@ -158,12 +143,7 @@ TEST_F(SpawnTest, AFailingGameOverStartedByASpawnIsTheSpawnsError) {
     });
     Harness::ScriptRandom({Pick(0, 1), Pick(0, 8)});
     Headless::SetMouseScript({Mouse(0, 0, true)});
-    try {
-        SpawnBall();
-        FAIL() << "play went on after a failed spawn";
-    } catch (const ProcessEnd& end) {
-        EXPECT_EQ(end.status, 1);
-    }
+    EXPECT_EQ(Harness::EndStatus(SpawnBall, "play went on after a failed spawn"), 1);
     EXPECT_FALSE(std::filesystem::exists("hdat.dat")) << "the slide failed before the write";
     EXPECT_GT(RedPixelsOnPrimary(), 0);
 }
