@@ -1,26 +1,8 @@
-// gameover.h -- the end of the game and the best-score file
+// gameover.h -- the end of the game and the wait for the closing click
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-
-namespace MainM {
-
-inline constexpr const char* HiScoreFile = "hdat.dat";
-
-// Best score up, sound, banner slide, file written, wait for a click, display
+// Defined in gameover.cpp and declared for the rules in model/outward.h:
+// GameOver: best score up, sound, banner slide, file written, wait for a click, display
 // given back, window hidden, process ended with status 0.
-[[noreturn]] void GameOver();
-// Returns once the left or right button is down.
-void WaitForClick();
-
-// The start-up read: a missing or empty file gives 0 and leaves no file.
-int32_t ReadHiScore(const std::string& fileName = HiScoreFile);
-// The number at the start of the file's text, or nothing when it is not a best score.
-std::optional<int32_t> ParseHiScore(std::string_view text);
-// Writes the best score through a temporary file renamed over the old one.
-void WriteHiScore(int32_t value, const std::string& fileName = HiScoreFile);
-
-}  // namespace MainM
+// WaitForClick: returns once the left or right button is down.
+#include "model/outward.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/gameover.h"
+#include "app/hiscore.h"
 #include "model/mainm.h"
 #include "model/path.h"
 #include "model/random.h"
@@ -12,16 +13,16 @@
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "render/atlas.h"
-#include "render/display.h"
+#include "render/directx.h"
 #include "render/scene.h"
 
 namespace MainM {
 
 namespace {
 
-inline constexpr int32_t CursorMaxX = ScreenWidth - 40;
-inline constexpr int32_t CursorMaxY = ScreenHeight - 40;
-inline constexpr int32_t BoardLeft = 140, BoardTop = 60, BoardRight = 499, BoardBottom = 419;
+// The cursor sprite stays wholly on the screen.
+inline constexpr int32_t CursorMaxX = ScreenWidth - CellSize;
+inline constexpr int32_t CursorMaxY = ScreenHeight - CellSize;
 
 void MoveCursor(const DIMOUSESTATE& state) {
     if (state.lX == 0 && state.lY == 0) return;
@@ -61,7 +62,7 @@ void ClickCell(int16_t k) {
 }  // namespace
 
 void StartUp() {
-    SeedRandomFromClock();
+    SeedRandom(SecondsSinceMidnight());
     MF = CreateGameWindow("Pelloran. DirectX7.");
     InitDirectX();
     SetBlackColourKey(*atlasSurface);
@@ -84,10 +85,10 @@ void MainLoopStep() {
     mouseDevice->GetDeviceStateMouse(state);
     MoveCursor(state);
     if (state.buttons[1] != 0) GameOver();
-    if (state.buttons[0] != 0 && moving == False && cursorX >= BoardLeft && cursorX <= BoardRight &&
-        cursorY >= BoardTop && cursorY <= BoardBottom) {
-        int32_t c = (cursorX - BoardLeft) / 40;
-        int32_t r = (cursorY - BoardTop) / 40;
+    if (state.buttons[0] != 0 && moving == False && cursorX >= BoardLeft && cursorX < BoardRight &&
+        cursorY >= BoardTop && cursorY < BoardBottom) {
+        int32_t c = (cursorX - BoardLeft) / CellSize;
+        int32_t r = (cursorY - BoardTop) / CellSize;
         ClickCell(static_cast<int16_t>(r * BoardSide + c));
     }
     PresentFrame();

@@ -14,7 +14,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "platform/system.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     size_t next = 0;
     if (script.seeded) {
         MainM::SetRandomSource([&engine] {
-            return static_cast<double>(engine() >> 11) * 0x1.0p-53;
+            return MainM::UnitFromBits(engine());
         });
     } else {
         MainM::SetRandomSource([&script, &next] {

@@ -6,8 +6,9 @@
 
 #include "bench/setup.h"
 #include "platform/ddraw.h"
-#include "platform/reference.h"
-#include "render/display.h"
+#include "platform/testing.h"
+#include "bench/reference.h"
+#include "render/directx.h"
 
 using namespace MainM;
 
@@ -82,7 +83,7 @@ void ComposeFloorMemcpy(benchmark::State& state) {
 // What every flip does before SDL draws: RGB565 to ARGB8888 into the streaming texture of the
 // software renderer, on the dummy video driver.
 void PresentFrameUpload(benchmark::State& state) {
-    if (!BenchSupport::ConversionIsExact()) {
+    if (!FrameConversionIsExact()) {
         state.SkipWithError("the conversion differs from ArgbOf565");
         return;
     }

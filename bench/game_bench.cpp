@@ -15,7 +15,7 @@
 #include "model/match.h"
 #include "model/path.h"
 #include "model/random.h"
-#include "platform/system.h"
+#include "platform/testing.h"
 
 extern char** environ;
 

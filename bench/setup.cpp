@@ -9,9 +9,9 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/ddraw.h"
-#include "platform/system.h"
+#include "platform/testing.h"
 #include "render/atlas.h"
-#include "render/display.h"
+#include "render/directx.h"
 #include "render/draw.h"
 #include "render/scene.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/reference.h"
+#include "bench/reference.h"
 
 namespace Bench {
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/gameover.h"
+#include "app/hiscore.h"
 #include "fuzz/common.h"
 #include "platform/error.h"
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/geometry.h"
+
 namespace MainM {
 
 struct BoardCell {
@@ -11,9 +13,7 @@ struct BoardCell {
     uint8_t colour;  // the cell's own colour 1..7 (0 until InitBoardColours)
 };
 
-inline constexpr int16_t BoardCells = 81;
-inline constexpr int16_t BoardSide = 9;
-inline constexpr int16_t GridSide = 11;
+inline constexpr int16_t GridSide = BoardSide + 2;  // the path grid: the board and a border ring
 
 // Path grid codes.
 inline constexpr int16_t PathBlocked = 255;
@@ -57,20 +57,6 @@ int16_t& Path(int32_t x, int32_t y);
 
 // Puts every piece of game state back to its program-start zero (tests).
 void ResetGameState();
-
-// Cell geometry, for board index i (column i mod 9, row i div 9).
-constexpr int32_t CellColumn(int32_t i) { return i % 9; }
-constexpr int32_t CellRow(int32_t i) { return i / 9; }
-constexpr int32_t GridSquareLeft(int32_t i) { return 140 + 40 * CellColumn(i); }
-constexpr int32_t GridSquareTop(int32_t i) { return 60 + 40 * CellRow(i); }
-constexpr int32_t SpriteX(int32_t i) { return 144 + 40 * CellColumn(i); }
-constexpr int32_t SpriteY(int32_t i) { return 64 + 40 * CellRow(i); }
-constexpr int32_t HighlightLeft(int32_t i) { return 139 + 40 * CellColumn(i); }
-constexpr int32_t HighlightTop(int32_t i) { return 59 + 40 * CellRow(i); }
-constexpr int32_t HighlightRight(int32_t i) { return 180 + 40 * CellColumn(i); }
-constexpr int32_t HighlightBottom(int32_t i) { return 100 + 40 * CellRow(i); }
-constexpr int32_t PathX(int32_t i) { return CellColumn(i) + 1; }
-constexpr int32_t PathY(int32_t i) { return CellRow(i) + 1; }
 
 // Gives every cell a random colour 1..7: 81 draws in index order.
 void InitBoardColours();

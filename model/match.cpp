@@ -7,9 +7,8 @@
 #include <string>
 
 #include "model/mainm.h"
+#include "model/outward.h"
 #include "model/random.h"
-#include "platform/error.h"
-#include "render/animate.h"
 
 namespace MainM {
 

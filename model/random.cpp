@@ -1,10 +1,8 @@
-// random.cpp -- the game's one random generator, seeded from the time of day
+// random.cpp -- the game's one random generator and its scripted stand-in
 #include "model/random.h"
 
 #include <bit>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <random>
 #include <string>
 #include <utility>
@@ -24,8 +22,7 @@ double Rnd() {
     if (source) {
         value = source();
     } else {
-        // The top 53 bits make every double in [0, 1) on the 2^-53 grid equally likely.
-        value = static_cast<double>(engine() >> 11) * 0x1.0p-53;
+        value = UnitFromBits(engine());
     }
     ++drawCount;
     return value;
@@ -39,17 +36,6 @@ int32_t RndBelow(int32_t n) {
     if (!(scaled >= 0.0)) return 0;
     if (scaled >= n) return n - 1;
     return static_cast<int32_t>(scaled);
-}
-
-void SeedRandomFromClock() {
-    using namespace std::chrono;
-    auto now = system_clock::now();
-    std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    double fraction = duration<double>(now - system_clock::from_time_t(t)).count();
-    double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-    SeedRandom(seconds);
 }
 
 void SeedRandom(double seed) {

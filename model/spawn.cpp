@@ -1,12 +1,9 @@
 // spawn.cpp -- a new ball on a random empty cell, its sound and grow-in, the 81st ball
 #include "model/spawn.h"
 
-#include "app/gameover.h"
 #include "model/mainm.h"
+#include "model/outward.h"
 #include "model/random.h"
-#include "platform/error.h"
-#include "platform/sound.h"
-#include "render/animate.h"
 
 namespace MainM {
 

@@ -1,5 +1,6 @@
 // convert.cpp -- RGB565 frames widened to 32 bits for the window's texture, many pixels at a time
 #include <cstdint>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,6 +11,7 @@
 #endif
 
 #include "platform/internal.h"
+#include "platform/testing.h"
 
 namespace Platform {
 
@@ -91,3 +93,22 @@ void ConvertRow(uint32_t* out, const uint16_t* in, int64_t width) {
 }
 
 }  // namespace Platform
+
+bool FrameConversionIsExact() {
+    std::vector<uint16_t> all(65536);
+    for (size_t p = 0; p < all.size(); ++p) all[p] = static_cast<uint16_t>(p);
+    std::vector<uint32_t> wide(all.size());
+    Platform::ConvertRow(wide.data(), all.data(), static_cast<int64_t>(all.size()));
+    for (size_t p = 0; p < all.size(); ++p)
+        if (wide[p] != Platform::ArgbOf565(all[p])) return false;
+    for (int64_t n = 1; n <= 40; ++n) {
+        std::vector<uint32_t> row(static_cast<size_t>(n) + 1, 0);
+        Platform::ConvertRow(row.data(), all.data() + 1000 * n, n);
+        for (int64_t x = 0; x < n; ++x)
+            if (row[static_cast<size_t>(x)] !=
+                Platform::ArgbOf565(all[static_cast<size_t>(1000 * n + x)]))
+                return false;
+        if (row[static_cast<size_t>(n)] != 0) return false;
+    }
+    return true;
+}

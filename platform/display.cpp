@@ -125,7 +125,7 @@ DirectDraw7::DirectDraw7() = default;
 DirectDraw7::~DirectDraw7() = default;
 
 void DirectDraw7::SetCooperativeLevel(int32_t windowHandle, int32_t flags) {
-    PlatformCheckFault("SetCooperativeLevel", nullptr);
+    Platform::CheckFault("SetCooperativeLevel", nullptr);
     if (windowHandle == 0 || windowHandle != Window().handle)
         throw PelloranError("SetCooperativeLevel: no such window " + std::to_string(windowHandle));
     if (!(flags & DDSCL_NORMAL) &&
@@ -137,7 +137,7 @@ void DirectDraw7::SetDisplayMode(int32_t width, int32_t height, int32_t bpp, int
                                  int32_t flags) {
     (void)refresh;  // the window's own rate; flips pace themselves
     (void)flags;
-    PlatformCheckFault("SetDisplayMode", nullptr);
+    Platform::CheckFault("SetDisplayMode", nullptr);
     auto& w = Window();
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || bpp != 16)
         throw PelloranError("SetDisplayMode: unsupported mode " + std::to_string(width) + " x " +
@@ -164,7 +164,7 @@ void DirectDraw7::SetDisplayMode(int32_t width, int32_t height, int32_t bpp, int
 }
 
 void DirectDraw7::RestoreDisplayMode() {
-    PlatformCheckFault("RestoreDisplayMode", nullptr);
+    Platform::CheckFault("RestoreDisplayMode", nullptr);
     auto& w = Window();
     if (CurrentBackend() == Backend::Window && w.window) {
         SDL_SetRelativeMouseMode(SDL_FALSE);
@@ -176,7 +176,7 @@ void DirectDraw7::RestoreDisplayMode() {
 }
 
 SurfacePtr DirectDraw7::CreateSurface(const DDSURFACEDESC2& desc) {
-    PlatformCheckFault("CreateSurface", nullptr);
+    Platform::CheckFault("CreateSurface", nullptr);
     if (!(desc.lFlags & DDSD_CAPS)) throw PelloranError("CreateSurface: no caps given");
     const int32_t caps = desc.ddsCaps.lCaps;
     if (caps & DDSCAPS_PRIMARYSURFACE) {
@@ -200,7 +200,7 @@ SurfacePtr DirectDraw7::CreateSurface(const DDSURFACEDESC2& desc) {
 }
 
 DirectDrawPtr DirectDrawCreate(const std::string& driver) {
-    PlatformCheckFault("DirectDrawCreate", nullptr);
+    Platform::CheckFault("DirectDrawCreate", nullptr);
     if (!driver.empty()) throw PelloranError("DirectDrawCreate: unknown driver \"" + driver + "\"");
     return std::make_unique<DirectDraw7>();
 }

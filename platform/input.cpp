@@ -7,7 +7,7 @@
 #include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/internal.h"
-#include "platform/system.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void ResetInput() {
 }  // namespace Platform
 
 void DirectInputDevice8::SetCommonDataFormat(int32_t format) {
-    PlatformCheckFault("SetCommonDataFormat", nullptr);
+    Platform::CheckFault("SetCommonDataFormat", nullptr);
     if (format != DIFORMAT_MOUSE)
         throw PelloranError("SetCommonDataFormat: unsupported format " + std::to_string(format));
     format_ = format;
@@ -121,24 +121,24 @@ void DirectInputDevice8::SetCommonDataFormat(int32_t format) {
 
 void DirectInputDevice8::SetCooperativeLevel(int32_t windowHandle, int32_t flags) {
     (void)flags;  // the mouse is always ours alone while the window has it
-    PlatformCheckFault("SetCooperativeLevel", nullptr);
+    Platform::CheckFault("SetCooperativeLevel", nullptr);
     if (windowHandle == 0 || windowHandle != Platform::Window().handle)
         throw PelloranError("SetCooperativeLevel: no such window " + std::to_string(windowHandle));
 }
 
 void DirectInputDevice8::Acquire() {
-    PlatformCheckFault("Acquire", nullptr);
+    Platform::CheckFault("Acquire", nullptr);
     if (format_ != DIFORMAT_MOUSE) throw PelloranError("Acquire: no data format set");
     acquired_ = true;
 }
 
 void DirectInputDevice8::Unacquire() {
-    PlatformCheckFault("Unacquire", nullptr);
+    Platform::CheckFault("Unacquire", nullptr);
     acquired_ = false;
 }
 
 void DirectInputDevice8::GetDeviceStateMouse(DIMOUSESTATE& state) {
-    PlatformCheckFault("GetDeviceStateMouse", nullptr);
+    Platform::CheckFault("GetDeviceStateMouse", nullptr);
     if (!acquired_) throw PelloranError("GetDeviceStateMouse: the mouse is not acquired");
     if (CurrentBackend() == Backend::Window) {
         state = TakeWindowRead();
@@ -150,13 +150,13 @@ void DirectInputDevice8::GetDeviceStateMouse(DIMOUSESTATE& state) {
 }
 
 std::unique_ptr<DirectInputDevice8> DirectInput8::CreateDevice(const std::string& guid) {
-    PlatformCheckFault("CreateDevice", nullptr);
+    Platform::CheckFault("CreateDevice", nullptr);
     if (guid != "GUID_SysMouse") throw PelloranError("CreateDevice: no device " + guid);
     return std::make_unique<DirectInputDevice8>();
 }
 
 std::unique_ptr<DirectInput8> DirectInputCreate() {
-    PlatformCheckFault("DirectInputCreate", nullptr);
+    Platform::CheckFault("DirectInputCreate", nullptr);
     return std::make_unique<DirectInput8>();
 }
 

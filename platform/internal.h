@@ -9,6 +9,9 @@ class DirectDrawSurface7;
 
 namespace Platform {
 
+// Raises the fault hook, if any, at the start of every surface, display and mouse operation.
+void CheckFault(const char* operation, const DirectDrawSurface7* surface);
+
 // The one game window on the window back end, and what it shows.
 struct WindowState {
     SDL_Window* window = nullptr;

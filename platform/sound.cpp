@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/internal.h"
-#include "platform/system.h"
+#include "platform/testing.h"
 
 namespace {
 

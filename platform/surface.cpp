@@ -94,7 +94,7 @@ void DirectDrawSurface7::Touch() {
 // The key is a pixel value of the surface's own format; only a single colour (low equal
 // to high) is supported, which is all the game asks for (black, 0..0).
 void DirectDrawSurface7::SetColorKey(int32_t flags, const DDCOLORKEY& key) {
-    PlatformCheckFault("SetColorKey", this);
+    Platform::CheckFault("SetColorKey", this);
     if (!(flags & DDCKEY_SRCBLT))
         throw PelloranError("SetColorKey: only a source key is supported");
     if (key.low != key.high || key.low < 0 || key.low > 0xFFFF)
@@ -106,12 +106,12 @@ void DirectDrawSurface7::SetColorKey(int32_t flags, const DDCOLORKEY& key) {
 }
 
 void DirectDrawSurface7::SetFillColor(int32_t colour) {
-    PlatformCheckFault("SetFillColor", this);
+    Platform::CheckFault("SetFillColor", this);
     fillColour_ = colour;
 }
 
 void DirectDrawSurface7::SetForeColor(int32_t colour) {
-    PlatformCheckFault("SetForeColor", this);
+    Platform::CheckFault("SetForeColor", this);
     foreColour_ = colour;
 }
 
@@ -120,7 +120,7 @@ void DirectDrawSurface7::SetForeColor(int32_t colour) {
 // exclusive as for every rectangle of the game. Its interior takes the fill colour and
 // its outermost ring of pixels the fore colour; whatever lies off the surface is clipped.
 void DirectDrawSurface7::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    PlatformCheckFault("DrawBox", this);
+    Platform::CheckFault("DrawBox", this);
     const int32_t left = std::min(x1, x2), right = std::max(x1, x2);
     const int32_t top = std::min(y1, y2), bottom = std::max(y1, y2);
     const int32_t cl = std::max(left, 0), cr = std::min(right, Width());
@@ -146,7 +146,7 @@ void DirectDrawSurface7::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 void DirectDrawSurface7::Flip(DirectDrawSurface7* targetOverride, int32_t flags) {
     (void)flags;  // every flip waits for the display
-    PlatformCheckFault("Flip", this);
+    Platform::CheckFault("Flip", this);
     if (!primary_ || !back_) throw PelloranError("Flip: not the front of a flip chain");
     if (targetOverride && targetOverride != back_.get())
         throw PelloranError("Flip: the override surface is not in this flip chain");
@@ -155,7 +155,7 @@ void DirectDrawSurface7::Flip(DirectDrawSurface7* targetOverride, int32_t flags)
 }
 
 DirectDrawSurface7* DirectDrawSurface7::GetAttachedSurface(const DDSCAPS2& caps) {
-    PlatformCheckFault("GetAttachedSurface", this);
+    Platform::CheckFault("GetAttachedSurface", this);
     if (!(caps.lCaps & DDSCAPS_BACKBUFFER) || !back_)
         throw PelloranError("GetAttachedSurface: no such attached surface");
     return back_.get();

@@ -1,8 +1,12 @@
 // system.cpp -- the back end, the game window, event processing, file names and test hooks
 #include "platform/system.h"
 
+#include <chrono>
+#include <ctime>
 #include <string>
 #include <utility>
+
+#include "platform/testing.h"
 
 #include "platform/ddraw.h"
 #include "platform/error.h"
@@ -46,7 +50,7 @@ Backend CurrentBackend() {
 }
 
 int32_t CreateGameWindow(const std::string& caption) {
-    PlatformCheckFault("CreateGameWindow", nullptr);
+    Platform::CheckFault("CreateGameWindow", nullptr);
     auto& w = Platform::Window();
     if (w.handle != 0) return w.handle;
     if (hooks.backend == Backend::Headless) {
@@ -81,7 +85,7 @@ bool DisplayIsUp() {
 }
 
 void DoEvents() {
-    PlatformCheckFault("DoEvents", nullptr);
+    Platform::CheckFault("DoEvents", nullptr);
     ++hooks.events;
     if (hooks.backend == Backend::Window) Platform::PumpEvents();
 }
@@ -93,7 +97,17 @@ std::string HostPath(const std::string& gameFileName) {
     return path;
 }
 
-void PlatformCheckFault(const char* operation, const DirectDrawSurface7* surface) {
+double SecondsSinceMidnight() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const double fraction = duration<double>(now - system_clock::from_time_t(t)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+void Platform::CheckFault(const char* operation, const DirectDrawSurface7* surface) {
     if (hooks.fault) hooks.fault(operation, surface);
 }
 

@@ -1,15 +1,8 @@
-// system.h -- the window, event processing, file names and the choice of back end
+// system.h -- the window, event processing, file names, the clock and the choice of back end
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <string>
-#include <vector>
-
-#include "platform/dinput.h"
-
-class DirectDrawSurface7;
 
 enum class Backend { Window, Headless };
 
@@ -30,43 +23,5 @@ void DoEvents();
 // The game's file names use '\'; this gives the path to open.
 std::string HostPath(const std::string& gameFileName);
 
-// Headless back end: what tests and benchmarks drive and observe.
-namespace Headless {
-// Resets every piece of platform state (window, surfaces' display, mouse,
-// sounds, counters, hooks) to what a fresh process has.
-void Reset();
-// The reads GetDeviceStateMouse will return, in order; when they run out the
-// read throws ReadsExhausted.
-void SetMouseScript(std::deque<DIMOUSESTATE> reads);
-void AddMouseRead(const DIMOUSESTATE& read);
-size_t MouseReadsLeft();
-// Sound file names started, in order (the game's own names).
-const std::vector<std::string>& Sounds();
-void ClearSounds();
-// Called after every Flip with the surface now visible.
-void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook);
-uint64_t FlipCount();
-uint64_t EventCount();  // calls of DoEvents
-// Called at the start of every surface, display and mouse operation with its
-// name ("Blt", "Flip", "CreateSurface", ...); a hook that throws PelloranError
-// simulates a failing display (a lost device).
-void SetFaultHook(
-    std::function<void(const char* operation, const DirectDrawSurface7* surface)> hook);
-}  // namespace Headless
-
-// Window back end: what the platform's own tests look at and feed in. The pushed events
-// go into the window system's queue, to be taken in by DoEvents or the next mouse read.
-namespace WindowProbe {
-bool WindowSize(int32_t& width, int32_t& height);  // false without a window
-bool IsFullScreenDesktop();
-bool IsShown();
-bool RelativeMouseMode();
-std::string Caption();
-void PushMotion(int32_t dx, int32_t dy);
-void PushButton(int32_t button, bool down);  // 0 left, 1 right, 2 middle, 3 first extra
-void PushWheel(int32_t notches);
-void PushQuit();  // as closing the window does
-}  // namespace WindowProbe
-
-// Platform-internal: raises the fault hook, if any.
-void PlatformCheckFault(const char* operation, const DirectDrawSurface7* surface);
+// The local time of day in seconds since midnight, with their fraction.
+double SecondsSinceMidnight();

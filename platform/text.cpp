@@ -32,7 +32,7 @@ TTF_Font* Font() {
 // Rendered solid (not antialiased), so every pixel written is exactly the fore colour.
 void DirectDrawSurface7::DrawText(int32_t x, int32_t y, const std::string& text, bool b) {
     (void)b;  // the game always passes false: no extra layout
-    PlatformCheckFault("DrawText", this);
+    Platform::CheckFault("DrawText", this);
     TTF_Font* font = Font();
     if (text.empty() || text[0] == '\0') return;
     SDL_Surface* glyphs = TTF_RenderText_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});

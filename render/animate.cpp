@@ -8,7 +8,7 @@
 #include "platform/error.h"
 #include "platform/system.h"
 #include "render/atlas.h"
-#include "render/display.h"
+#include "render/directx.h"
 #include "render/draw.h"
 #include "render/scene.h"
 

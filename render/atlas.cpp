@@ -3,7 +3,7 @@
 
 #include "platform/picture.h"
 #include "platform/system.h"
-#include "render/display.h"
+#include "render/directx.h"
 #include "render/scene.h"
 
 namespace MainM {

@@ -6,7 +6,7 @@
 #include "model/mainm.h"
 #include "platform/ddraw.h"
 #include "render/atlas.h"
-#include "render/display.h"
+#include "render/directx.h"
 
 namespace MainM {
 

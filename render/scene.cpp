@@ -8,7 +8,7 @@
 #include "model/random.h"
 #include "platform/ddraw.h"
 #include "render/atlas.h"
-#include "render/display.h"
+#include "render/directx.h"
 #include "render/draw.h"
 
 namespace MainM {
@@ -20,9 +20,9 @@ constexpr int32_t Tile = 40;
 constexpr int16_t FlickerPeriod = 11;
 
 void DrawGrid() {
-    for (int32_t y0 = 60; y0 <= 380; y0 += Tile)
-        for (int32_t x0 = 140; x0 <= 460; x0 += Tile)
-            DrawSprite(*backSurface, x0, y0, GridSquareX, GridSquareY, Tile, Tile);
+    for (int32_t i = 0; i < BoardCells; ++i)
+        DrawSprite(*backSurface, GridSquareLeft(i), GridSquareTop(i), GridSquareX, GridSquareY,
+                   Tile, Tile);
 }
 
 // The cell's own colour, and its highlight box when its ball matches it. A cell

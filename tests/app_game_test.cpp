@@ -7,7 +7,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "platform/system.h"
+#include "platform/testing.h"
 #include "tests/harness.h"
 
 using namespace MainM;

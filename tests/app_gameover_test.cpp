@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "app/gameover.h"
+#include "app/hiscore.h"
 #include "model/mainm.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
-#include "platform/system.h"
-#include "render/display.h"
+#include "platform/testing.h"
+#include "render/directx.h"
 #include "tests/harness.h"
 
 using namespace MainM;

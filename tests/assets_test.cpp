@@ -10,7 +10,7 @@
 
 #include "platform/picture.h"
 #include "render/atlas.h"
-#include "render/display.h"
+#include "render/directx.h"
 #include "tests/harness.h"
 
 using namespace MainM;

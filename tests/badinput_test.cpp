@@ -20,12 +20,13 @@
 #include <vector>
 
 #include "app/gameover.h"
+#include "app/hiscore.h"
 #include "app/main.h"
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
 #include "platform/sound.h"
-#include "platform/system.h"
+#include "platform/testing.h"
 #include "tests/harness.h"
 
 namespace {
@@ -49,7 +50,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 void SeedGame(uint64_t seed) {
     static std::mt19937_64 engine;
     engine.seed(seed);
-    SetRandomSource([] { return static_cast<double>(engine() >> 11) * 0x1.0p-53; });
+    SetRandomSource([] { return UnitFromBits(engine()); });
 }
 
 struct Run {

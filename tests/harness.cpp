@@ -8,9 +8,9 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "platform/system.h"
+#include "platform/testing.h"
 #include "render/atlas.h"
-#include "render/display.h"
+#include "render/directx.h"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,8 @@
 #include "model/path.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "platform/system.h"
-#include "render/display.h"
+#include "platform/testing.h"
+#include "render/directx.h"
 #include "tests/harness.h"
 
 using namespace MainM;

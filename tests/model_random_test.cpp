@@ -57,9 +57,9 @@ TEST_F(RandomTest, ScriptedDrawsAreCountedAndTheGeneratorComesBack) {
     EXPECT_EQ(RandomDrawCount(), 0u);
 }
 
-TEST_F(RandomTest, SeedingFromTheClockLeavesAScriptedSourceInCharge) {
+TEST_F(RandomTest, SeedingLeavesAScriptedSourceInCharge) {
     Harness::ScriptRandom({0.125});
-    SeedRandomFromClock();
+    SeedRandom(45296.5);
     EXPECT_EQ(Rnd(), 0.125);
 }
 

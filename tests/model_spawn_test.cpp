@@ -11,8 +11,8 @@
 #include "model/spawn.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
-#include "platform/system.h"
-#include "render/display.h"
+#include "platform/testing.h"
+#include "render/directx.h"
 #include "tests/harness.h"
 
 using namespace MainM;

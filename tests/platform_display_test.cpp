@@ -7,8 +7,8 @@
 #include "platform/ddraw.h"
 #include "platform/error.h"
 #include "platform/sound.h"
-#include "platform/system.h"
-#include "render/display.h"
+#include "platform/testing.h"
+#include "render/directx.h"
 #include "tests/harness.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/ddraw.h"
-#include "platform/reference.h"
+#include "platform/testing.h"
 #include "tests/harness.h"
 
 namespace {
@@ -159,7 +159,7 @@ TEST_F(FastPathTest, ASurfaceMadeWhereAnOldOneWasIsReadAfresh) {
 }
 
 TEST_F(FastPathTest, FrameConversionMatchesThePixelFormula) {
-    EXPECT_TRUE(BenchSupport::ConversionIsExact());
+    EXPECT_TRUE(FrameConversionIsExact());
 }
 
 }  // namespace

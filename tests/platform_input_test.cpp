@@ -6,8 +6,8 @@
 
 #include "platform/dinput.h"
 #include "platform/error.h"
-#include "platform/system.h"
-#include "render/display.h"
+#include "platform/testing.h"
+#include "render/directx.h"
 #include "tests/harness.h"
 
 namespace {

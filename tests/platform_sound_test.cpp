@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/sound.h"
-#include "platform/system.h"
+#include "platform/testing.h"
 #include "tests/harness.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/ddraw.h"
 #include "platform/error.h"
-#include "platform/system.h"
+#include "platform/testing.h"
 #include "tests/harness.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "platform/ddraw.h"
 #include "platform/dinput.h"
-#include "platform/system.h"
-#include "render/display.h"
+#include "platform/testing.h"
+#include "render/directx.h"
 #include "tests/harness.h"
 
 namespace {

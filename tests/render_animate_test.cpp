@@ -6,9 +6,9 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "platform/system.h"
+#include "platform/testing.h"
 #include "render/animate.h"
-#include "render/display.h"
+#include "render/directx.h"
 #include "tests/harness.h"
 #include "tests/render_pattern.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/mainm.h"
-#include "render/display.h"
+#include "render/directx.h"
 #include "render/draw.h"
 #include "tests/harness.h"
 #include "tests/render_pattern.h"

@@ -13,7 +13,7 @@
 #include "model/random.h"
 #include "platform/picture.h"
 #include "platform/system.h"
-#include "render/display.h"
+#include "render/directx.h"
 #include "render/scene.h"
 #include "tests/harness.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/ddraw.h"
-#include "render/display.h"
+#include "render/directx.h"
 
 namespace RenderPattern {
 

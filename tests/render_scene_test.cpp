@@ -3,8 +3,8 @@
 
 #include "model/mainm.h"
 #include "model/random.h"
-#include "platform/system.h"
-#include "render/display.h"
+#include "platform/testing.h"
+#include "render/directx.h"
 #include "render/draw.h"
 #include "render/scene.h"
 #include "tests/harness.h"

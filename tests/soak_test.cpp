@@ -23,11 +23,12 @@
 #include <vector>
 
 #include "app/gameover.h"
+#include "app/hiscore.h"
 #include "app/main.h"
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "platform/system.h"
+#include "platform/testing.h"
 #include "tests/harness.h"
 
 namespace {
@@ -154,7 +155,7 @@ class Player {
     enum class Button { None, Left, Quit };
 
     bool Chance(double p) { return Uniform() < p; }
-    double Uniform() { return static_cast<double>(rng_() >> 11) * 0x1.0p-53; }
+    double Uniform() { return UnitFromBits(rng_()); }
     int32_t Below(int32_t n) { return static_cast<int32_t>(rng_() % static_cast<uint64_t>(n)); }
     int32_t Between(int32_t lo, int32_t hi) { return lo + Below(hi - lo + 1); }
 
@@ -265,7 +266,7 @@ class Game {
     int32_t Play() {
         Harness::FreshProcess();
         if (carriedBest_ > 0) std::ofstream(HiScoreFile) << carriedBest_ << "\n";
-        SetRandomSource([this] { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; });
+        SetRandomSource([this] { return UnitFromBits(engine_()); });
         Headless::SetFaultHook([this](const char* operation, const DirectDrawSurface7*) {
             // Every main-loop read has its one read queued; a read finding none is
             // game over waiting for its closing click: an idle read, the middle

@@ -1,4 +1,4 @@
-// display.h -- the game's display, mouse and surfaces, made once and held until game over
+// directx.h -- the game's display, mouse and surfaces, made once and held until game over
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,7 @@
 
 #include "platform/ddraw.h"
 #include "platform/dinput.h"
+#include "model/geometry.h"
 
 namespace MainM {
 
@@ -17,9 +18,6 @@ extern SurfacePtr primarySurface;          // visible, front of the flip chain
 extern DirectDrawSurface7* backSurface;    // the chain's back buffer, owned by the primary
 extern SurfacePtr atlasSurface;            // 1000 x 1000, every sprite
 extern SurfacePtr backdropSurface;         // 800 x 600, the background picture
-
-inline constexpr int32_t ScreenWidth = 640;
-inline constexpr int32_t ScreenHeight = 480;
 
 // Mouse and display in the order the game takes them over; the four surfaces.
 void InitDirectX();

@@ -32,9 +32,6 @@ void ReleaseReferenceSdl();
 void StartUploadTarget(int32_t width, int32_t height);
 // What every flip does before the renderer draws: the frame converted into the texture.
 void UploadFrame(const DirectDrawSurface7& frame);
-// Whether the fast conversion of rows agrees with ArgbOf565 on every RGB565 value, at every
-// row length up to 40 (which exercises each tail).
-bool ConversionIsExact();
 // The rest of a flip on that renderer: clear, copy the texture, present.
 void RenderUploadedFrame();
 void StopUploadTarget();

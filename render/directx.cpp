@@ -1,5 +1,5 @@
-// display.cpp -- taking over the display and the mouse, the four surfaces, and giving them back
-#include "render/display.h"
+// directx.cpp -- taking over the display and the mouse, the four surfaces, and giving them back
+#include "render/directx.h"
 
 #include "platform/error.h"
 #include "platform/system.h"

@@ -1,5 +1,5 @@
 // reference.cpp -- for the benchmarks: a frame drawn with plain SDL calls, and a headless texture
-#include "platform/reference.h"
+#include "bench/reference.h"
 
 #include <SDL.h>
 
@@ -97,25 +97,6 @@ void UploadFrame(const DirectDrawSurface7& frame) {
     if (!upload.texture) throw PelloranError("UploadFrame: no upload target");
     if (!Platform::UploadFrame(upload.texture, frame, upload.width, upload.height))
         Platform::SdlFailure("UploadFrame", "SDL_LockTexture");
-}
-
-bool ConversionIsExact() {
-    std::vector<uint16_t> all(65536);
-    for (size_t p = 0; p < all.size(); ++p) all[p] = static_cast<uint16_t>(p);
-    std::vector<uint32_t> wide(all.size());
-    Platform::ConvertRow(wide.data(), all.data(), static_cast<int64_t>(all.size()));
-    for (size_t p = 0; p < all.size(); ++p)
-        if (wide[p] != Platform::ArgbOf565(all[p])) return false;
-    for (int64_t n = 1; n <= 40; ++n) {
-        std::vector<uint32_t> row(static_cast<size_t>(n) + 1, 0);
-        Platform::ConvertRow(row.data(), all.data() + 1000 * n, n);
-        for (int64_t x = 0; x < n; ++x)
-            if (row[static_cast<size_t>(x)] !=
-                Platform::ArgbOf565(all[static_cast<size_t>(1000 * n + x)]))
-                return false;
-        if (row[static_cast<size_t>(n)] != 0) return false;
-    }
-    return true;
 }
 
 void RenderUploadedFrame() {

@@ -1,0 +1,20 @@
+// hiscore.h -- the best-score file: read at start-up, written at every game over
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace MainM {
+
+inline constexpr const char* HiScoreFile = "hdat.dat";
+
+// The start-up read: a missing or empty file gives 0 and leaves no file.
+int32_t ReadHiScore(const std::string& fileName = HiScoreFile);
+// The number at the start of the file's text, or nothing when it is not a best score.
+std::optional<int32_t> ParseHiScore(std::string_view text);
+// Writes the best score through a temporary file renamed over the old one.
+void WriteHiScore(int32_t value, const std::string& fileName = HiScoreFile);
+
+}  // namespace MainM
