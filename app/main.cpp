@@ -63,7 +63,7 @@ void ClickCell(int16_t k) {
 
 void StartUp() {
     SeedRandom(SecondsSinceMidnight());
-    MF = CreateGameWindow("Pelloran. DirectX7.");
+    MF = CreateGameWindow(WindowCaption);
     InitDirectX();
     SetBlackColourKey(*atlasSurface);
     LoadGraphics();

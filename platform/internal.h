@@ -20,6 +20,7 @@ struct WindowState {
     int32_t handle = 0;         // MF's handle on either back end; 0 before the window
     bool videoStarted = false;  // SDL's video subsystem is ours to shut down
     bool displayUp = false;     // SetDisplayMode done and not yet restored
+    bool windowed = false;      // a window rather than full screen on the desktop
     int32_t modeWidth = 0;
     int32_t modeHeight = 0;
     uint64_t lastFlip = 0;  // performance counter when the previous flip returned

@@ -80,6 +80,10 @@ void HideGameWindow() {
     if (w.window) SDL_HideWindow(w.window);
 }
 
+void SetWindowed(bool windowed) {
+    Platform::Window().windowed = windowed;
+}
+
 bool DisplayIsUp() {
     return Platform::Window().displayUp;
 }

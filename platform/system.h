@@ -16,6 +16,9 @@ Backend CurrentBackend();
 int32_t CreateGameWindow(const std::string& caption);
 void HideGameWindow();
 bool DisplayIsUp();
+// How the window back end shows the display mode: full screen on the desktop (the default)
+// or a window. Chosen before the display is taken over; Alt+Enter switches at any moment.
+void SetWindowed(bool windowed);
 
 // Processes pending window events. Runs no game code.
 void DoEvents();

@@ -31,7 +31,7 @@ SurfacePtr CreateOffscreen(int32_t width, int32_t height) {
 void InitDirectX() {
     // Main makes the window first; anything that takes the display over without it
     // (a test, a tool) gets the window made here.
-    if (MF == 0) MF = CreateGameWindow("Pelloran. DirectX7.");
+    if (MF == 0) MF = CreateGameWindow(WindowCaption);
 
     directInput = DirectInputCreate();
     mouseDevice = directInput->CreateDevice("GUID_SysMouse");

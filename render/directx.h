@@ -10,6 +10,9 @@
 
 namespace MainM {
 
+// The game window's caption.
+inline constexpr const char* WindowCaption = "Pelloran. DirectX7.";
+
 extern int32_t MF;  // the game window's handle (0 until created)
 extern std::unique_ptr<DirectInput8> directInput;
 extern std::unique_ptr<DirectInputDevice8> mouseDevice;
