@@ -38,6 +38,9 @@ std::optional<int32_t> ParseHiScore(std::string_view text) {
 }
 
 int32_t ReadHiScore(const std::string& fileName) {
+    // A kill in the middle of the last game over's write may have left its new file behind;
+    // the best score itself is whole either way.
+    RemoveLeftOverTemporary(fileName);
     std::optional<std::string> text = ReadSmallFile(fileName, ReadLimit);
     if (!text) {
         // A missing file is made empty, and is then deleted like any empty one:

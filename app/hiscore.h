@@ -10,11 +10,13 @@ namespace MainM {
 
 inline constexpr const char* HiScoreFile = "hdat.dat";
 
-// The start-up read: a missing or empty file gives 0 and leaves no file.
+// The start-up read: a missing or empty file gives 0 and leaves no file, and no temporary
+// file of a write cut short stays beside it.
 int32_t ReadHiScore(const std::string& fileName = HiScoreFile);
 // The number at the start of the file's text, or nothing when it is not a best score.
 std::optional<int32_t> ParseHiScore(std::string_view text);
-// Writes the best score through a temporary file renamed over the old one.
+// Writes the best score through a temporary file renamed over the old one (over the end of
+// the link, when the file is a symbolic link). A file the player may not write is refused.
 void WriteHiScore(int32_t value, const std::string& fileName = HiScoreFile);
 
 }  // namespace MainM

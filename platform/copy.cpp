@@ -323,7 +323,7 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurf
 
 int32_t DirectDrawSurface7::Blt(const RECT& destRect, DirectDrawSurface7* src, const RECT& srcRect,
                                 int32_t flags) {
-    Platform::CheckFault("Blt", this);
+    if (Platform::FaultDue("Blt", this)) return DDERR_SURFACELOST;
     const Area d{destRect.left, destRect.top, destRect.right, destRect.bottom};
     const int32_t result = Copy(*this, d, src, srcRect, (flags & DDBLT_KEYSRC) != 0);
     if (result == DD_OK && primary_) Platform::PresentIfPrimary(*this, "Blt", false);
@@ -332,7 +332,7 @@ int32_t DirectDrawSurface7::Blt(const RECT& destRect, DirectDrawSurface7* src, c
 
 int32_t DirectDrawSurface7::BltFast(int32_t x, int32_t y, DirectDrawSurface7* src,
                                     const RECT& srcRect, int32_t flags) {
-    Platform::CheckFault("BltFast", this);
+    if (Platform::FaultDue("BltFast", this)) return DDERR_SURFACELOST;
     const Area d{x, y,
                  static_cast<int64_t>(x) + (static_cast<int64_t>(srcRect.right) - srcRect.left),
                  static_cast<int64_t>(y) + (static_cast<int64_t>(srcRect.bottom) - srcRect.top)};

@@ -56,7 +56,8 @@ inline constexpr int32_t DDCKEY_SRCBLT = 8;
 inline constexpr int32_t DD_OK = 0;
 inline constexpr int32_t DDERR_INVALIDRECT = 1;
 inline constexpr int32_t DDERR_INVALIDPARAMS = 2;
-inline constexpr int32_t DDERR_NOCOLORKEY = 3;  // a keyed copy from a surface without a key
+inline constexpr int32_t DDERR_NOCOLORKEY = 3;   // a keyed copy from a surface without a key
+inline constexpr int32_t DDERR_SURFACELOST = 4;  // the display failed under the copy
 
 // Maps a GDI colour 0x00BBGGRR to its RGB565 pixel value.
 uint16_t MapColour(int32_t bgr);

@@ -17,24 +17,26 @@ inline constexpr int32_t DISCL_EXCLUSIVE = 1;
 inline constexpr int32_t DISCL_FOREGROUND = 4;
 
 class DirectInputDevice8 {
-public:
+  public:
     void SetCommonDataFormat(int32_t format);
     void SetCooperativeLevel(int32_t windowHandle, int32_t flags);
     void Acquire();
     void Unacquire();
     // Motion since the last read and the buttons held now. A button that went
-    // down and up again since the last read reads as down once, so no click is
-    // lost. A quit request from the window system reads as the right button.
+    // down and up again since the last read, within the frame before this read,
+    // reads as down once, so no click between two frames is lost; a click made
+    // while nothing read the mouse for longer is gone, as a level would be. A
+    // quit request from the window system reads as the right button.
     // Raises PelloranError when the device is not acquired.
     void GetDeviceStateMouse(DIMOUSESTATE& state);
 
-private:
+  private:
     int32_t format_ = 0;
     bool acquired_ = false;
 };
 
 class DirectInput8 {
-public:
+  public:
     // Only "GUID_SysMouse" exists.
     std::unique_ptr<DirectInputDevice8> CreateDevice(const std::string& guid);
 };

@@ -84,6 +84,7 @@ bool PresentSurface(const DirectDrawSurface7& surface) {
 void PresentIfPrimary(const DirectDrawSurface7& surface, const char* operation, bool throwOnFail) {
     if (!surface.IsPrimary() || CurrentBackend() != Backend::Window || !window.displayUp) return;
     if (!PresentSurface(surface) && throwOnFail) SdlFailure(operation, "presenting");
+    StampPendingEvents();
 }
 
 void PaceFrame() {
@@ -105,6 +106,7 @@ void ShowFlippedFrame(const DirectDrawSurface7& front) {
     if (CurrentBackend() == Backend::Window && window.displayUp) {
         if (!PresentSurface(front)) SdlFailure("Flip", "presenting");
         PaceFrame();
+        StampPendingEvents();
     }
     NoteFlip(front);
 }

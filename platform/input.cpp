@@ -1,8 +1,10 @@
 // input.cpp -- our DirectInput mouse: summed relative motion, latched buttons, scripted reads
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/dinput.h"
 #include "platform/error.h"
@@ -14,18 +16,29 @@ namespace {
 constexpr int ButtonBytes = 4;
 constexpr uint8_t Down = 0x80;
 constexpr int32_t WheelStep = 120;  // device counts per wheel notch, as Windows counts them
+// A click that went down and up between two reads counts at the second read only when it
+// began at most one 60 Hz frame (16.7 ms, in the event clock's whole milliseconds) before
+// it: one made while the game read no mouse, during an animation, is over by the time it
+// reads, as it would be for a mouse read as levels.
+constexpr uint32_t LatchMs = 16;
 
 // What the window's events say about the mouse since the previous read. Motion is summed
 // in 64 bits and saturated into the 32-bit read, so no flood of events can overflow it.
+// Times are the event clock's milliseconds, compared by unsigned difference so that the
+// clock may wrap.
 struct MouseIntake {
     int64_t x = 0, y = 0, z = 0;
     bool held[ButtonBytes] = {};
     bool pressed[ButtonBytes] = {};  // went down since the previous read
-    bool quit = false;               // stays set: every later read shows the right button
+    uint32_t pressedAt[ButtonBytes] = {};
+    bool clicked[ButtonBytes] = {};        // and up again since: a click the level alone would miss
+    uint32_t clickedAt[ButtonBytes] = {};  // when that click went down
+    bool quit = false;                     // stays set: every later read shows the right button
 };
 
 MouseIntake intake;
 std::deque<DIMOUSESTATE> script;
+std::function<uint32_t()> testClock;
 
 int ButtonByte(uint8_t sdlButton) {
     switch (sdlButton) {
@@ -49,13 +62,16 @@ int32_t Saturate(int64_t v) {
 
 DIMOUSESTATE TakeWindowRead() {
     Platform::PumpEvents();
+    const uint32_t now = Platform::EventClock();
     DIMOUSESTATE state{};
     state.lX = Saturate(intake.x);
     state.lY = Saturate(intake.y);
     state.lZ = Saturate(intake.z);
     for (int b = 0; b < ButtonBytes; ++b) {
-        state.buttons[b] = (intake.held[b] || intake.pressed[b]) ? Down : 0;
+        const bool recentClick = intake.clicked[b] && now - intake.clickedAt[b] <= LatchMs;
+        state.buttons[b] = (intake.held[b] || recentClick) ? Down : 0;
         intake.pressed[b] = false;
+        intake.clicked[b] = false;
     }
     if (intake.quit) state.buttons[1] = Down;
     intake.x = intake.y = intake.z = 0;
@@ -84,8 +100,14 @@ void HandleEvent(const SDL_Event& event) {
             const int b = ButtonByte(event.button.button);
             if (b < 0) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (down) {
+                intake.pressed[b] = true;
+                intake.pressedAt[b] = event.button.timestamp;
+            } else if (intake.held[b] && intake.pressed[b]) {
+                intake.clicked[b] = true;
+                intake.clickedAt[b] = intake.pressedAt[b];
+            }
             intake.held[b] = down;
-            if (down) intake.pressed[b] = true;
             break;
         }
         case SDL_QUIT:
@@ -105,9 +127,18 @@ void PumpEvents() {
     while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
+void StampPendingEvents() {
+    if (Window().videoStarted) SDL_PumpEvents();
+}
+
+uint32_t EventClock() {
+    return testClock ? testClock() : SDL_GetTicks();
+}
+
 void ResetInput() {
     intake = MouseIntake{};
     script.clear();
+    testClock = nullptr;
 }
 
 }  // namespace Platform
@@ -158,6 +189,10 @@ std::unique_ptr<DirectInputDevice8> DirectInput8::CreateDevice(const std::string
 std::unique_ptr<DirectInput8> DirectInputCreate() {
     Platform::CheckFault("DirectInputCreate", nullptr);
     return std::make_unique<DirectInput8>();
+}
+
+void WindowProbe::SetEventClock(std::function<uint32_t()> clock) {
+    testClock = std::move(clock);
 }
 
 namespace Headless {

@@ -9,7 +9,12 @@ class DirectDrawSurface7;
 
 namespace Platform {
 
-// Raises the fault hook, if any, at the start of every surface, display and mouse operation.
+// Runs the fault hook, if any, then asks the fail hook whether this call is to fail. Every
+// surface, display and mouse operation asks at its start, and so do every file call of the
+// best-score read and write, every sound and every picture load; each fails as its real
+// counterpart can (a copy with a result code, a sound by staying silent, a file call with EIO).
+bool FaultDue(const char* operation, const DirectDrawSurface7* surface);
+// FaultDue for the operations whose failure is a run-time error: "<operation>: failed".
 void CheckFault(const char* operation, const DirectDrawSurface7* surface);
 
 // The one game window on the window back end, and what it shows.
@@ -60,6 +65,12 @@ void ShutdownWindow();
 void HandleEvent(const SDL_Event& event);
 // Takes every pending window event into the mouse.
 void PumpEvents();
+// Moves what the window system has for us into SDL's queue, which stamps each event with the
+// event clock's time; the events stay there for the next read. Done at every picture shown,
+// so that a click made during an animation, which reads no mouse, carries its own time.
+void StampPendingEvents();
+// Milliseconds, as SDL stamps events (SDL_GetTicks), or the test's clock.
+uint32_t EventClock();
 void ResetInput();
 
 // Opens the audio device once; a machine without one stays silent.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/internal.h"
 
 namespace {
 
@@ -101,6 +102,10 @@ std::string CheckJpeg(const std::vector<uint8_t>& b) {
 
 // A game picture in RGB565, or nullptr with the reason in `why`.
 SdlSurfacePtr DecodeGamePicture(const std::string& hostPath, std::string& why) {
+    if (Platform::FaultDue("LoadPicture", nullptr)) {
+        why = std::string("cannot read it: ") + std::strerror(EIO);
+        return nullptr;
+    }
     std::ifstream in(hostPath, std::ios::binary | std::ios::ate);
     if (!in) {
         why = std::string("cannot open it: ") + std::strerror(errno);

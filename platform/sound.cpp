@@ -77,6 +77,7 @@ void ResetSound() {
 // are busy it is simply not heard. No file name stops every sound, as on Windows.
 int32_t sndPlaySoundA(const char* fileName, int32_t flags) {
     (void)flags;  // always asynchronous, never a default sound
+    if (Platform::FaultDue("sndPlaySoundA", nullptr)) return 0;
     if (CurrentBackend() == Backend::Headless) {
         if (fileName) sounds.emplace_back(fileName);
         return 1;

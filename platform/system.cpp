@@ -6,11 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/testing.h"
-
 #include "platform/ddraw.h"
 #include "platform/error.h"
 #include "platform/internal.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -22,6 +21,7 @@ struct Hooks {
     Backend backend = Backend::Headless;
     std::function<void(const DirectDrawSurface7&)> flip;
     std::function<void(const char*, const DirectDrawSurface7*)> fault;
+    std::function<bool(const char*)> fail;
     uint64_t flips = 0;
     uint64_t events = 0;
 };
@@ -111,8 +111,13 @@ double SecondsSinceMidnight() {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
-void Platform::CheckFault(const char* operation, const DirectDrawSurface7* surface) {
+bool Platform::FaultDue(const char* operation, const DirectDrawSurface7* surface) {
     if (hooks.fault) hooks.fault(operation, surface);
+    return hooks.fail && hooks.fail(operation);
+}
+
+void Platform::CheckFault(const char* operation, const DirectDrawSurface7* surface) {
+    if (FaultDue(operation, surface)) throw PelloranError(std::string(operation) + ": failed");
 }
 
 namespace Headless {
@@ -138,6 +143,10 @@ uint64_t EventCount() {
 void SetFaultHook(
     std::function<void(const char* operation, const DirectDrawSurface7* surface)> hook) {
     hooks.fault = std::move(hook);
+}
+
+void SetFailHook(std::function<bool(const char* operation)> hook) {
+    hooks.fail = std::move(hook);
 }
 
 }  // namespace Headless
@@ -175,9 +184,11 @@ std::string Caption() {
 }
 
 namespace {
+// Added as it is, since SDL_PushEvent would stamp it with SDL's own clock.
 void Push(SDL_Event& event) {
-    event.common.timestamp = SDL_GetTicks();
-    if (SDL_PushEvent(&event) < 0) Platform::SdlFailure("WindowProbe", "SDL_PushEvent");
+    event.common.timestamp = Platform::EventClock();
+    if (SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0) != 1)
+        Platform::SdlFailure("WindowProbe", "SDL_PeepEvents");
 }
 uint8_t SdlButton(int32_t button) {
     static constexpr uint8_t map[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE,

@@ -1,4 +1,5 @@
-// testing.h -- what tests and benchmarks drive and observe: the headless back end and the window's probes
+// testing.h -- what tests and benchmarks drive and observe: the headless back end and the window's
+// probes
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,12 @@ uint64_t EventCount();  // calls of DoEvents
 // simulates a failing display (a lost device).
 void SetFaultHook(
     std::function<void(const char* operation, const DirectDrawSurface7* surface)> hook);
+// Asked after the fault hook, and also at every file call of the best-score read and write
+// ("open", "read", "write", "fsync", "rename", ...), every sound ("sndPlaySoundA") and every
+// picture load ("LoadPicture"). True makes that one call fail as the real one can: a run-time
+// error "<operation>: failed" for a display, mouse or window operation, DDERR_SURFACELOST for
+// a copy, silence for a sound, EIO for a file call, "cannot load" for a picture.
+void SetFailHook(std::function<bool(const char* operation)> hook);
 }  // namespace Headless
 
 // Window back end: what the platform's own tests look at and feed in. The pushed events
@@ -48,6 +55,9 @@ void PushMotion(int32_t dx, int32_t dy);
 void PushButton(int32_t button, bool down);  // 0 left, 1 right, 2 middle, 3 first extra
 void PushWheel(int32_t notches);
 void PushQuit();  // as closing the window does
+// The clock that stamps pushed events and times each read, in milliseconds; nullptr gives
+// SDL's own back. Headless::Reset gives SDL's own back too.
+void SetEventClock(std::function<uint32_t()> clock);
 }  // namespace WindowProbe
 
 // Whether the fast conversion of frames to 32 bits agrees with the pixel formula on every
