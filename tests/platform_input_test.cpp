@@ -1,12 +1,18 @@
 // platform_input_test.cpp -- the mouse: scripted reads, summed motion, the click latch, quit
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 
+#include "app/gameover.h"
+#include "model/mainm.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/testing.h"
+#include "render/animate.h"
+#include "render/atlas.h"
 #include "render/directx.h"
 #include "tests/harness.h"
 
@@ -132,6 +138,193 @@ TEST_F(WindowMouseTest, ButtonsAreLevelsAndAShortClickIsNotLost) {
     WindowProbe::PushButton(0, false);
     DoEvents();
     EXPECT_EQ(Read().buttons[0], Down);
+}
+
+// The latch on a clock of the test's own. Events at or before the previous read are taken
+// in by it; the rest lie between it and the read looked at.
+struct LatchCase {
+    const char* name;
+    uint32_t previousRead;
+    std::vector<std::pair<uint32_t, bool>> leftButton;  // (time, down)
+    uint32_t read;
+    bool down;
+};
+
+constexpr uint32_t T = 100000;             // any start: the game has run for a while
+constexpr uint32_t Slide = 26 * 17;        // the game-over slide, read by nothing
+constexpr uint32_t Clearing = 6 * 17 + 5;  // the swell of a cleared group, read by nothing
+
+TEST_F(WindowMouseTest, AClickCountsOnlyWithinTheFrameBeforeARead) {
+    const LatchCase cases[] = {
+        {"a click between two reads of the main loop",
+         T,
+         {{T + 3, true}, {T + 8, false}},
+         T + 17,
+         true},
+        {"a click begun exactly one frame before the read",
+         T,
+         {{T + 1, true}, {T + 2, false}},
+         T + 17,
+         true},
+        {"a click begun just over a frame before a late read",
+         T,
+         {{T + 1, true}, {T + 2, false}},
+         T + 18,
+         false},
+        {"a click early in the game-over slide",
+         T,
+         {{T + 50, true}, {T + 140, false}},
+         T + Slide,
+         false},
+        {"a click in the last frame of the slide",
+         T,
+         {{T + Slide - 10, true}, {T + Slide - 4, false}},
+         T + Slide,
+         true},
+        {"a click during a clearing", T, {{T + 20, true}, {T + 60, false}}, T + Clearing, false},
+        {"two clicks in the slide, the last one in its last frame",
+         T,
+         {{T + 50, true}, {T + 60, false}, {T + Slide - 9, true}, {T + Slide - 3, false}},
+         T + Slide,
+         true},
+        {"the button held through the slide", T, {{T + 50, true}}, T + Slide, true},
+        {"the button held through the slide from before it", T, {{T - 5, true}}, T + Slide, true},
+        {"held at the previous read and let go during the slide",
+         T,
+         {{T - 5, true}, {T + 40, false}},
+         T + Slide,
+         false},
+        {"let go and clicked again in the frame before the read",
+         T,
+         {{T - 5, true}, {T + 2, false}, {T + 5, true}, {T + 9, false}},
+         T + 17,
+         true},
+        {"a click across the clock's wrap",
+         0xFFFFFFF0u,
+         {{0xFFFFFFFAu, true}, {2, false}},
+         4,
+         true},
+        {"a click across the clock's wrap, read too late",
+         0xFFFFFFF0u,
+         {{0xFFFFFFF2u, true}, {2, false}},
+         30,
+         false},
+    };
+    for (const LatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t now = c.previousRead - 100;
+        WindowProbe::SetEventClock([&now] { return now; });
+        Read();
+        bool previousDone = false;
+        auto previousRead = [&] {
+            now = c.previousRead;
+            Read();
+            previousDone = true;
+        };
+        for (const auto& [time, down] : c.leftButton) {
+            // Compared as the clock wraps.
+            if (!previousDone && static_cast<int32_t>(time - c.previousRead) > 0) previousRead();
+            now = time;
+            WindowProbe::PushButton(0, down);
+        }
+        if (!previousDone) previousRead();
+        now = c.read;
+        EXPECT_EQ(Read().buttons[0], c.down ? Down : 0);
+        // The click counts once; a held button stays down.
+        now += 17;
+        const bool held = !c.leftButton.empty() && c.leftButton.back().second;
+        EXPECT_EQ(Read().buttons[0], held ? Down : 0);
+        WindowProbe::PushButton(0, false);
+        Read();
+    }
+}
+
+// The animations themselves on the window back end: the clock advances one frame at every
+// flip, and the player clicks or holds the left button at the flip given.
+class WindowAnimationTest : public WindowMouseTest {
+  protected:
+    void SetUp() override {
+        WindowMouseTest::SetUp();
+        InitDirectX();
+        SetBlackColourKey(*atlasSurface);
+        LoadGraphics();
+        WindowProbe::SetEventClock([this] { return now_; });
+        Headless::SetFlipHook([this](const DirectDrawSurface7&) {
+            now_ += 17;
+            if (++flips_ != pressAt_) return;
+            WindowProbe::PushButton(0, true);
+            if (click_) {
+                now_ += 5;
+                WindowProbe::PushButton(0, false);
+            }
+        });
+    }
+    void TearDown() override {
+        Headless::SetFlipHook(nullptr);
+        WindowMouseTest::TearDown();
+    }
+    // The left button at the first read after the animation, which starts at the next read.
+    bool LeftAfter(const std::function<void()>& animation, int32_t pressAt, bool click) {
+        pressAt_ = pressAt;
+        click_ = click;
+        flips_ = 0;
+        Read();
+        animation();
+        return Read().buttons[0] != 0;
+    }
+
+    uint32_t now_ = 5000;
+    int32_t flips_ = 0;
+    int32_t pressAt_ = 0;
+    bool click_ = false;
+};
+
+TEST_F(WindowAnimationTest, AClickDuringAnAnimationIsGoneAndAHeldButtonIsDown) {
+    auto clearing = [] {
+        ParticleList particles{};
+        for (int16_t p = 0; p < 5; ++p)
+            particles[p] =
+                Particle{static_cast<int16_t>(SpriteX(p)), static_cast<int16_t>(SpriteY(p)),
+                         static_cast<int16_t>(p + 1), 20};
+        AnimateClearing(particles, 5);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> animation;
+        int32_t pressAt;  // flip
+        bool click;       // let go at once, or held
+        bool down;
+    };
+    const Case cases[] = {
+        {"a click at the third frame of the slide", AnimateGameOver, 3, true, false},
+        {"a click at the last frame but one of the slide", AnimateGameOver, 25, true, false},
+        {"the button held from the third frame of the slide", AnimateGameOver, 3, false, true},
+        {"a click while the cleared balls swell", clearing, 2, true, false},
+        {"a click while the cleared balls fly off", clearing, 8, true, false},
+        {"the button held from the swell on", clearing, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LeftAfter(c.animation, c.pressAt, c.click), c.down);
+        WindowProbe::PushButton(0, false);
+        Read();
+    }
+}
+
+// The whole game over: a click made during the slide does not end the wait that follows it.
+TEST_F(WindowAnimationTest, AClickDuringTheSlideDoesNotEndTheGame) {
+    int32_t reads = 0;
+    Headless::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
+        // The second read of the wait brings the closing click, made just then.
+        if (std::string(operation) != "GetDeviceStateMouse" || ++reads != 2) return;
+        WindowProbe::PushButton(0, true);
+        WindowProbe::PushButton(0, false);
+    });
+    pressAt_ = 4;
+    click_ = true;
+    EXPECT_EQ(Harness::EndStatus(GameOver), 0);
+    Headless::SetFaultHook(nullptr);
+    EXPECT_EQ(reads, 2) << "the click made during the slide ended the wait";
 }
 
 TEST_F(WindowMouseTest, QuitRequestReadsAsTheRightButtonForever) {
