@@ -46,9 +46,9 @@ int32_t ReadHiScore(const std::string& fileName) {
         // A missing file is made empty, and is then deleted like any empty one:
         // this proves the folder can hold the file before the game starts.
         CreateEmptyFile(fileName);
-        text = ReadSmallFile(fileName, ReadLimit);
+        text = "";
     }
-    if (!text || text->empty()) {
+    if (text->empty()) {
         DeleteFile(fileName);
         return 0;
     }
