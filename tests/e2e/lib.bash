@@ -103,9 +103,11 @@ prepare_work() {
     cp -RL "$E2E_SRC/data/images" "$E2E_SRC/data/wavs" "$E2E_WORK/"
 }
 
+# GAME_AS: what the game runs under, for example setpriv as another user (none unless set).
+GAME_AS=()
 start_game() {
     [[ -x $E2E_BIN ]] || fail "no game binary at $E2E_BIN"
-    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$E2E_BIN" \
+    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${GAME_AS[@]}" "$E2E_BIN" \
         >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
     GAME_PID=$!
     CURSOR_X=0
