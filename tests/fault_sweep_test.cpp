@@ -1,5 +1,4 @@
-// fault_sweep_test.cpp -- whole scripted games, again and again, with the n-th call of each
-// platform operation failing
+// fault_sweep_test.cpp -- whole games replayed with each platform call failing in turn
 //
 // Two games are played headless from fixed seeds by a small player: one ends with the right
 // button after moves, a refused move and a cleared group; the other ends when a spawn fills
@@ -25,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -44,7 +44,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace MainM;
 
-const std::string OldText = "10\n";    // the best score before the game; both games beat it
 constexpr uint64_t FrameMargin = 200;  // a run this many frames past the game's own is stuck
 constexpr int64_t SampledRunsPerOperation = 32;
 
@@ -219,6 +218,10 @@ struct Game {
     Plan plan;
     std::string oldFile;  // hdat.dat before the game, "<none>" for none; the game beats it
 };
+
+void PrintTo(const Game& game, std::ostream* os) {
+    *os << game.name;
+}
 
 // One call of a platform operation in the game played as it is.
 struct Call {

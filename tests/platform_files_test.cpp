@@ -1,5 +1,4 @@
-// platform_files_test.cpp -- the best-score file's rights, symbolic links, left-over temporary
-// files, failing calls
+// platform_files_test.cpp -- the best-score file: rights, links, left-over temporary files
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
