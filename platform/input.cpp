@@ -1,8 +1,10 @@
 // input.cpp -- our DirectInput mouse: summed relative motion, latched buttons, scripted reads
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/dinput.h"
 #include "platform/error.h"
@@ -25,7 +27,10 @@ struct MouseIntake {
 };
 
 MouseIntake intake;
+// The headless back end's reads; on the window back end, the reads of a replay, played before
+// the player's mouse takes over.
 std::deque<DIMOUSESTATE> script;
+std::function<void(const DIMOUSESTATE&)> readHook;
 
 int ButtonByte(uint8_t sdlButton) {
     switch (sdlButton) {
@@ -108,6 +113,7 @@ void PumpEvents() {
 void ResetInput() {
     intake = MouseIntake{};
     script.clear();
+    readHook = nullptr;
 }
 
 }  // namespace Platform
@@ -142,11 +148,27 @@ void DirectInputDevice8::GetDeviceStateMouse(DIMOUSESTATE& state) {
     if (!acquired_) throw PelloranError("GetDeviceStateMouse: the mouse is not acquired");
     if (CurrentBackend() == Backend::Window) {
         state = TakeWindowRead();
-        return;
+        // While a replay plays, the player's mouse is not heard; closing the window still is,
+        // and ends the replay there.
+        if (intake.quit) script.clear();
+        if (!script.empty()) {
+            state = script.front();
+            script.pop_front();
+        }
+    } else {
+        if (script.empty()) throw ReadsExhausted{};
+        state = script.front();
+        script.pop_front();
     }
-    if (script.empty()) throw ReadsExhausted{};
-    state = script.front();
-    script.pop_front();
+    if (readHook) readHook(state);
+}
+
+void SetMouseReadHook(std::function<void(const DIMOUSESTATE& read)> hook) {
+    readHook = std::move(hook);
+}
+
+void PlayMouseReads(std::deque<DIMOUSESTATE> reads) {
+    script = std::move(reads);
 }
 
 std::unique_ptr<DirectInputDevice8> DirectInput8::CreateDevice(const std::string& guid) {

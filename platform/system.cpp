@@ -1,4 +1,4 @@
-// system.cpp -- the back end, the game window, event processing, file names and test hooks
+// system.cpp -- the back end, the game window, event processing and test hooks
 #include "platform/system.h"
 
 #include <chrono>
@@ -94,13 +94,6 @@ void DoEvents() {
     if (hooks.backend == Backend::Window) Platform::PumpEvents();
 }
 
-std::string HostPath(const std::string& gameFileName) {
-    std::string path = gameFileName;
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return path;
-}
-
 double SecondsSinceMidnight() {
     using namespace std::chrono;
     const auto now = system_clock::now();
@@ -121,6 +114,7 @@ void Reset() {
     Platform::ResetSound();
     Platform::ShutdownWindow();
     Platform::ResetInput();
+    SetGameFolders({});
     hooks = Hooks{};
 }
 

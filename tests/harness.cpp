@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/hiscore.h"
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
@@ -33,6 +34,7 @@ void FreshProcess(bool withData) {
     MainM::SetRandomSource(nullptr);
     MainM::ResetRandom();
     MainM::SeedRandom(12345.0);
+    MainM::KeepHiScoreInMemory(std::nullopt);
 
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";

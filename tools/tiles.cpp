@@ -259,6 +259,14 @@ Rgb BallColour(int32_t colour) {
     return ballColours[size_t(colour)];
 }
 
+Rgb ShadeBall(float nx, float ny, float nz, Rgb albedo) {
+    return ShadeSphere({nx, ny, nz}, albedo);
+}
+
+bool InsideColourSymbol(int32_t colour, float u, float v, float s) {
+    return InsideSymbol(colour, u, v, s);
+}
+
 Canvas PaintAllTiles() {
     Canvas sheet(400, 200);
     sheet.Paste(PaintGridSquare(), 0, 0);
