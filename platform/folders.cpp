@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,12 +64,24 @@ void CheckDataFolder(const std::string& folder) {
 std::vector<std::string> InstalledDataFolders() {
     std::vector<std::string> found;
     if (std::unique_ptr<char, SdlFree> base{SDL_GetBasePath()})
-        found.push_back(WithoutTrailingSlash(std::string(base.get()) + PELLORAN_DATA_FROM_PROGRAM));
+        found.push_back(WithoutTrailingSlash(
+            std::filesystem::path(std::string(base.get()) + PELLORAN_DATA_FROM_PROGRAM)
+                .lexically_normal()
+                .string()));
     found.push_back(PELLORAN_INSTALLED_DATA);
     return found;
 }
 
 std::string UserFolder() {
+    // An empty or relative XDG_DATA_HOME counts as unset, as the XDG rules say: SDL would take
+    // it as it is and make the folder in / or in the working folder.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] != '/') unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (!std::getenv("XDG_DATA_HOME") && (!home || home[0] != '/'))
+        throw PelloranError(
+            "cannot make the folder for the best score: neither XDG_DATA_HOME nor HOME names "
+            "an absolute folder");
     std::unique_ptr<char, SdlFree> path{SDL_GetPrefPath("", UserFolderName)};
     if (!path)
         throw PelloranError(std::string("cannot make the folder for the best score: ") +
@@ -100,12 +114,12 @@ GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) 
                 found.data = folder;
                 break;
             }
-            tried += (tried.empty() ? "" : ", ") + folder;
+            tried += (tried.empty() ? "" : " nor ") + folder;
         }
         if (found.data.empty())
             throw PelloranError(
-                "no pictures and sounds: the working folder holds no images "
-                "folder, nor is there " +
+                "cannot find the pictures and sounds: the working folder holds no images "
+                "folder, and there is no " +
                 tried + "; name their folder with --data DIR");
         CheckDataFolder(found.data);
     }

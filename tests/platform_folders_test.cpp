@@ -115,10 +115,27 @@ TEST_F(FoldersTest, AFolderThatCannotBeHadIsAnErrorNamingIt) {
     EXPECT_EQ(ErrorOf("plain"), "cannot read the data folder plain: Not a directory");
     EXPECT_EQ(ErrorOf("empty"), "the data folder empty holds no images folder");
 
-    EnvironmentValue xdg("XDG_DATA_HOME", std::nullopt);
-    EnvironmentValue home("HOME", std::nullopt);
-    EXPECT_NE(ErrorOf(Harness::DataDir(), true).find("cannot make the folder for the best score"),
-              std::string::npos);
+    for (std::optional<std::string> badHome :
+         {std::optional<std::string>(), std::optional<std::string>(""),
+          std::optional<std::string>("home")}) {
+        EnvironmentValue xdg("XDG_DATA_HOME", "");
+        EnvironmentValue home("HOME", badHome);
+        EXPECT_NE(
+            ErrorOf(Harness::DataDir(), true).find("cannot make the folder for the best score"),
+            std::string::npos);
+    }
+}
+
+TEST_F(FoldersTest, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
+    EnvironmentValue home("HOME", Harness::WorkDir() + "/home");
+    fs::create_directory("home");
+    for (const char* xdg : {"", "relative/share"}) {
+        EnvironmentValue value("XDG_DATA_HOME", xdg);
+        EXPECT_EQ(FindGameFolders(Harness::DataDir(), true).save,
+                  Harness::WorkDir() + "/home/.local/share/pelloran")
+            << xdg;
+    }
+    EXPECT_FALSE(fs::exists("relative"));
 }
 
 // The whole game, headless, started in an empty folder: pictures from the data folder, the best
