@@ -57,6 +57,7 @@ struct Recorder {
     std::string fileName;
     bool wroteHiScore = false;
     bool failed = false;
+    uint64_t flipsAtRead = std::numeric_limits<uint64_t>::max();
     ~Recorder() {
         if (out) std::fclose(out);
     }
@@ -74,6 +75,14 @@ std::unique_ptr<Recorder> recorder;
 
 void RecordRead(const DIMOUSESTATE& read) {
     if (!recorder) return;
+    // Every turn of the main loop shows a frame after its read. Reads with no frame between
+    // them are the wait for the closing click, which spins through reads as fast as it can and
+    // heeds nothing but the buttons: its reads without a button change nothing, and are left
+    // out, or a minute at the banners would write millions of lines.
+    const uint64_t flips = FramesFlipped();
+    const bool waiting = flips == recorder->flipsAtRead;
+    recorder->flipsAtRead = flips;
+    if (waiting && read.buttons[0] == 0 && read.buttons[1] == 0) return;
     if (!recorder->wroteHiScore) {
         recorder->wroteHiScore = true;
         recorder->Line("hiscore " + std::to_string(hiScore));

@@ -94,6 +94,10 @@ void DoEvents() {
     if (hooks.backend == Backend::Window) Platform::PumpEvents();
 }
 
+uint64_t FramesFlipped() {
+    return hooks.flips;
+}
+
 double SecondsSinceMidnight() {
     using namespace std::chrono;
     const auto now = system_clock::now();

@@ -22,6 +22,8 @@ void SetWindowed(bool windowed);
 
 // Processes pending window events. Runs no game code.
 void DoEvents();
+// Frames flipped onto the screen since start-up, on either back end.
+uint64_t FramesFlipped();
 
 // Where the game's files are. The pictures ("images\...") and sounds ("wavs\...") come from
 // the data folder, every other name (the best-score file) from the save folder; an empty

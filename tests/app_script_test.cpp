@@ -234,6 +234,22 @@ TEST_F(ScriptTest, EveryLineIsInTheFileAsSoonAsItIsRead) {
     EXPECT_EQ(cursorY, 0);
 }
 
+TEST_F(ScriptTest, TheWaitForTheClosingClickKeepsOnlyItsFirstReadAndTheClick) {
+    UseSeed(5);
+    RecordSession("game.txt", 5);
+    StartUp();
+    Headless::SetMouseScript({Mouse(0, 0, false, true), Mouse(0, 0), Mouse(4, 4), Mouse(0, 0),
+                              Mouse(0, 0, false, true)});
+    EXPECT_EQ(Harness::EndStatus([] { MainLoopStep(); }), 0);
+    const std::vector<std::string> lines = Lines(Text("game.txt"));
+    const std::vector<std::string> reads(lines.begin() + 3, lines.end());
+    EXPECT_EQ(reads, (std::vector<std::string>{"mouse 0 0 0 1", "mouse 0 0 0 0", "mouse 0 0 0 1"}));
+    int status = -1;
+    const std::vector<std::string> replayed = Lines(RunReplay("game.txt", status));
+    ASSERT_EQ(replayed.size(), 2u);
+    EXPECT_EQ(replayed[1], "{\"end\": \"game over\", \"message\": \"\"}");
+}
+
 TEST_F(ScriptTest, ARecordingThatCannotBeMadeIsAnError) {
     EXPECT_THROW(RecordSession(Harness::WorkDir() + "/no/such/folder/game.txt", 1), PelloranError);
 }
