@@ -14,13 +14,6 @@
 #include "platform/error.h"
 #include "platform/system.h"
 
-#ifndef PELLORAN_DATA_FROM_PROGRAM
-#define PELLORAN_DATA_FROM_PROGRAM "../share/pelloran"
-#endif
-#ifndef PELLORAN_INSTALLED_DATA
-#define PELLORAN_INSTALLED_DATA "/usr/local/share/pelloran"
-#endif
-
 namespace {
 
 // The folder SDL_GetPrefPath makes under $XDG_DATA_HOME (or ~/.local/share).
@@ -93,10 +86,6 @@ std::string UserFolder() {
 
 void SetGameFolders(const GameFolders& newFolders) {
     folders = {WithoutTrailingSlash(newFolders.data), WithoutTrailingSlash(newFolders.save)};
-}
-
-const GameFolders& CurrentGameFolders() {
-    return folders;
 }
 
 GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) {

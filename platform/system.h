@@ -33,7 +33,6 @@ struct GameFolders {
     std::string save;
 };
 void SetGameFolders(const GameFolders& folders);
-const GameFolders& CurrentGameFolders();
 
 // The folders a game started with `--data dataOption` (or without, when empty) uses. Without
 // the option: the working folder when it holds images/ (and then the best score stays there
