@@ -105,10 +105,11 @@ TEST_F(AssetsTest, BallsAreDistinctAndMarkersShowTheirOwnColour) {
         for (int32_t b = a + 1; b <= 7; ++b)
             EXPECT_GT(Distance(ball[a], ball[b]), 60.0) << "balls " << a << " and " << b;
     for (int32_t k = 1; k <= 7; ++k)
-        for (int32_t other = 1; other <= 7; ++other)
-            if (other != k)
-                EXPECT_GT(Likeness(marker[k], ball[k]), Likeness(marker[k], ball[other]))
-                    << "marker " << k << " looks more like ball " << other;
+        for (int32_t other = 1; other <= 7; ++other) {
+            if (other == k) continue;
+            EXPECT_GT(Likeness(marker[k], ball[k]), Likeness(marker[k], ball[other]))
+                << "marker " << k << " looks more like ball " << other;
+        }
 }
 
 TEST_F(AssetsTest, WildcardFramesDifferFromEachOther) {
