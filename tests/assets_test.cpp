@@ -91,8 +91,8 @@ TEST_F(AssetsTest, EveryTileHasInkAndTransparentCorners) {
                 EXPECT_EQ(atlasSurface->GetPixel(left + cx, row.top + cy), 0);
         }
     EXPECT_EQ(InkIn(GridSquareX, GridSquareY, 40, 40).count, 1600) << "grid square has holes";
-    EXPECT_NE(atlasSurface->GetPixel(CursorX, CursorY), 0) << "cursor hot spot not drawn";
-    EXPECT_GT(InkIn(CursorX, CursorY, 40, 40).count, 150);
+    EXPECT_NE(atlasSurface->GetPixel(CursorAtlasX, CursorAtlasY), 0) << "cursor hot spot not drawn";
+    EXPECT_GT(InkIn(CursorAtlasX, CursorAtlasY, 40, 40).count, 150);
 }
 
 TEST_F(AssetsTest, BallsAreDistinctAndMarkersShowTheirOwnColour) {
