@@ -126,7 +126,7 @@ Shape FindShape(SourceView src, int64_t width, int64_t height, uint16_t key) {
 }
 
 const Shape& ShapeOf(const DirectDrawSurface7& src, const RECT& s, SourceView view) {
-    const Key k{src.Generation(), s.left, s.top, s.right, s.bottom, 0, 0};
+    const Key k{Platform::SurfaceAccess::Generation(src), s.left, s.top, s.right, s.bottom, 0, 0};
     FrontEntry& front = caches.front[static_cast<uint64_t>(KeyHash{}(k)) >> 56];
     if (front.shape && front.key == k) return *front.shape;
     auto found = caches.shapes.find(k);
@@ -156,7 +156,7 @@ std::vector<int64_t> ColumnMap(int64_t first, size_t count, int64_t srcW, int64_
 
 Scaled& ScaledOf(const DirectDrawSurface7& src, const RECT& s, SourceView view, int64_t dstW,
                  int64_t dstH) {
-    const Key k{src.Generation(), s.left, s.top, s.right, s.bottom, dstW, dstH};
+    const Key k{Platform::SurfaceAccess::Generation(src), s.left, s.top, s.right, s.bottom, dstW, dstH};
     auto found = caches.scaled.find(k);
     if (found != caches.scaled.end()) return found->second;
     if (caches.scaledPixels + dstW * dstH > CachedPixelLimit) {

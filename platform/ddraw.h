@@ -115,10 +115,6 @@ class DirectDrawSurface7 {
     bool HasColorKey() const;
     uint16_t ColorKey() const;
     bool IsPrimary() const;
-    // A new number whenever the pixels or the key may have changed (every drawing call,
-    // SetPixel, the writable Pixels(), the flip); never the same for two versions of any two
-    // surfaces, so what a copy finds out about a source holds while this stays the same.
-    uint64_t Generation() const { return generation_; }
 
   private:
     friend struct Platform::SurfaceAccess;
@@ -130,6 +126,9 @@ class DirectDrawSurface7 {
     uint16_t key_ = 0;
     int32_t fillColour_ = 0;
     int32_t foreColour_ = 0;
+    // A new number whenever the pixels or the key may have changed (every drawing call,
+    // SetPixel, the writable Pixels(), the flip); never the same for two versions of any two
+    // surfaces, so what a copy finds out about a source holds while it stays the same.
     uint64_t generation_ = 0;
     std::unique_ptr<DirectDrawSurface7> back_;
 };

@@ -18,6 +18,8 @@ void CheckFault(const char* operation, const DirectDrawSurface7* surface);
 struct SurfaceAccess {
     static const SDL_Surface& Read(const DirectDrawSurface7& surface);
     static SDL_Surface& Write(DirectDrawSurface7& surface);
+    // The surface's change counter: what a copy remembers about it holds while this stays.
+    static uint64_t Generation(const DirectDrawSurface7& surface);
     // Only the pixels change hands: key and colours stay with the surface objects.
     static void SwapPixels(DirectDrawSurface7& a, DirectDrawSurface7& b);
 };

@@ -15,6 +15,7 @@
 #include "platform/error.h"
 #include "platform/internal.h"
 #include "platform/sdl_ptr.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -54,6 +54,10 @@ SDL_Surface& SurfaceAccess::Write(DirectDrawSurface7& surface) {
     return *surface.surface_;
 }
 
+uint64_t SurfaceAccess::Generation(const DirectDrawSurface7& surface) {
+    return surface.generation_;
+}
+
 void SurfaceAccess::SwapPixels(DirectDrawSurface7& a, DirectDrawSurface7& b) {
     std::swap(a.surface_, b.surface_);
     a.Touch();

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/testing.h"
 #include "render/atlas.h"
 #include "render/directx.h"
 #include "tests/harness.h"
