@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/mainm.h"
 #include "platform/error.h"  // PelloranError, and EndProcess: the end of the process
@@ -17,6 +18,8 @@ void GrowInBall(int32_t i, int32_t v);
 void AnimateClearing(ParticleList& particles, int16_t n);
 // render/animate.cpp: the three red lines a failed spawn leaves on the visible surface.
 void WriteSpawnDiagnostics(int32_t r, int32_t i);
+// platform/error.cpp: a failed spawn's message on stderr, "Pelloran: <message>".
+void ReportSpawnError(const std::string& message);
 // app/gameover.cpp: the end of the game; never returns.
 [[noreturn]] void GameOver();
 // app/gameover.cpp: returns once the left or right button is down.
