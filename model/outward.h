@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "model/mainm.h"
-#include "platform/error.h"  // PelloranError, and EndProcess: the end of the process
+#include "platform/error.h"  // PelloranError; EndProcess, the end of the process; ReportError,
+                             // a failed spawn's message on stderr
 #include "platform/sound.h"  // sndPlaySoundA: the game's sounds
 
 // The game links the real procedures (render/, app/, platform/); the model's own tests link
@@ -18,8 +18,6 @@ void GrowInBall(int32_t i, int32_t v);
 void AnimateClearing(ParticleList& particles, int16_t n);
 // render/animate.cpp: the three red lines a failed spawn leaves on the visible surface.
 void WriteSpawnDiagnostics(int32_t r, int32_t i);
-// platform/error.cpp: a failed spawn's message on stderr, "Pelloran: <message>".
-void ReportSpawnError(const std::string& message);
 // app/gameover.cpp: the end of the game; never returns.
 [[noreturn]] void GameOver();
 // app/gameover.cpp: returns once the left or right button is down.

@@ -32,7 +32,7 @@ void SpawnBall() {
         // Any failure at all, the game's own or the library's. The end of the process and
         // spent mouse reads are no failures and pass through. The message goes out first:
         // should the red lines fail too, it is not lost.
-        ReportSpawnError(e.what());
+        ReportError(e.what());
         WriteSpawnDiagnostics(firstR, i);
         // Play cannot go on from a half-made spawn: the lines stay up until the
         // player clicks, then the game ends as failed.

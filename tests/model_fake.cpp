@@ -75,10 +75,6 @@ void WriteSpawnDiagnostics(int32_t r, int32_t i) {
     Record({"WriteSpawnDiagnostics", {r, i}});
 }
 
-void ReportSpawnError(const std::string& message) {
-    Record({"ReportSpawnError", {}, message});
-}
-
 void GameOver() {
     Record({"GameOver"});
     throw ProcessEnd{0};
@@ -89,6 +85,10 @@ void WaitForClick() {
 }
 
 }  // namespace MainM
+
+void ReportError(const std::string& message) {
+    Record({"ReportError", {}, message});
+}
 
 void EndProcess(int status) {
     Record({"EndProcess", {status}});

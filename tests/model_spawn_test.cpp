@@ -25,7 +25,7 @@ const Call Appear{"sndPlaySoundA", {SND_ASYNC | SND_NODEFAULT}, "wavs\\Appear.wa
 
 // What a failed spawn does once the error is caught, in this order.
 std::vector<Call> Diagnostics(const std::string& message, int32_t r, int32_t i) {
-    return {{"ReportSpawnError", {}, message},
+    return {{"ReportError", {}, message},
             {"WriteSpawnDiagnostics", {r, i}},
             {"WaitForClick"},
             {"EndProcess", {1}}};
@@ -200,7 +200,7 @@ TEST_F(SpawnTest, AFailureOfTheRedLinesComesAfterTheReport) {
     EXPECT_THROW(SpawnBall(), PelloranError);
     EXPECT_EQ(Calls(), (std::vector<Call>{Appear,
                                           {"GrowInBall", {0, 1}},
-                                          {"ReportSpawnError", {}, "Blt: the surface was lost"},
+                                          {"ReportError", {}, "Blt: the surface was lost"},
                                           {"WriteSpawnDiagnostics", {1, 0}}}));
 }
 
