@@ -1,5 +1,5 @@
 // assets.cpp -- pelloran-assets OUTDIR: writes the game's seven pictures, three sounds and its icon
-#include "assets.h"
+#include "tools/assets.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

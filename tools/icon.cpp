@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "assets.h"
+#include "tools/assets.h"
 
 namespace Assets {
 
