@@ -1,9 +1,15 @@
-# Front door: make run, make test, make build, make bench, make assets.
+# Front door: make run, make test, make build, make install, make bench, make assets.
 BUILD    ?= build
+# The game alone, configured as on a machine without the test libraries (make test checks it).
+BUILD_ALONE ?= build-alone
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+PREFIX   ?= /usr/local
+DESTDIR  ?=
+export DESTDIR
 
-.PHONY: all deps test-deps configure build run test soak fuzz bench assets clean
+.PHONY: all deps test-deps configure build run test game-alone install uninstall soak fuzz \
+	bench assets clean
 
 all: build
 
@@ -19,16 +25,34 @@ $(BUILD)/build.ninja:
 configure: $(BUILD)/build.ninja
 
 build: deps configure
-	cmake --build $(BUILD) --target pelloran -j $(JOBS)
+	cmake --build $(BUILD) --target pelloran pelloran-replay -j $(JOBS)
 
 run: build
-	cd data && ../$(BUILD)/pelloran
+	cd data && ../$(BUILD)/pelloran $(ARGS)
 
-test: test-deps configure
+# Configured again every time: a folder made before the test libraries were installed finds
+# them now.
+test: test-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory game-alone
 	@if [ -f scripts/test-sanitizers ]; then bash scripts/test-sanitizers; fi
 	@if [ -f scripts/fuzz ]; then bash scripts/fuzz --short; fi
+
+# The game and its replay runner build with GoogleTest and Google Benchmark out of sight.
+game-alone:
+	cmake -S . -B $(BUILD_ALONE) $(CMAKE_FLAGS) \
+		-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+	cmake --build $(BUILD_ALONE) -j $(JOBS)
+	test -x $(BUILD_ALONE)/pelloran && test -x $(BUILD_ALONE)/pelloran-replay
+	test ! -e $(BUILD_ALONE)/replay_test && test ! -e $(BUILD_ALONE)/pelloran_bench
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	bash scripts/uninstall $(BUILD) $(PREFIX)
 
 soak: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -46,4 +70,4 @@ assets: test-deps configure
 	$(BUILD)/pelloran-assets data
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD_ALONE)

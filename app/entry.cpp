@@ -1,21 +1,72 @@
-// entry.cpp -- the process entry: the window back end, Main, and the one fatal report
+// entry.cpp -- the process entry: options, folders, the window back end, Main and the one fatal
+// report
+#include <cstdio>
 #include <exception>
+#include <utility>
 
+#include "app/hiscore.h"
 #include "app/main.h"
+#include "app/options.h"
+#include "app/script.h"
+#include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/system.h"
 
-int main() {
+namespace {
+
+// Everything the options ask for that comes before start-up. A replay watched in the window
+// shows the recorded session as it was, best score included, and leaves the player's file alone.
+void Prepare(const MainM::GameOptions& options) {
     SelectBackend(Backend::Window);
+    SetWindowed(options.windowed);
+    const bool replay = !options.replayFile.empty();
+    SetGameFolders(FindGameFolders(options.dataFolder, !replay));
+    if (replay) {
+        MainM::Script script = MainM::ReadScript(options.replayFile);
+        MainM::KeepHiScoreInMemory(script.hiScore);
+        MainM::UseScriptRandom(script, true);
+        PlayMouseReads(std::move(script.reads));
+        return;
+    }
+    if (!options.seed && options.recordFile.empty()) return;  // the clock seeds the game
+    const uint64_t seed = options.seed ? *options.seed : MainM::ClockSeed();
+    MainM::UseSeed(seed);
+    if (!options.recordFile.empty()) MainM::RecordSession(options.recordFile, seed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const MainM::GameOptions options = MainM::ParseGameOptions(argc, argv);
+    switch (options.outcome) {
+        case MainM::Outcome::Help:
+            std::fputs(MainM::GameUsage().c_str(), stdout);
+            return 0;
+        case MainM::Outcome::Version:
+            std::printf("pelloran %s\n", MainM::VersionText());
+            return 0;
+        case MainM::Outcome::Usage:
+            std::fprintf(stderr, "pelloran: %s\n%s", options.error.c_str(),
+                         MainM::GameUsage().c_str());
+            return 2;
+        case MainM::Outcome::Run:
+            break;
+    }
+    try {
+        Prepare(options);
+    } catch (const MainM::ScriptError& e) {
+        std::fprintf(stderr, "pelloran: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        ReportFatalError(e.what());
+        return 1;
+    }
     try {
         MainM::Main();
     } catch (const ProcessEnd& end) {
         return end.status;
     } catch (const std::exception& e) {
         ReportFatalError(e.what());
-        return 1;
-    } catch (const ReadsExhausted&) {
-        ReportFatalError("the mouse stopped answering");
         return 1;
     } catch (...) {
         ReportFatalError("an unknown error ended the game");

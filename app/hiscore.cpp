@@ -13,6 +13,8 @@ namespace {
 // A best-score file holds one short number; nothing past this is looked at.
 inline constexpr size_t ReadLimit = 1 << 20;
 
+std::optional<int32_t> kept;
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -38,6 +40,7 @@ std::optional<int32_t> ParseHiScore(std::string_view text) {
 }
 
 int32_t ReadHiScore(const std::string& fileName) {
+    if (kept) return *kept;
     // A kill in the middle of the last game over's write may have left its new file behind;
     // the best score itself is whole either way.
     RemoveLeftOverTemporary(fileName);
@@ -56,8 +59,16 @@ int32_t ReadHiScore(const std::string& fileName) {
 }
 
 void WriteHiScore(int32_t value, const std::string& fileName) {
+    if (kept) {
+        kept = value;
+        return;
+    }
     // The old file stays whole until the new one is complete on disk.
     ReplaceFile(fileName, std::to_string(value) + "\n");
+}
+
+void KeepHiScoreInMemory(std::optional<int32_t> startValue) {
+    kept = startValue;
 }
 
 }  // namespace MainM

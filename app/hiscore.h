@@ -18,5 +18,8 @@ std::optional<int32_t> ParseHiScore(std::string_view text);
 // Writes the best score through a temporary file renamed over the old one (over the end of
 // the link, when the file is a symbolic link). A file the player may not write is refused.
 void WriteHiScore(int32_t value, const std::string& fileName = HiScoreFile);
+// A replay keeps the best score in memory from startValue on: the read gives it and the write
+// keeps the new value, and no file is touched. Nothing goes back to the file.
+void KeepHiScoreInMemory(std::optional<int32_t> startValue);
 
 }  // namespace MainM

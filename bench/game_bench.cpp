@@ -37,7 +37,7 @@ void RunFindPath(benchmark::State& state, int16_t from, int16_t to) {
         FindPath(from, to);
         benchmark::DoNotOptimize(PathGrid);
     }
-    if (pathFound != False) state.SkipWithError("the start was reached");
+    if (pathFound == True) state.SkipWithError("the start was reached");
 }
 
 // The start walled off in one corner, everything else empty: the wave floods all 78 other

@@ -11,8 +11,8 @@ namespace BenchSupport {
 namespace {
 
 struct Reference {
-    SDL_Surface* atlas = nullptr;
-    SDL_Surface* backdrop = nullptr;
+    Platform::SurfaceHandle atlas;
+    Platform::SurfaceHandle backdrop;
 };
 
 struct UploadTarget {
@@ -31,8 +31,10 @@ SDL_Rect SdlRect(const RECT& r) {
     return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-SDL_Surface* Duplicate(const DirectDrawSurface7& surface) {
-    SDL_Surface* copy = SDL_DuplicateSurface(surface.Sdl());
+Platform::SurfaceHandle Duplicate(const DirectDrawSurface7& surface) {
+    // SDL's duplicate only reads its source, though it takes a writable pointer.
+    Platform::SurfaceHandle copy{SDL_DuplicateSurface(
+        const_cast<SDL_Surface*>(&Platform::SurfaceAccess::Read(surface)))};
     if (!copy) Platform::SdlFailure("PrepareReferenceSdl", "SDL_DuplicateSurface");
     return copy;
 }
@@ -43,13 +45,13 @@ void PrepareReferenceSdl(const DirectDrawSurface7& atlas, const DirectDrawSurfac
     ReleaseReferenceSdl();
     reference.atlas = Duplicate(atlas);
     reference.backdrop = Duplicate(backdrop);
-    if (SDL_SetColorKey(reference.atlas, SDL_TRUE, 0) != 0)
+    if (SDL_SetColorKey(reference.atlas.get(), SDL_TRUE, 0) != 0)
         Platform::SdlFailure("PrepareReferenceSdl", "SDL_SetColorKey");
 }
 
 void ComposeReferenceSdl(DirectDrawSurface7& target, const std::vector<DrawOp>& ops) {
     if (!reference.atlas) throw PelloranError("ComposeReferenceSdl: nothing prepared");
-    SDL_Surface* out = target.Sdl();
+    SDL_Surface* out = &Platform::SurfaceAccess::Write(target);
     const Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
     for (const DrawOp& op : ops) {
         SDL_Rect dest = SdlRect(op.dest);
@@ -61,19 +63,16 @@ void ComposeReferenceSdl(DirectDrawSurface7& target, const std::vector<DrawOp>& 
                          SDL_MapRGB(out->format, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
             continue;
         }
-        SDL_Surface* from = op.fromBackdrop ? reference.backdrop : reference.atlas;
+        SDL_Surface* from = (op.fromBackdrop ? reference.backdrop : reference.atlas).get();
         SDL_Rect src = SdlRect(op.src);
         if (src.w == dest.w && src.h == dest.h)
             SDL_BlitSurface(from, &src, out, &dest);
         else
             SDL_BlitScaled(from, &src, out, &dest);
     }
-    target.Touch();
 }
 
 void ReleaseReferenceSdl() {
-    SDL_FreeSurface(reference.atlas);
-    SDL_FreeSurface(reference.backdrop);
     reference = Reference{};
 }
 

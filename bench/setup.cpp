@@ -92,7 +92,7 @@ void SetUpFullBoard() {
 void ComposeLiveFrame() {
     flickerCounter = 0;
     DrawLiveScene();
-    DrawSprite(*backSurface, cursorX, cursorY, CursorX, CursorY, Tile, Tile);
+    DrawSprite(*backSurface, cursorX, cursorY, CursorAtlasX, CursorAtlasY, Tile, Tile);
 }
 
 std::vector<DrawOp> LiveFrameOps() {
@@ -133,7 +133,7 @@ std::vector<DrawOp> LiveFrameOps() {
     AddWord(ops, 478, 0, "hiscore");
     AddNumber(ops, 0, 40, score, ScoreDigitsY);
     AddNumber(ops, 500, 40, hiScore, HiScoreDigitsY);
-    ops.push_back(Sprite(cursorX, cursorY, CursorX, CursorY, Tile, Tile));
+    ops.push_back(Sprite(cursorX, cursorY, CursorAtlasX, CursorAtlasY, Tile, Tile));
     return ops;
 }
 

@@ -28,23 +28,33 @@ void ClearMatches() {
     for (const BoardCell& cell : Board)
         if (cell.colour >= 1 && cell.colour <= 7 && Matches(cell)) ++matchCount[cell.colour];
 
+    // The counts are the groups, so a group too large for the list or a score past its
+    // largest value is refused here, before a ball, a point or a random draw is taken.
+    int32_t clearing = 0;
+    for (uint8_t k = 1; k <= 7; ++k) {
+        if (matchCount[k] < 5) continue;
+        if (matchCount[k] > MaxParticles)
+            throw PelloranError("a colour group of " + std::to_string(matchCount[k]) +
+                                " balls does not fit the particle list of " +
+                                std::to_string(MaxParticles));
+        clearing += matchCount[k];
+    }
+    if (score > std::numeric_limits<int32_t>::max() - 3 * clearing)
+        throw PelloranError("the score has run past its largest value");
+
     ParticleList particles{};
     for (uint8_t k = 1; k <= 7; ++k) {
         int16_t n = 0;
         if (matchCount[k] < 5) continue;
-        for (int32_t j = 0; j < BoardCells; ++j) {
+        // The scan takes no more than the counted group, which is all the list holds.
+        for (int32_t j = 0; j < BoardCells && n < matchCount[k]; ++j) {
             BoardCell& cell = Board[j];
             if (cell.colour != k || !Matches(cell)) continue;
-            if (score > std::numeric_limits<int32_t>::max() - 3)
-                throw PelloranError("the score has run past its largest value");
             score += 3;
             --ballCount;
             int16_t x = static_cast<int16_t>(SpriteX(j));
             int16_t y = static_cast<int16_t>(SpriteY(j));
             ++n;
-            if (n > MaxParticles)
-                throw PelloranError("a colour group of more than " + std::to_string(MaxParticles) +
-                                    " balls does not fit the particle list");
             int16_t b = cell.ball;
             cell.ball = 0;
             if (b > 8) b = 8;

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "model/mainm.h"
-#include "platform/error.h"  // PelloranError, and EndProcess: the end of the process
+#include "platform/error.h"  // PelloranError; EndProcess, the end of the process; ReportError,
+                             // a failed spawn's message on stderr
 #include "platform/sound.h"  // sndPlaySoundA: the game's sounds
 
 // The game links the real procedures (render/, app/, platform/); the model's own tests link

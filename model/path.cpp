@@ -20,6 +20,34 @@ int32_t BoardIndexAt(int32_t x, int32_t y) {
     return (y - 1) * BoardSide + (x - 1);
 }
 
+// One cell nearer the target. The border reads 255 like a ball, so the ball never steps onto it.
+void StepTowardsTarget() {
+    const int16_t stepX[5] = {0, -1, 1, 0, 0};
+    const int16_t stepY[5] = {0, 0, 0, -1, 1};
+    uint8_t values[5] = {};
+    for (int16_t d = 1; d <= 4; ++d)
+        values[d] = static_cast<uint8_t>(Path(walkX + stepX[d], walkY + stepY[d]));
+    int16_t d = LowestNeighbour(values, 4);
+    int16_t newX = static_cast<int16_t>(walkX + stepX[d]);
+    int16_t newY = static_cast<int16_t>(walkY + stepY[d]);
+    BoardCell& here = Cell(BoardIndexAt(walkX, walkY));
+    BoardCell& there = Cell(BoardIndexAt(newX, newY));
+    uint8_t ball = here.ball;
+    here.ball = 0;
+    there.ball = ball;
+    walkX = newX;
+    walkY = newY;
+}
+
+// The ball stands on its target: the move is over, two new balls come, groups are cleared.
+void Arrive() {
+    moving = False;
+    selected = False;
+    SpawnBall();
+    SpawnBall();
+    ClearMatches();
+}
+
 }  // namespace
 
 void FindPath(int16_t from, int16_t to) {
@@ -75,31 +103,13 @@ int16_t LowestNeighbour(const uint8_t* values, int16_t count) {
 }
 
 void TravelStep() {
-    if (moving != True) return;
-    if (Path(walkX, walkY) != 0) {
-        // The border reads 255 like a ball, so the ball never steps onto it.
-        const int16_t stepX[5] = {0, -1, 1, 0, 0};
-        const int16_t stepY[5] = {0, 0, 0, -1, 1};
-        uint8_t values[5] = {};
-        for (int16_t d = 1; d <= 4; ++d)
-            values[d] = static_cast<uint8_t>(Path(walkX + stepX[d], walkY + stepY[d]));
-        int16_t d = LowestNeighbour(values, 4);
-        int16_t newX = static_cast<int16_t>(walkX + stepX[d]);
-        int16_t newY = static_cast<int16_t>(walkY + stepY[d]);
-        BoardCell& here = Cell(BoardIndexAt(walkX, walkY));
-        BoardCell& there = Cell(BoardIndexAt(newX, newY));
-        uint8_t ball = here.ball;
-        here.ball = 0;
-        there.ball = ball;
-        walkX = newX;
-        walkY = newY;
-        return;
+    if (moving == True) {
+        if (Path(walkX, walkY) != 0) {
+            StepTowardsTarget();
+        } else {
+            Arrive();
+        }
     }
-    moving = False;
-    selected = False;
-    SpawnBall();
-    SpawnBall();
-    ClearMatches();
 }
 
 }  // namespace MainM

@@ -1,6 +1,8 @@
 // spawn.cpp -- a new ball on a random empty cell, its sound and grow-in, the 81st ball
 #include "model/spawn.h"
 
+#include <exception>
+
 #include "model/mainm.h"
 #include "model/outward.h"
 #include "model/random.h"
@@ -26,7 +28,11 @@ void SpawnBall() {
         if (ballCount == BoardCells) GameOver();
         sndPlaySoundA("wavs\\Appear.wav", SND_ASYNC | SND_NODEFAULT);
         GrowInBall(i, v);
-    } catch (const PelloranError&) {
+    } catch (const std::exception& e) {
+        // Any failure at all, the game's own or the library's. The end of the process and
+        // spent mouse reads are no failures and pass through. The message goes out first:
+        // should the red lines fail too, it is not lost.
+        ReportError(e.what());
         WriteSpawnDiagnostics(firstR, i);
         // Play cannot go on from a half-made spawn: the lines stay up until the
         // player clicks, then the game ends as failed.

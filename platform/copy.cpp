@@ -126,7 +126,7 @@ Shape FindShape(SourceView src, int64_t width, int64_t height, uint16_t key) {
 }
 
 const Shape& ShapeOf(const DirectDrawSurface7& src, const RECT& s, SourceView view) {
-    const Key k{src.Generation(), s.left, s.top, s.right, s.bottom, 0, 0};
+    const Key k{Platform::SurfaceAccess::Generation(src), s.left, s.top, s.right, s.bottom, 0, 0};
     FrontEntry& front = caches.front[static_cast<uint64_t>(KeyHash{}(k)) >> 56];
     if (front.shape && front.key == k) return *front.shape;
     auto found = caches.shapes.find(k);
@@ -156,7 +156,7 @@ std::vector<int64_t> ColumnMap(int64_t first, size_t count, int64_t srcW, int64_
 
 Scaled& ScaledOf(const DirectDrawSurface7& src, const RECT& s, SourceView view, int64_t dstW,
                  int64_t dstH) {
-    const Key k{src.Generation(), s.left, s.top, s.right, s.bottom, dstW, dstH};
+    const Key k{Platform::SurfaceAccess::Generation(src), s.left, s.top, s.right, s.bottom, dstW, dstH};
     auto found = caches.scaled.find(k);
     if (found != caches.scaled.end()) return found->second;
     if (caches.scaledPixels + dstW * dstH > CachedPixelLimit) {
@@ -177,14 +177,14 @@ Scaled& ScaledOf(const DirectDrawSurface7& src, const RECT& s, SourceView view, 
     return caches.scaled.emplace(k, std::move(scaled)).first->second;
 }
 
+// Asking for them counts as the change they are asked for.
 uint16_t* DestinationPixels(DirectDrawSurface7& dst) {
-    dst.Touch();
-    return static_cast<uint16_t*>(dst.Sdl()->pixels);
+    return dst.Pixels();
 }
 
 void CopyUnscaled(DirectDrawSurface7& dst, const Clip& c, SourceView src, bool keyed,
                   uint16_t key) {
-    const int64_t pitch = dst.Sdl()->pitch / 2;
+    const int64_t pitch = dst.PitchPixels();
     const int64_t n = c.right - c.left;
     uint16_t* out = DestinationPixels(dst) + c.top * pitch + c.left;
     const uint16_t* in = src.pixels + c.offsetY * src.pitch + c.offsetX;
@@ -203,7 +203,7 @@ void CopyUnscaled(DirectDrawSurface7& dst, const Clip& c, SourceView src, bool k
 
 // Only the visible runs, and without comparing where a run is all visible.
 void CopyShape(DirectDrawSurface7& dst, const Clip& c, const Shape& shape, uint16_t key) {
-    const int64_t pitch = dst.Sdl()->pitch / 2;
+    const int64_t pitch = dst.PitchPixels();
     uint16_t* out = DestinationPixels(dst) + c.top * pitch + c.left;
     const uint16_t* packed = shape.packed.data();
     const int64_t rows = c.bottom - c.top, columns = c.right - c.left;
@@ -235,7 +235,7 @@ void CopyShape(DirectDrawSurface7& dst, const Clip& c, const Shape& shape, uint1
 // pixels that the unclipped copy would have shown there.
 void CopyStretched(DirectDrawSurface7& dst, const Clip& c, SourceView src, int64_t srcW,
                    int64_t srcH, int64_t dstW, int64_t dstH, bool keyed, uint16_t key) {
-    const int64_t pitch = dst.Sdl()->pitch / 2;
+    const int64_t pitch = dst.PitchPixels();
     uint16_t* pixels = DestinationPixels(dst);
     const std::vector<int64_t> column =
         ColumnMap(c.offsetX, static_cast<size_t>(c.right - c.left), srcW, dstW);
@@ -257,10 +257,8 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurf
              bool keyed) {
     if (!srcSurface) return DDERR_INVALIDPARAMS;
     const DirectDrawSurface7& src = *srcSurface;  // only read: its generation stays
-    const SDL_Surface& from = *src.Sdl();
-    const SDL_Surface& to = *dst.Sdl();
-    if (s.left < 0 || s.top < 0 || s.left >= s.right || s.top >= s.bottom || s.right > from.w ||
-        s.bottom > from.h)
+    if (s.left < 0 || s.top < 0 || s.left >= s.right || s.top >= s.bottom ||
+        s.right > src.Width() || s.bottom > src.Height())
         return DDERR_INVALIDRECT;
     if (d.left >= d.right || d.top >= d.bottom) return DDERR_INVALIDRECT;
     if (keyed && !src.HasColorKey()) return DDERR_NOCOLORKEY;
@@ -268,8 +266,8 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurf
     Clip c;
     c.left = static_cast<int32_t>(std::max<int64_t>(d.left, 0));
     c.top = static_cast<int32_t>(std::max<int64_t>(d.top, 0));
-    c.right = static_cast<int32_t>(std::min<int64_t>(d.right, to.w));
-    c.bottom = static_cast<int32_t>(std::min<int64_t>(d.bottom, to.h));
+    c.right = static_cast<int32_t>(std::min<int64_t>(d.right, dst.Width()));
+    c.bottom = static_cast<int32_t>(std::min<int64_t>(d.bottom, dst.Height()));
     if (c.left >= c.right || c.top >= c.bottom) return DD_OK;  // wholly off the surface
     c.offsetX = c.left - d.left;
     c.offsetY = c.top - d.top;
@@ -278,9 +276,8 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurf
     const int64_t dstW = d.right - d.left, dstH = d.bottom - d.top;
     const bool scaled = srcW != dstW || srcH != dstH;
     const uint16_t key = src.ColorKey();
-    const int64_t srcPitch = from.pitch / 2;
-    SourceView view{static_cast<const uint16_t*>(from.pixels) + s.top * srcPitch + s.left,
-                    srcPitch};
+    const int64_t srcPitch = src.PitchPixels();
+    SourceView view{src.Pixels() + s.top * srcPitch + s.left, srcPitch};
 
     // A copy within one surface reads from a snapshot of its source rectangle, so that
     // overlapping rectangles copy what was there before. Nothing is remembered about it.

@@ -7,6 +7,16 @@
 
 struct SDL_Surface;
 
+namespace Platform {
+// The SDL surface behind a DirectDrawSurface7, freed with it. (The other SDL handles are in
+// platform/sdl_ptr.h; this one is here because the game's headers never see SDL.)
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const;
+};
+using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceFree>;
+struct SurfaceAccess;  // what only the platform may do with a surface (internal.h)
+}  // namespace Platform
+
 // Rectangles: left, top, right, bottom; right and bottom exclusive.
 struct RECT {
     int32_t left;
@@ -86,7 +96,9 @@ class DirectDrawSurface7 {
     // outlined one pixel wide in the fore colour (black unless set).
     void DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     // Text in the fore colour with its top-left at (x, y), transparent background.
-    void DrawText(int32_t x, int32_t y, const std::string& text, bool b);
+    // wordBreak is DirectX's layout flag; the game always passes false and nothing else is
+    // supported.
+    void DrawText(int32_t x, int32_t y, const std::string& text, bool wordBreak);
     // Primary only: front and back exchange their pixels, then the front is shown.
     void Flip(DirectDrawSurface7* targetOverride, int32_t flags);
     DirectDrawSurface7* GetAttachedSurface(const DDSCAPS2& caps);
@@ -104,23 +116,20 @@ class DirectDrawSurface7 {
     bool HasColorKey() const;
     uint16_t ColorKey() const;
     bool IsPrimary() const;
-    // A new number whenever the pixels or the key may have changed (every drawing call,
-    // SetPixel, the writable Pixels(), the flip); never the same for two versions of any two
-    // surfaces, so what a copy finds out about a source holds while this stays the same.
-    uint64_t Generation() const { return generation_; }
-
-    // Platform-internal.
-    SDL_Surface* Sdl() const { return surface_; }
-    void SwapPixels(DirectDrawSurface7& other);
-    void Touch();  // the pixels were changed through Sdl()
 
   private:
-    SDL_Surface* surface_ = nullptr;
+    friend struct Platform::SurfaceAccess;
+    void Touch();  // the pixels or the key may have changed: a new generation
+
+    Platform::SurfaceHandle surface_;
     bool primary_ = false;
     bool keyed_ = false;
     uint16_t key_ = 0;
     int32_t fillColour_ = 0;
     int32_t foreColour_ = 0;
+    // A new number whenever the pixels or the key may have changed (every drawing call,
+    // SetPixel, the writable Pixels(), the flip); never the same for two versions of any two
+    // surfaces, so what a copy finds out about a source holds while it stays the same.
     uint64_t generation_ = 0;
     std::unique_ptr<DirectDrawSurface7> back_;
 };

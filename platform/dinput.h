@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,3 +44,9 @@ class DirectInput8 {
 };
 
 std::unique_ptr<DirectInput8> DirectInputCreate();
+
+// Sees every read GetDeviceStateMouse hands the game, on either back end; nullptr for none.
+void SetMouseReadHook(std::function<void(const DIMOUSESTATE& read)> hook);
+// The window back end hands out these reads first, one per read, and the player's mouse only
+// once they are used up (or the window is closed). The headless back end's script is the same.
+void PlayMouseReads(std::deque<DIMOUSESTATE> reads);

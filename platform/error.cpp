@@ -1,4 +1,4 @@
-// error.cpp -- the end of the process and the one report of a fatal error
+// error.cpp -- the end of the process, error lines on stderr and the one report of a fatal error
 #include "platform/error.h"
 
 #include <cstdio>
@@ -7,6 +7,11 @@
 #include "platform/internal.h"
 #include "platform/system.h"
 
+void ReportError(const std::string& message) {
+    std::fprintf(stderr, "Pelloran: %s\n", message.c_str());
+    std::fflush(stderr);
+}
+
 void EndProcess(int status) {
     throw ProcessEnd{status};
 }
@@ -14,8 +19,7 @@ void EndProcess(int status) {
 // A full-screen player cannot see stderr, so the message also goes into a box; the game's
 // window leaves full screen first, or the box would open behind it.
 void ReportFatalError(const std::string& message) {
-    std::fprintf(stderr, "Pelloran: %s\n", message.c_str());
-    std::fflush(stderr);
+    ReportError(message);
     auto& w = Platform::Window();
     if (CurrentBackend() != Backend::Window || !w.displayUp || !w.window) return;
     SDL_SetRelativeMouseMode(SDL_FALSE);

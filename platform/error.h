@@ -24,6 +24,10 @@ struct ReadsExhausted {};
 // Ends the process with the given status (by throwing ProcessEnd).
 [[noreturn]] void EndProcess(int status);
 
+// "Pelloran: <message>" on stderr, nothing else: a failed spawn's message, whose red lines
+// stand for it on the screen (a box would cover them).
+void ReportError(const std::string& message);
+
 // The one place that reports an uncaught error: "Pelloran: <message>" on stderr,
 // an SDL message box when a display is up. Does not exit; the caller returns 1.
 void ReportFatalError(const std::string& message);

@@ -37,7 +37,10 @@ struct MouseIntake {
 };
 
 MouseIntake intake;
+// The headless back end's reads; on the window back end, the reads of a replay, played before
+// the player's mouse takes over.
 std::deque<DIMOUSESTATE> script;
+std::function<void(const DIMOUSESTATE&)> readHook;
 std::function<uint32_t()> testClock;
 
 int ButtonByte(uint8_t sdlButton) {
@@ -138,6 +141,7 @@ uint32_t EventClock() {
 void ResetInput() {
     intake = MouseIntake{};
     script.clear();
+    readHook = nullptr;
     testClock = nullptr;
 }
 
@@ -173,11 +177,27 @@ void DirectInputDevice8::GetDeviceStateMouse(DIMOUSESTATE& state) {
     if (!acquired_) throw PelloranError("GetDeviceStateMouse: the mouse is not acquired");
     if (CurrentBackend() == Backend::Window) {
         state = TakeWindowRead();
-        return;
+        // While a replay plays, the player's mouse is not heard; closing the window still is,
+        // and ends the replay there.
+        if (intake.quit) script.clear();
+        if (!script.empty()) {
+            state = script.front();
+            script.pop_front();
+        }
+    } else {
+        if (script.empty()) throw ReadsExhausted{};
+        state = script.front();
+        script.pop_front();
     }
-    if (script.empty()) throw ReadsExhausted{};
-    state = script.front();
-    script.pop_front();
+    if (readHook) readHook(state);
+}
+
+void SetMouseReadHook(std::function<void(const DIMOUSESTATE& read)> hook) {
+    readHook = std::move(hook);
+}
+
+void PlayMouseReads(std::deque<DIMOUSESTATE> reads) {
+    script = std::move(reads);
 }
 
 std::unique_ptr<DirectInputDevice8> DirectInput8::CreateDevice(const std::string& guid) {

@@ -17,6 +17,18 @@ bool FaultDue(const char* operation, const DirectDrawSurface7* surface);
 // FaultDue for the operations whose failure is a run-time error: "<operation>: failed".
 void CheckFault(const char* operation, const DirectDrawSurface7* surface);
 
+// What only the platform may do with a surface: reach its SDL surface, and hand its pixels
+// to its flip partner. Writable access moves the change counter first, so no copy cache can
+// keep what the pixels were.
+struct SurfaceAccess {
+    static const SDL_Surface& Read(const DirectDrawSurface7& surface);
+    static SDL_Surface& Write(DirectDrawSurface7& surface);
+    // The surface's change counter: what a copy remembers about it holds while this stays.
+    static uint64_t Generation(const DirectDrawSurface7& surface);
+    // Only the pixels change hands: key and colours stay with the surface objects.
+    static void SwapPixels(DirectDrawSurface7& a, DirectDrawSurface7& b);
+};
+
 // The one game window on the window back end, and what it shows.
 struct WindowState {
     SDL_Window* window = nullptr;

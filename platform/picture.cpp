@@ -14,13 +14,14 @@
 
 #include "platform/error.h"
 #include "platform/internal.h"
+#include "platform/sdl_ptr.h"
+#include "platform/testing.h"
 
 namespace {
 
-struct SdlSurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceFree>;
+using Platform::RWopsHandle;
+using Platform::SurfaceAccess;
+using SdlSurfacePtr = Platform::SurfaceHandle;
 
 // The game's pictures are BMP and JPEG files of at most 800 x 600 pixels. Only the
 // decoder that a file's signature names ever sees it (never the other formats
@@ -29,11 +30,6 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceFree>;
 // short would decode with its missing part filled in grey.
 constexpr int64_t MaxPictureSide = 2048;
 constexpr int64_t MaxPictureFileBytes = 64 << 20;
-
-struct RwClose {
-    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-};
-using RwPtr = std::unique_ptr<SDL_RWops, RwClose>;
 
 uint32_t Little(const std::vector<uint8_t>& b, size_t at, int bytes) {
     uint32_t v = 0;
@@ -131,7 +127,7 @@ SdlSurfacePtr DecodeGamePicture(const std::string& hostPath, std::string& why) {
     }
     why = bmp ? CheckBmp(bytes) : CheckJpeg(bytes);
     if (!why.empty()) return nullptr;
-    RwPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    RWopsHandle rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     SdlSurfacePtr decoded(rw ? (bmp ? IMG_LoadBMP_RW(rw.get()) : IMG_LoadJPG_RW(rw.get()))
                              : nullptr);
     SdlSurfacePtr converted(
@@ -187,7 +183,9 @@ void CopyPictureRegion(const std::string& hostPath, const std::string& gameFileN
 }
 
 void SavePicturePng(const DirectDrawSurface7& surface, const std::string& hostPath) {
-    SdlSurfacePtr wide(SDL_ConvertSurfaceFormat(surface.Sdl(), SDL_PIXELFORMAT_RGB24, 0));
+    SdlSurfacePtr wide(SDL_ConvertSurfaceFormat(
+        // SDL's conversion only reads its source, though it takes a writable pointer.
+        const_cast<SDL_Surface*>(&SurfaceAccess::Read(surface)), SDL_PIXELFORMAT_RGB24, 0));
     if (!wide) throw PelloranError(std::string("cannot convert a frame: ") + SDL_GetError());
     if (IMG_SavePNG(wide.get(), hostPath.c_str()) != 0)
         throw PelloranError("cannot write " + hostPath + ": " + IMG_GetError());

@@ -1,4 +1,4 @@
-// picture.h -- decoding BMP and JPEG pictures onto surfaces, and PNG frames for tests and docs
+// picture.h -- decoding the game's BMP and JPEG pictures onto surfaces
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,3 @@
 void CopyPictureRegion(const std::string& hostPath, const std::string& gameFileName,
                        DirectDrawSurface7& target, int32_t destX, int32_t destY, int32_t srcX,
                        int32_t srcY, int32_t w, int32_t h);
-
-// Writes the surface as a 24-bit PNG. RGB565 widens to 24 bits without loss, so
-// LoadPictureSurface gives back exactly the same pixels. Raises PelloranError.
-void SavePicturePng(const DirectDrawSurface7& surface, const std::string& hostPath);
-
-// The whole picture at hostPath as a new RGB565 surface of its size. Raises
-// PelloranError "cannot load <hostPath>: <reason>".
-SurfacePtr LoadPictureSurface(const std::string& hostPath);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/internal.h"
+#include "platform/sdl_ptr.h"
 #include "platform/testing.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct Mixer {
     bool tried = false;  // StartAudio ran: a machine without sound says so only once
     bool audioStarted = false;
     bool open = false;
-    std::map<std::string, Mix_Chunk*> chunks;  // null for a file that would not load
+    std::map<std::string, Platform::ChunkHandle> chunks;  // null for a file that would not load
 };
 
 Mixer mixer;
@@ -27,16 +28,13 @@ std::vector<std::string> sounds;
 
 Mix_Chunk* Chunk(const std::string& gameName) {
     auto found = mixer.chunks.find(gameName);
-    if (found != mixer.chunks.end()) return found->second;
+    if (found != mixer.chunks.end()) return found->second.get();
     // The file is opened and closed here: SDL_mixer leaves the file open when it
     // cannot decode it, so it must not own it.
-    Mix_Chunk* chunk = nullptr;
-    if (SDL_RWops* rw = SDL_RWFromFile(HostPath(gameName).c_str(), "rb")) {
-        chunk = Mix_LoadWAV_RW(rw, 0);
-        SDL_RWclose(rw);
-    }
-    mixer.chunks.emplace(gameName, chunk);
-    return chunk;
+    Platform::ChunkHandle chunk;
+    if (Platform::RWopsHandle rw{SDL_RWFromFile(HostPath(gameName).c_str(), "rb")})
+        chunk.reset(Mix_LoadWAV_RW(rw.get(), 0));
+    return mixer.chunks.emplace(gameName, std::move(chunk)).first->second.get();
 }
 
 }  // namespace
@@ -62,8 +60,7 @@ void StartAudio() {
 void ResetSound() {
     if (mixer.open) {
         Mix_HaltChannel(-1);
-        for (auto& [name, chunk] : mixer.chunks)
-            if (chunk) Mix_FreeChunk(chunk);
+        mixer.chunks.clear();
         Mix_CloseAudio();
     }
     if (mixer.audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);

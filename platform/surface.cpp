@@ -30,16 +30,41 @@ DirectDrawSurface7::DirectDrawSurface7(int32_t width, int32_t height, bool prima
     if (width <= 0 || height <= 0)
         throw PelloranError("CreateSurface: bad size " + std::to_string(width) + " x " +
                             std::to_string(height));
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565));
     if (!surface_) Platform::SdlFailure("CreateSurface", "SDL_CreateRGBSurfaceWithFormat");
     std::memset(surface_->pixels, 0, static_cast<size_t>(surface_->pitch) * surface_->h);
     Touch();
     if (primary) back_ = std::make_unique<DirectDrawSurface7>(width, height, false);
 }
 
-DirectDrawSurface7::~DirectDrawSurface7() {
-    SDL_FreeSurface(surface_);
+DirectDrawSurface7::~DirectDrawSurface7() = default;
+
+namespace Platform {
+
+void SurfaceFree::operator()(SDL_Surface* surface) const {
+    SDL_FreeSurface(surface);
 }
+
+const SDL_Surface& SurfaceAccess::Read(const DirectDrawSurface7& surface) {
+    return *surface.surface_;
+}
+
+SDL_Surface& SurfaceAccess::Write(DirectDrawSurface7& surface) {
+    surface.Touch();
+    return *surface.surface_;
+}
+
+uint64_t SurfaceAccess::Generation(const DirectDrawSurface7& surface) {
+    return surface.generation_;
+}
+
+void SurfaceAccess::SwapPixels(DirectDrawSurface7& a, DirectDrawSurface7& b) {
+    std::swap(a.surface_, b.surface_);
+    a.Touch();
+    b.Touch();
+}
+
+}  // namespace Platform
 
 int32_t DirectDrawSurface7::Width() const {
     return surface_->w;
@@ -77,14 +102,6 @@ uint16_t DirectDrawSurface7::ColorKey() const {
 }
 bool DirectDrawSurface7::IsPrimary() const {
     return primary_;
-}
-
-// Only the pixels change hands: key and colours stay with the surface object, as the
-// game sets the back buffer's key once and relies on it after every flip.
-void DirectDrawSurface7::SwapPixels(DirectDrawSurface7& other) {
-    std::swap(surface_, other.surface_);
-    Touch();
-    other.Touch();
 }
 
 void DirectDrawSurface7::Touch() {
@@ -150,7 +167,8 @@ void DirectDrawSurface7::Flip(DirectDrawSurface7* targetOverride, int32_t flags)
     if (!primary_ || !back_) throw PelloranError("Flip: not the front of a flip chain");
     if (targetOverride && targetOverride != back_.get())
         throw PelloranError("Flip: the override surface is not in this flip chain");
-    SwapPixels(*back_);
+    // The game sets the back buffer's key once and relies on it after every flip.
+    Platform::SurfaceAccess::SwapPixels(*this, *back_);
     Platform::ShowFlippedFrame(*this);
 }
 

@@ -1,4 +1,4 @@
-// system.cpp -- the back end, the game window, event processing, file names and test hooks
+// system.cpp -- the back end, the game window, event processing and test hooks
 #include "platform/system.h"
 
 #include <chrono>
@@ -94,11 +94,8 @@ void DoEvents() {
     if (hooks.backend == Backend::Window) Platform::PumpEvents();
 }
 
-std::string HostPath(const std::string& gameFileName) {
-    std::string path = gameFileName;
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return path;
+uint64_t FramesFlipped() {
+    return hooks.flips;
 }
 
 double SecondsSinceMidnight() {
@@ -126,6 +123,7 @@ void Reset() {
     Platform::ResetSound();
     Platform::ShutdownWindow();
     Platform::ResetInput();
+    SetGameFolders({});
     hooks = Hooks{};
 }
 

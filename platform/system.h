@@ -22,8 +22,27 @@ void SetWindowed(bool windowed);
 
 // Processes pending window events. Runs no game code.
 void DoEvents();
+// Frames flipped onto the screen since start-up, on either back end.
+uint64_t FramesFlipped();
 
-// The game's file names use '\'; this gives the path to open.
+// Where the game's files are. The pictures ("images\...") and sounds ("wavs\...") come from
+// the data folder, every other name (the best-score file) from the save folder; an empty
+// folder is the working folder, as for a game started in a folder that holds images/.
+struct GameFolders {
+    std::string data;
+    std::string save;
+};
+void SetGameFolders(const GameFolders& folders);
+
+// The folders a game started with `--data dataOption` (or without, when empty) uses. Without
+// the option: the working folder when it holds images/ (and then the best score stays there
+// too), else the installed share/pelloran beside the program. Unless the pictures were found
+// in the working folder, the save folder is the player's own (SDL_GetPrefPath), made when
+// missing, or stays empty when withSaveFolder is false. Raises PelloranError naming the
+// folder that is missing or cannot be read.
+GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder);
+
+// The game's file names use '\'; this gives the path to open, in its folder.
 std::string HostPath(const std::string& gameFileName);
 
 // The local time of day in seconds since midnight, with their fraction.

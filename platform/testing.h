@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ddraw.h"
 #include "platform/dinput.h"
 #include "platform/system.h"
 
@@ -63,3 +64,12 @@ void SetEventClock(std::function<uint32_t()> clock);
 // Whether the fast conversion of frames to 32 bits agrees with the pixel formula on every
 // RGB565 value, at every row length up to 40 (which exercises each tail).
 bool FrameConversionIsExact();
+
+// Frames as pictures, for the golden frame, the asset checks and the README screenshot.
+// Writes the surface as a 24-bit PNG. RGB565 widens to 24 bits without loss, so
+// LoadPictureSurface gives back exactly the same pixels. Raises PelloranError.
+void SavePicturePng(const DirectDrawSurface7& surface, const std::string& hostPath);
+
+// The whole picture at hostPath as a new RGB565 surface of its size. Raises
+// PelloranError "cannot load <hostPath>: <reason>".
+SurfacePtr LoadPictureSurface(const std::string& hostPath);

@@ -6,6 +6,7 @@
 #include "platform/ddraw.h"
 #include "platform/error.h"
 #include "platform/internal.h"
+#include "platform/sdl_ptr.h"
 #include "platform/system.h"
 
 namespace {
@@ -16,26 +17,27 @@ constexpr int FontPixels = 16;
 // Opened on first use and kept for the life of the process; a failure is retried on the
 // next call, since nothing is cached then.
 TTF_Font* Font() {
-    static TTF_Font* font = nullptr;
-    if (font) return font;
+    static Platform::FontHandle font;
+    if (font) return font.get();
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw PelloranError(std::string("DrawText: TTF_Init: ") + TTF_GetError());
-    font = TTF_OpenFont(FontFile, FontPixels);
+    font.reset(TTF_OpenFont(FontFile, FontPixels));
     if (!font)
         throw PelloranError(std::string("DrawText: cannot open font ") + FontFile + ": " +
                             TTF_GetError());
-    return font;
+    return font.get();
 }
 
 }  // namespace
 
 // Rendered solid (not antialiased), so every pixel written is exactly the fore colour.
-void DirectDrawSurface7::DrawText(int32_t x, int32_t y, const std::string& text, bool b) {
-    (void)b;  // the game always passes false: no extra layout
+void DirectDrawSurface7::DrawText(int32_t x, int32_t y, const std::string& text, bool wordBreak) {
+    (void)wordBreak;  // the game always passes false: no extra layout
     Platform::CheckFault("DrawText", this);
     TTF_Font* font = Font();
     if (text.empty() || text[0] == '\0') return;
-    SDL_Surface* glyphs = TTF_RenderText_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    const Platform::SurfaceHandle glyphs{
+        TTF_RenderText_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255})};
     if (!glyphs)
         throw PelloranError(std::string("DrawText: TTF_RenderText_Solid: ") + TTF_GetError());
     const uint16_t fore = MapColour(foreColour_);
@@ -51,6 +53,5 @@ void DirectDrawSurface7::DrawText(int32_t x, int32_t y, const std::string& text,
             SetPixel(static_cast<int32_t>(sx), static_cast<int32_t>(sy), fore);
         }
     }
-    SDL_FreeSurface(glyphs);
     Platform::PresentIfPrimary(*this, "DrawText", true);
 }

@@ -15,16 +15,18 @@ void LoadImageInto(const std::string& fileName, DirectDrawSurface7& target, int3
 
 void LoadGraphics() {
     SetBlackColourKey(*backSurface);
-    LoadImageInto("images\\alltiles.bmp", *atlasSurface, 0, 0, 0, 0, 400, 200);
+    LoadImageInto("images\\alltiles.bmp", *atlasSurface, 0, 0, 0, 0, AllTilesW, AllTilesH);
     LoadImageInto("images\\gameover.bmp", *atlasSurface, GameOverBannerX, GameOverBannerY, 0, 0,
                   GameOverBannerW, GameOverBannerH);
     LoadImageInto("images\\pelloranDX.bmp", *atlasSurface, TitleBannerX, TitleBannerY, 0, 0,
                   TitleBannerW, TitleBannerH);
-    // The letter picture has 11 columns of margin before the glyph of a.
-    LoadImageInto("images\\abc.jpg", *atlasSurface, 0, LetterStripY, 11, 0, 600, 40);
-    LoadImageInto("images\\123.jpg", *atlasSurface, 0, ScoreDigitsY, 0, 0, 244, 40);
-    LoadImageInto("images\\123b.jpg", *atlasSurface, 0, HiScoreDigitsY, 0, 0, 244, 40);
-    LoadImageInto("images\\back.jpg", *backdropSurface, 0, 0, 0, 0, 800, 600);
+    LoadImageInto("images\\abc.jpg", *atlasSurface, 0, LetterStripY, LetterMargin, 0,
+                  LetterStripW, AtlasTile);
+    LoadImageInto("images\\123.jpg", *atlasSurface, 0, ScoreDigitsY, 0, 0, DigitStripW,
+                  AtlasTile);
+    LoadImageInto("images\\123b.jpg", *atlasSurface, 0, HiScoreDigitsY, 0, 0, DigitStripW,
+                  AtlasTile);
+    LoadImageInto("images\\back.jpg", *backdropSurface, 0, 0, 0, 0, BackdropW, BackdropH);
     // Composed into the back buffer but never shown; it also starts the flicker count.
     DrawLiveScene();
 }

@@ -1,6 +1,8 @@
 // directx.cpp -- taking over the display and the mouse, the four surfaces, and giving them back
 #include "render/directx.h"
 
+#include "render/atlas.h"
+
 #include "platform/error.h"
 #include "platform/system.h"
 
@@ -47,8 +49,8 @@ void InitDirectX() {
     primary.lBackBufferCount = 1;
     primary.ddsCaps.lCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
     primarySurface = directDraw->CreateSurface(primary);
-    atlasSurface = CreateOffscreen(1000, 1000);
-    backdropSurface = CreateOffscreen(800, 600);
+    atlasSurface = CreateOffscreen(AtlasSide, AtlasSide);
+    backdropSurface = CreateOffscreen(BackdropW, BackdropH);
 
     DDSCAPS2 caps{};
     caps.lCaps = DDSCAPS_BACKBUFFER;

@@ -12,12 +12,6 @@ namespace MainM {
 
 namespace {
 
-constexpr int32_t LetterWidth = 22;
-constexpr int32_t LetterPitch = 23;
-constexpr int32_t DigitWidth = 24;
-constexpr int32_t DigitPitch = 24;
-constexpr int32_t GlyphHeight = 39;
-
 // The pen of a very long text would leave the 32-bit range long after it has
 // left every surface; it stops there instead of overflowing.
 constexpr int64_t PenLimit = std::numeric_limits<int32_t>::max();
@@ -44,15 +38,6 @@ bool MakeRect(int64_t left, int64_t top, int64_t right, int64_t bottom, RECT& re
 
 }  // namespace
 
-int32_t LetterLeft(int32_t n) {
-    // 22.25 n = 89 n / 4, rounded to the nearest integer with ties to even, in
-    // whole numbers so that no floating-point rounding mode can change a glyph.
-    int64_t numerator = 89 * static_cast<int64_t>(n);
-    int64_t quotient = numerator >= 0 ? numerator / 4 : -((-numerator + 3) / 4);
-    int64_t remainder = numerator - 4 * quotient;
-    if (remainder > 2 || (remainder == 2 && quotient % 2 != 0)) ++quotient;
-    return static_cast<int32_t>(quotient);
-}
 
 void DrawSprite(DirectDrawSurface7& surface, int32_t x, int32_t y, int32_t srcX, int32_t srcY,
                 int32_t w, int32_t h) {
@@ -64,7 +49,7 @@ void DrawSprite(DirectDrawSurface7& surface, int32_t x, int32_t y, int32_t srcX,
 
 void DrawBackdrop(DirectDrawSurface7& surface) {
     // No key: every pixel of the frame is overwritten, which is what clears it.
-    surface.Blt(RECT{0, 0, ScreenWidth, ScreenHeight}, backdropSurface.get(), RECT{0, 0, 800, 600},
+    surface.Blt(RECT{0, 0, ScreenWidth, ScreenHeight}, backdropSurface.get(), RECT{0, 0, BackdropW, BackdropH},
                 DDBLT_WAIT);
 }
 

@@ -18,7 +18,5 @@ void DrawNumber(DirectDrawSurface7& surface, int32_t x, int32_t y, const std::st
 int32_t HighlightColour(int32_t colour);
 // The highlight box of cell i on backSurface, in the fill colour of its colour.
 void DrawHighlightBox(int32_t i);
-// Letter n's left edge in the strip: 22.25 n rounded half to even.
-int32_t LetterLeft(int32_t n);
 
 }  // namespace MainM

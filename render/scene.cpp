@@ -46,7 +46,7 @@ void DrawEnlarged(int32_t i, int32_t srcX, int32_t srcY) {
 void DrawLiveBall(int32_t i, bool flickerFrame) {
     BoardCell& cell = Board[i];
     if (cell.ball == 0) return;
-    const bool isSelected = selected != False && i == selectedIndex;
+    const bool isSelected = selected == True && i == selectedIndex;
     int32_t srcX, srcY;
     if (cell.ball >= 8) {
         if (flickerFrame && RndBelow(5) == 1) cell.ball = static_cast<uint8_t>(RndBelow(8) + 8);
@@ -111,7 +111,7 @@ void DrawStillScene() {
 
 void PresentFrame() {
     DrawLiveScene();
-    DrawSprite(*backSurface, cursorX, cursorY, CursorX, CursorY, Tile, Tile);
+    DrawSprite(*backSurface, cursorX, cursorY, CursorAtlasX, CursorAtlasY, Tile, Tile);
     primarySurface->Flip(nullptr, DDFLIP_WAIT);
 }
 

@@ -1,4 +1,5 @@
 // app_main_test.cpp -- the main loop's cursor, hit test and click rules, and the start-up order
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -7,10 +8,13 @@
 #include "model/mainm.h"
 #include "model/path.h"
 #include "model/random.h"
+#include "model/spawn.h"
+#include "platform/ddraw.h"
 #include "platform/error.h"
 #include "platform/testing.h"
 #include "render/directx.h"
 #include "tests/harness.h"
+#include "tests/path_boards.h"
 
 using namespace MainM;
 using Harness::Mouse;
@@ -165,6 +169,109 @@ TEST_F(LoopTest, TheRightButtonEndsTheGameDuringATravel) {
     Headless::SetMouseScript({Mouse(0, 0, false, true), Mouse(0, 0, false, true)});
     EXPECT_THROW(MainLoopStep(), ProcessEnd);
     EXPECT_EQ(Board[0].ball, 2) << "no step was taken";
+}
+
+// The long boards played through the main loop: one cell per presented frame, clicks
+// ignored while the ball travels, and the arrival a frame later.
+class TravelTest : public Harness::GameTest,
+                   public ::testing::WithParamInterface<std::pair<int, size_t>> {};
+
+TEST_P(TravelTest, TheBallTakesOneFramePerStepAndIgnoresClicksOnTheWay) {
+    const auto [board, steps] = GetParam();
+    Harness::InitDisplay();
+    PathBoards::Layout layout =
+        PathBoards::PlaceBoard(board == 51 ? PathBoards::Longest51 : PathBoards::Longest52);
+    int16_t wall = 0;
+    while (Board[wall].ball == 0 || wall == layout.start) ++wall;
+    const int16_t count = ballCount;
+    Harness::ScriptRandom({Pick(0, 81 - count), Pick(1, 8), Pick(0, 80 - count), Pick(1, 8)});
+
+    PointAt(layout.start);
+    Headless::SetMouseScript({Mouse(0, 0, true)});
+    MainLoopStep();
+    ASSERT_EQ(selected, True);
+    PointAt(layout.target);
+    Headless::SetMouseScript({Mouse(0, 0, true)});
+    MainLoopStep();
+    ASSERT_EQ(moving, True);
+    PointAt(wall);
+    size_t frames = 1;
+    while (Board[layout.target].ball == 0 && frames < 100) {
+        Headless::SetMouseScript({Mouse(0, 0, true)});
+        MainLoopStep();
+        ++frames;
+        EXPECT_EQ(selected, True);
+        EXPECT_EQ(selectedIndex, layout.start);
+    }
+    EXPECT_EQ(frames, steps);
+    EXPECT_EQ(moving, True);
+    EXPECT_EQ(ballCount, count);
+    EXPECT_TRUE(Headless::Sounds().empty());
+
+    Headless::SetMouseScript({Mouse(0, 0, true)});
+    MainLoopStep();
+    EXPECT_EQ(moving, False);
+    EXPECT_EQ(selected, False);
+    EXPECT_EQ(ballCount, count + 2);
+    EXPECT_EQ(RandomDrawCount(), 4u);
+    EXPECT_EQ(Headless::Sounds(),
+              (std::vector<std::string>{"wavs\\Appear.wav", "wavs\\Appear.wav"}));
+
+    // The held button acts again as soon as nothing travels.
+    Headless::SetMouseScript({Mouse(0, 0, true)});
+    MainLoopStep();
+    EXPECT_EQ(selected, True);
+    EXPECT_EQ(selectedIndex, wall);
+}
+
+INSTANTIATE_TEST_SUITE_P(LongestPaths, TravelTest,
+                         ::testing::Values(std::pair{51, size_t{51}}, std::pair{52, size_t{52}}));
+
+// A spawn's game over, with the real end sequence behind it.
+class SpawnEndTest : public Harness::GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Harness::InitDisplay();
+        // Count the copies that land on the visible surface (a grow-in's).
+        Headless::SetFaultHook([this](const char* operation, const DirectDrawSurface7* surface) {
+            if (std::strcmp(operation, "Blt") == 0 && surface == primarySurface.get())
+                ++primaryBlts;
+        });
+    }
+    void FillAllBut(int empty) {
+        for (int i = 0; i < BoardCells; ++i)
+            Board[i] = {static_cast<uint8_t>(i == empty ? 0 : 2), 1};
+        ballCount = 80;
+    }
+    int primaryBlts = 0;
+};
+
+TEST_F(SpawnEndTest, TheEightyFirstBallPlaysTheEndAndSavesTheScore) {
+    FillAllBut(57);
+    score = 12;
+    Harness::ScriptRandom({Pick(0, 1), Pick(5, 8)});
+    Headless::SetMouseScript({Mouse(0, 0, true)});
+    EXPECT_EQ(Harness::EndStatus(SpawnBall), 0);
+    EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
+    EXPECT_EQ(primaryBlts, 0) << "no grow-in";
+    std::ifstream file("hdat.dat");
+    std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(text, "12\n");
+}
+
+TEST_F(SpawnEndTest, AnArrivalThatFillsTheBoardPlaysTheEnd) {
+    FillAllBut(1);
+    FindPath(0, 1);
+    ASSERT_EQ(moving, True);
+    selected = True;
+    walkX = walkY = 1;
+    TravelStep();
+    Harness::ScriptRandom({Pick(0, 1), Pick(0, 8)});
+    Headless::SetMouseScript({Mouse(0, 0, true)});
+    EXPECT_EQ(Harness::EndStatus(TravelStep), 0);
+    EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
+    EXPECT_FALSE(DisplayIsUp());
 }
 
 class StartUpTest : public Harness::GameTest {};

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/testing.h"
 #include "render/atlas.h"
 #include "render/directx.h"
 #include "tests/harness.h"
@@ -91,8 +91,8 @@ TEST_F(AssetsTest, EveryTileHasInkAndTransparentCorners) {
                 EXPECT_EQ(atlasSurface->GetPixel(left + cx, row.top + cy), 0);
         }
     EXPECT_EQ(InkIn(GridSquareX, GridSquareY, 40, 40).count, 1600) << "grid square has holes";
-    EXPECT_NE(atlasSurface->GetPixel(CursorX, CursorY), 0) << "cursor hot spot not drawn";
-    EXPECT_GT(InkIn(CursorX, CursorY, 40, 40).count, 150);
+    EXPECT_NE(atlasSurface->GetPixel(CursorAtlasX, CursorAtlasY), 0) << "cursor hot spot not drawn";
+    EXPECT_GT(InkIn(CursorAtlasX, CursorAtlasY, 40, 40).count, 150);
 }
 
 TEST_F(AssetsTest, BallsAreDistinctAndMarkersShowTheirOwnColour) {
@@ -105,10 +105,11 @@ TEST_F(AssetsTest, BallsAreDistinctAndMarkersShowTheirOwnColour) {
         for (int32_t b = a + 1; b <= 7; ++b)
             EXPECT_GT(Distance(ball[a], ball[b]), 60.0) << "balls " << a << " and " << b;
     for (int32_t k = 1; k <= 7; ++k)
-        for (int32_t other = 1; other <= 7; ++other)
-            if (other != k)
-                EXPECT_GT(Likeness(marker[k], ball[k]), Likeness(marker[k], ball[other]))
-                    << "marker " << k << " looks more like ball " << other;
+        for (int32_t other = 1; other <= 7; ++other) {
+            if (other == k) continue;
+            EXPECT_GT(Likeness(marker[k], ball[k]), Likeness(marker[k], ball[other]))
+                << "marker " << k << " looks more like ball " << other;
+        }
 }
 
 TEST_F(AssetsTest, WildcardFramesDifferFromEachOther) {

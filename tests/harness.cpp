@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "app/hiscore.h"
 #include "model/mainm.h"
 #include "model/random.h"
-#include "platform/error.h"
 #include "platform/testing.h"
 #include "render/atlas.h"
 #include "render/directx.h"
@@ -18,13 +18,15 @@ namespace Harness {
 
 namespace {
 std::string workDir;
-std::vector<double> scripted;
-size_t scriptedNext = 0;
 }  // namespace
 
-std::string DataDir() { return std::string(PELLORAN_SOURCE_DIR) + "/data"; }
+std::string DataDir() {
+    return std::string(PELLORAN_SOURCE_DIR) + "/data";
+}
 
-const std::string& WorkDir() { return workDir; }
+const std::string& WorkDir() {
+    return workDir;
+}
 
 void FreshProcess(bool withData) {
     MainM::ReleaseDirectX();
@@ -33,6 +35,7 @@ void FreshProcess(bool withData) {
     MainM::SetRandomSource(nullptr);
     MainM::ResetRandom();
     MainM::SeedRandom(12345.0);
+    MainM::KeepHiScoreInMemory(std::nullopt);
 
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
@@ -49,17 +52,6 @@ void FreshProcess(bool withData) {
     workDir = dir.string();
 }
 
-void ScriptRandom(std::vector<double> values) {
-    scripted = std::move(values);
-    scriptedNext = 0;
-    MainM::SetRandomSource([] {
-        if (scriptedNext >= scripted.size()) throw RandomExhausted{};
-        return scripted[scriptedNext++];
-    });
-}
-
-double Pick(int32_t k, int32_t n) { return (k + 0.5) / n; }
-
 void InitDisplay() {
     MainM::InitDirectX();
     MainM::SetBlackColourKey(*MainM::atlasSurface);
@@ -68,16 +60,6 @@ void InitDisplay() {
 void InitDisplayAndGraphics() {
     InitDisplay();
     MainM::LoadGraphics();
-}
-
-int EndStatus(const std::function<void()>& run, const char* wentOn) {
-    try {
-        run();
-    } catch (const ProcessEnd& end) {
-        return end.status;
-    }
-    ADD_FAILURE() << wentOn;
-    return -1;
 }
 
 DIMOUSESTATE Mouse(int32_t dx, int32_t dy, bool left, bool right) {

@@ -1,21 +1,22 @@
-// model_match_test.cpp -- colour groups: what is cleared, scored, recoloured, drawn and animated
+// model_match_test.cpp -- colour groups: what is cleared, scored, recoloured and handed to the
+// animation
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "model/mainm.h"
 #include "model/match.h"
 #include "model/random.h"
-#include "platform/ddraw.h"
 #include "platform/error.h"
-#include "platform/testing.h"
-#include "render/directx.h"
-#include "tests/harness.h"
+#include "tests/model_fake.h"
 
 using namespace MainM;
 using Harness::Pick;
+using ModelFake::Call;
+using ModelFake::Calls;
 
 namespace {
 
@@ -25,45 +26,26 @@ struct Placement {
     uint8_t ball;
 };
 
-// Every BallRow tile painted in a solid colour of its own, so a frame shows
-// which tile each particle was drawn from.
-uint16_t TileColour(int k) {
-    return static_cast<uint16_t>(0x0841 * k);
-}
-
-struct FlipRecord {
-    int32_t score;
-    std::array<uint8_t, 81> balls;
-    std::array<uint16_t, 81> centre;  // pixel at the middle of each cell's sprite
-};
-
-int32_t SpeedOf(int cell) {
-    return 8 + cell % 4;
+int16_t SpeedOf(int cell) {
+    return static_cast<int16_t>(8 + cell % 4);
 }
 uint8_t NewColourOf(int cell) {
     return static_cast<uint8_t>(cell % 7 + 1);
 }
-int32_t FlyFrames(int cell) {
-    return (SpriteY(cell) + SpeedOf(cell) - 1) / SpeedOf(cell);
-}
 
-class MatchTest : public Harness::GameTest {
+// The board and score at each AnimateClearing call.
+struct Seen {
+    int32_t score;
+    std::array<BoardCell, 81> board;
+};
+
+class MatchTest : public ModelFake::ModelTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        Harness::InitDisplay();
-        for (int k = 1; k <= 8; ++k)
-            for (int y = 40; y < 80; ++y)
-                for (int x = 40 * (k - 1); x < 40 * k; ++x)
-                    atlasSurface->SetPixel(x, y, TileColour(k));
-        Headless::SetFlipHook([this](const DirectDrawSurface7& front) {
-            FlipRecord r{score, {}, {}};
-            for (int i = 0; i < 81; ++i) {
-                r.balls[i] = Board[i].ball;
-                r.centre[i] = front.GetPixel(SpriteX(i) + 20, SpriteY(i) + 20);
-            }
-            flips.push_back(r);
-        });
+    void SetUp() override { Fresh(); }
+    void Fresh() {
+        ModelFake::FreshModel();
+        seen.clear();
+        ModelFake::SetCallHook([this](const Call&) { seen.push_back({score, Board}); });
     }
     void Place(const std::vector<Placement>& placements) {
         for (BoardCell& cell : Board) cell = {0, 7};
@@ -71,21 +53,15 @@ class MatchTest : public Harness::GameTest {
         ballCount = 0;
         for (const BoardCell& cell : Board) ballCount += cell.ball != 0;
     }
-    // The draws a clearing of these groups makes: per cell the speed, then the
-    // new colour; then one jitter per particle for every fly-away frame it is drawn.
+    // The draws a clearing of these groups makes: per cell the speed, then the new colour.
     static std::vector<double> DrawsFor(const std::vector<std::vector<int>>& groups) {
         std::vector<double> values;
-        for (const auto& group : groups) {
-            for (int j : group) {
-                values.push_back(Pick(SpeedOf(j) - 8, 4));
-                values.push_back(Pick(NewColourOf(j) - 1, 7));
-            }
+        for (const auto& group : groups)
             for (int j : group)
-                for (int f = 0; f < FlyFrames(j); ++f) values.push_back(Pick(5, 10));
-        }
+                values.insert(values.end(), {Pick(SpeedOf(j) - 8, 4), Pick(NewColourOf(j) - 1, 7)});
         return values;
     }
-    std::vector<FlipRecord> flips;
+    std::vector<Seen> seen;
 };
 
 TEST_F(MatchTest, ColoursWithFiveOrMoreMatchingBallsAreClearedInOrder) {
@@ -158,15 +134,13 @@ TEST_F(MatchTest, ColoursWithFiveOrMoreMatchingBallsAreClearedInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetGameState();
-        flips.clear();
+        Fresh();
         Place(c.board);
         score = 30;
         const auto before = Board;
         const int16_t countBefore = ballCount;
         const std::vector<double> draws = DrawsFor(c.groups);
         Harness::ScriptRandom(draws);
-        ResetRandom();
 
         ClearMatches();
 
@@ -174,10 +148,13 @@ TEST_F(MatchTest, ColoursWithFiveOrMoreMatchingBallsAreClearedInOrder) {
         std::vector<int> cleared;
         for (const auto& group : c.groups)
             cleared.insert(cleared.end(), group.begin(), group.end());
+        auto gone = [](const std::vector<int>& cells, int i) {
+            return std::find(cells.begin(), cells.end(), i) != cells.end();
+        };
         for (int i = 0; i < 81; ++i) {
-            bool gone = std::find(cleared.begin(), cleared.end(), i) != cleared.end();
-            EXPECT_EQ(Board[i].ball, gone ? 0 : before[i].ball) << "cell " << i;
-            EXPECT_EQ(Board[i].colour, gone ? NewColourOf(i) : before[i].colour) << "cell " << i;
+            EXPECT_EQ(Board[i].ball, gone(cleared, i) ? 0 : before[i].ball) << "cell " << i;
+            EXPECT_EQ(Board[i].colour, gone(cleared, i) ? NewColourOf(i) : before[i].colour)
+                << "cell " << i;
         }
         EXPECT_EQ(score, 30 + 3 * static_cast<int32_t>(cleared.size()));
         EXPECT_EQ(ballCount, countBefore - static_cast<int16_t>(cleared.size()));
@@ -185,41 +162,82 @@ TEST_F(MatchTest, ColoursWithFiveOrMoreMatchingBallsAreClearedInOrder) {
         for (const BoardCell& cell : Board) occupied += cell.ball != 0;
         EXPECT_EQ(occupied, ballCount);
 
-        // One animation per group, each started once its group alone is gone
-        // and scored: six swelling frames, then as many as its slowest particle needs.
-        size_t first = 0;
+        // One animation per group, its particles in ascending board order, each started
+        // once its own group alone is gone, recoloured and scored.
+        std::vector<Call> expected;
+        for (const auto& group : c.groups) {
+            Call call{"AnimateClearing", {static_cast<int32_t>(group.size())}};
+            for (int j : group)
+                call.particles.push_back(
+                    {static_cast<int16_t>(SpriteX(j)), static_cast<int16_t>(SpriteY(j)),
+                     static_cast<int16_t>(std::min<int>(before[j].ball, 8)), SpeedOf(j)});
+            expected.push_back(call);
+        }
+        EXPECT_EQ(Calls(), expected);
+        ASSERT_EQ(seen.size(), c.groups.size());
         int32_t scoreSoFar = 30;
         std::vector<int> goneSoFar;
-        for (const auto& group : c.groups) {
-            scoreSoFar += 3 * static_cast<int32_t>(group.size());
-            goneSoFar.insert(goneSoFar.end(), group.begin(), group.end());
-            ASSERT_LT(first, flips.size());
-            const FlipRecord& opening = flips[first];
-            EXPECT_EQ(opening.score, scoreSoFar);
+        for (size_t g = 0; g < c.groups.size(); ++g) {
+            SCOPED_TRACE("group " + std::to_string(g));
+            scoreSoFar += 3 * static_cast<int32_t>(c.groups[g].size());
+            goneSoFar.insert(goneSoFar.end(), c.groups[g].begin(), c.groups[g].end());
+            EXPECT_EQ(seen[g].score, scoreSoFar);
             for (int i = 0; i < 81; ++i) {
-                bool gone = std::find(goneSoFar.begin(), goneSoFar.end(), i) != goneSoFar.end();
-                EXPECT_EQ(opening.balls[i], gone ? 0 : before[i].ball) << "cell " << i;
+                EXPECT_EQ(seen[g].board[i].ball, gone(goneSoFar, i) ? 0 : before[i].ball)
+                    << "cell " << i;
+                EXPECT_EQ(seen[g].board[i].colour,
+                          gone(goneSoFar, i) ? NewColourOf(i) : before[i].colour)
+                    << "cell " << i;
             }
-            for (int j : group)
-                EXPECT_EQ(opening.centre[j], TileColour(std::min<int>(before[j].ball, 8)))
-                    << "particle of cell " << j;
-            int32_t fly = 0;
-            for (int j : group) fly = std::max(fly, FlyFrames(j));
-            first += 6 + static_cast<size_t>(fly);
         }
-        EXPECT_EQ(flips.size(), first);
     }
 }
 
-TEST_F(MatchTest, AGroupLargerThanTheParticleListIsAnErrorNotAnOverrun) {
-    std::vector<Placement> eight;
+// A group the particle list cannot hold, or points the score cannot hold, are refused
+// before anything is written: no ball, colour, point or count changes and nothing is drawn.
+TEST_F(MatchTest, AClearingThatCannotBeMadeChangesNothing) {
+    struct Case {
+        const char* name;
+        std::vector<Placement> board;
+        int32_t score;
+    };
+    std::vector<Placement> eight, fiveThenEight;
     for (int i = 0; i < 8; ++i) eight.push_back({i * 10, 5, 5});
-    Place(eight);
-    std::vector<double> draws;
-    for (int i = 0; i < 7; ++i) draws.insert(draws.end(), {Pick(0, 4), Pick(0, 7)});
-    Harness::ScriptRandom(draws);
-    EXPECT_THROW(ClearMatches(), PelloranError);
-    EXPECT_TRUE(flips.empty());
+    for (int i = 0; i < 5; ++i) fiveThenEight.push_back({i, 1, 1});
+    for (int i = 0; i < 8; ++i) fiveThenEight.push_back({40 + i, 5, 13});
+    std::vector<Placement> five(fiveThenEight.begin(), fiveThenEight.begin() + 5);
+    const int32_t largest = std::numeric_limits<int32_t>::max();
+    const Case cases[] = {
+        {"eight of one colour", eight, 30},
+        {"a group of five before a group of eight", fiveThenEight, 30},
+        {"points past the largest score", five, largest - 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Place(c.board);
+        score = c.score;
+        const auto before = Board;
+        const int16_t countBefore = ballCount;
+        Harness::ScriptRandom(std::vector<double>(30, Pick(0, 4)));
+        EXPECT_THROW(ClearMatches(), PelloranError);
+        for (int i = 0; i < 81; ++i) {
+            EXPECT_EQ(Board[i].ball, before[i].ball) << "cell " << i;
+            EXPECT_EQ(Board[i].colour, before[i].colour) << "cell " << i;
+        }
+        EXPECT_EQ(score, c.score);
+        EXPECT_EQ(ballCount, countBefore);
+        EXPECT_EQ(RandomDrawCount(), 0u);
+        EXPECT_TRUE(Calls().empty());
+    }
+    // Exactly up to the largest score is still a clearing.
+    Fresh();
+    Place(five);
+    score = largest - 15;
+    Harness::ScriptRandom(std::vector<double>(10, Pick(0, 4)));
+    ClearMatches();
+    EXPECT_EQ(score, largest);
+    EXPECT_EQ(ballCount, 0);
 }
 
 }  // namespace

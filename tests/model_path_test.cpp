@@ -1,41 +1,23 @@
-// model_path_test.cpp -- the wave search, the lowest neighbour and the travelling ball
+// model_path_test.cpp -- the wave search, the lowest neighbour, the travelling ball and its arrival
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/main.h"
 #include "model/mainm.h"
 #include "model/path.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "platform/testing.h"
-#include "render/directx.h"
-#include "tests/harness.h"
+#include "platform/sound.h"
+#include "tests/model_fake.h"
+#include "tests/path_boards.h"
 
 using namespace MainM;
-using Harness::Mouse;
 using Harness::Pick;
+using ModelFake::Call;
+using ModelFake::Calls;
+using namespace PathBoards;
 
 namespace {
-
-// Nine rows top to bottom: '.' empty, '#' a ball, 'S' the travelling ball, 'T' its target.
-struct Layout {
-    int16_t start = -1, target = -1;
-};
-
-Layout PlaceBoard(const std::vector<std::string>& rows) {
-    Layout layout;
-    ballCount = 0;
-    for (int i = 0; i < BoardCells; ++i) {
-        char c = rows[i / 9][i % 9];
-        // Balls of colour 2 on cells of colour 1: nothing ever matches.
-        Board[i] = {static_cast<uint8_t>(c == '#' || c == 'S' ? 2 : 0), 1};
-        ballCount += Board[i].ball != 0;
-        if (c == 'S') layout.start = static_cast<int16_t>(i);
-        if (c == 'T') layout.target = static_cast<int16_t>(i);
-    }
-    return layout;
-}
 
 int16_t WalkCell() {
     return static_cast<int16_t>((walkY - 1) * 9 + walkX - 1);
@@ -63,14 +45,7 @@ std::vector<int16_t> Travel(const Layout& layout) {
     return cells;
 }
 
-const std::vector<std::string> Longest51 = {"S.#...#T.", "#.#.#..#.", "..#.##.#.",
-                                            ".#..#..#.", "...##.#..", "###...#.#",
-                                            "....###..", ".###...#.", ".....#..."};
-const std::vector<std::string> Longest52 = {"..S#.....", ".##..###.", ".#..#....",
-                                            ".#.#..###", "...#.#...", "###..#.#.",
-                                            "....#..#.", ".###..##.", ".....#T.."};
-
-class PathTest : public Harness::GameTest {};
+class PathTest : public ModelFake::ModelTest {};
 
 TEST_F(PathTest, SearchAndTravelFollowAShortestPathWithItsTieBreaks) {
     struct Case {
@@ -134,7 +109,7 @@ TEST_F(PathTest, SearchAndTravelFollowAShortestPathWithItsTieBreaks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetGameState();
+        ModelFake::FreshModel();
         Layout layout = PlaceBoard(c.rows);
         pathFound = True;
         FindPath(layout.start, layout.target);
@@ -150,6 +125,7 @@ TEST_F(PathTest, SearchAndTravelFollowAShortestPathWithItsTieBreaks) {
         }
         EXPECT_EQ(route.back(), layout.target);
         EXPECT_EQ(moving, True) << "the arrival comes with the next step";
+        EXPECT_TRUE(Calls().empty());
     }
 }
 
@@ -179,73 +155,10 @@ TEST_F(PathTest, LowestNeighbourTakesTheFirstStrictlySmallest) {
     for (const Case& c : cases) EXPECT_EQ(LowestNeighbour(c.values, 4), c.expected);
 }
 
-// The same long boards played through the main loop: one cell per presented
-// frame, clicks ignored while the ball travels, and the arrival a frame later.
-class TravelTest : public Harness::GameTest,
-                   public ::testing::WithParamInterface<std::pair<int, size_t>> {};
+const Call Appear{"sndPlaySoundA", {SND_ASYNC | SND_NODEFAULT}, "wavs\\Appear.wav"};
 
-void PointAt(int16_t cell) {
-    cursorX = GridSquareLeft(cell) + 20;
-    cursorY = GridSquareTop(cell) + 20;
-}
-
-TEST_P(TravelTest, TheBallTakesOneFramePerStepAndIgnoresClicksOnTheWay) {
-    const auto [board, steps] = GetParam();
-    Harness::InitDisplay();
-    Layout layout = PlaceBoard(board == 51 ? Longest51 : Longest52);
-    int16_t wall = 0;
-    while (Board[wall].ball == 0 || wall == layout.start) ++wall;
-    const int16_t count = ballCount;
-    Harness::ScriptRandom({Pick(0, 81 - count), Pick(1, 8), Pick(0, 80 - count), Pick(1, 8)});
-
-    PointAt(layout.start);
-    Headless::SetMouseScript({Mouse(0, 0, true)});
-    MainLoopStep();
-    ASSERT_EQ(selected, True);
-    PointAt(layout.target);
-    Headless::SetMouseScript({Mouse(0, 0, true)});
-    MainLoopStep();
-    ASSERT_EQ(moving, True);
-    PointAt(wall);
-    size_t frames = 1;
-    while (Board[layout.target].ball == 0 && frames < 100) {
-        Headless::SetMouseScript({Mouse(0, 0, true)});
-        MainLoopStep();
-        ++frames;
-        EXPECT_EQ(selected, True);
-        EXPECT_EQ(selectedIndex, layout.start);
-    }
-    EXPECT_EQ(frames, steps);
-    EXPECT_EQ(moving, True);
-    EXPECT_EQ(ballCount, count);
-    EXPECT_TRUE(Headless::Sounds().empty());
-
-    Headless::SetMouseScript({Mouse(0, 0, true)});
-    MainLoopStep();
-    EXPECT_EQ(moving, False);
-    EXPECT_EQ(selected, False);
-    EXPECT_EQ(ballCount, count + 2);
-    EXPECT_EQ(RandomDrawCount(), 4u);
-    EXPECT_EQ(Headless::Sounds(),
-              (std::vector<std::string>{"wavs\\Appear.wav", "wavs\\Appear.wav"}));
-
-    // The held button acts again as soon as nothing travels.
-    Headless::SetMouseScript({Mouse(0, 0, true)});
-    MainLoopStep();
-    EXPECT_EQ(selected, True);
-    EXPECT_EQ(selectedIndex, wall);
-}
-
-INSTANTIATE_TEST_SUITE_P(LongestPaths, TravelTest,
-                         ::testing::Values(std::pair{51, size_t{51}}, std::pair{52, size_t{52}}));
-
-TEST_F(PathTest, AnArrivalThatFillsTheBoardEndsTheGameBeforeTheSecondSpawn) {
-    Harness::InitDisplay();
-    for (int i = 0; i < BoardCells; ++i) Board[i] = {2, 1};
-    // A ready group of five that the colour check would clear.
-    for (int i = 2; i <= 6; ++i) Board[i] = {3, 3};
-    Board[1].ball = 0;
-    ballCount = 80;
+// Puts the ball of cell 0 on its target, cell 1, as the travel leaves it.
+void TravelOntoCellOne() {
     FindPath(0, 1);
     ASSERT_EQ(moving, True);
     selected = True;
@@ -253,15 +166,55 @@ TEST_F(PathTest, AnArrivalThatFillsTheBoardEndsTheGameBeforeTheSecondSpawn) {
     walkX = 1;
     walkY = 1;
     TravelStep();
-    EXPECT_EQ(Board[1].ball, 2);
+    ASSERT_EQ(Board[1].ball, 2);
+}
+
+// The step after the one onto the target drops the move and the selection, spawns two
+// balls and then clears the groups, in that order.
+TEST_F(PathTest, TheArrivalDropsTheMoveThenSpawnsTwiceThenClears) {
+    for (int i = 0; i < BoardCells; ++i) Board[i] = {0, 1};
+    Board[0].ball = 2;
+    // Four of colour 3; the second new ball makes them five.
+    for (int i = 5; i <= 8; ++i) Board[i] = {3, 3};
+    Board[20].colour = 3;
+    ballCount = 5;
+    TravelOntoCellOne();
+    EXPECT_TRUE(Calls().empty());
+    ModelFake::SetCallHook([](const Call& call) {
+        EXPECT_EQ(moving, False) << call.name;
+        EXPECT_EQ(selected, False) << call.name;
+    });
+    // First ball: the first empty cell, colour 4; second: cell 20, colour 3. Then the group.
+    std::vector<double> draws = {Pick(0, 76), Pick(3, 8), Pick(14, 75), Pick(2, 8)};
+    for (int j = 0; j < 5; ++j) draws.insert(draws.end(), {Pick(0, 4), Pick(0, 7)});
+    Harness::ScriptRandom(draws);
+    TravelStep();
+    EXPECT_EQ(RandomDrawCount(), draws.size());
+    ASSERT_EQ(Calls().size(), 5u);
+    EXPECT_EQ(Calls()[0], Appear);
+    EXPECT_EQ(Calls()[1], (Call{"GrowInBall", {0, 4}}));
+    EXPECT_EQ(Calls()[2], Appear);
+    EXPECT_EQ(Calls()[3], (Call{"GrowInBall", {20, 3}}));
+    EXPECT_EQ(Calls()[4].name, "AnimateClearing");
+    EXPECT_EQ(Calls()[4].numbers, std::vector<int32_t>{5});
+    EXPECT_EQ(ballCount, 2);
+    EXPECT_EQ(score, 15);
+}
+
+TEST_F(PathTest, AnArrivalThatFillsTheBoardEndsTheGameBeforeTheSecondSpawn) {
+    for (int i = 0; i < BoardCells; ++i) Board[i] = {2, 1};
+    // A ready group of five that the colour check would clear.
+    for (int i = 2; i <= 6; ++i) Board[i] = {3, 3};
+    Board[1].ball = 0;
+    ballCount = 80;
+    TravelOntoCellOne();
     Harness::ScriptRandom({Pick(0, 1), Pick(0, 8)});
-    Headless::SetMouseScript({Mouse(0, 0, true)});
     EXPECT_EQ(Harness::EndStatus(TravelStep), 0);
+    EXPECT_EQ(Calls(), (std::vector<Call>{{"GameOver"}}));
     EXPECT_EQ(RandomDrawCount(), 2u) << "no second spawn";
     EXPECT_EQ(Board[0].ball, 1);
     for (int i = 2; i <= 6; ++i) EXPECT_EQ(Board[i].ball, 3) << "no colour check";
     EXPECT_EQ(score, 0);
-    EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 
 #include "model/random.h"
 #include "platform/error.h"
-#include "tests/harness.h"
+#include "tests/model_fake.h"
 
 using namespace MainM;
 
 namespace {
 
-class RandomTest : public Harness::GameTest {};
+class RandomTest : public ModelFake::ModelTest {};
 
 std::vector<double> Draw(int n) {
     std::vector<double> v;

@@ -4,13 +4,13 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "tests/harness.h"
+#include "tests/model_fake.h"
 
 using namespace MainM;
 
 namespace {
 
-class StateTest : public Harness::GameTest {};
+class StateTest : public ModelFake::ModelTest {};
 
 TEST_F(StateTest, CheckedAccessRaisesOutsideTheBoardAndGrid) {
     EXPECT_EQ(&Cell(0), &Board[0]);

@@ -1,10 +1,17 @@
 // render_animate_test.cpp -- the grow-in, the clearing and game-over animations, the diagnostics
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "model/mainm.h"
+#include "model/match.h"
 #include "model/random.h"
+#include "model/spawn.h"
 #include "platform/error.h"
 #include "platform/testing.h"
 #include "render/animate.h"
@@ -252,6 +259,151 @@ TEST_F(AnimateTest, SpawnDiagnosticsAreThreeRedLinesOnThePrimary) {
     EXPECT_GT(inkIn(60, 80), 0);
     EXPECT_EQ(inkIn(100, 480), 0);
     EXPECT_TRUE(BlockIs(*backSurface, 0, 0, 640, 480, 0));
+}
+
+// A spawn on the real screen: its sound, then eleven copies onto the visible surface only.
+TEST_F(AnimateTest, ASpawnSoundsAndGrowsInOnThePrimary) {
+    struct Case {
+        int32_t r, v, cell;
+    };
+    for (const Case& c : {Case{41, 7, 40}, Case{81, 8, 80}}) {
+        SCOPED_TRACE(c.cell);
+        ResetGameState();
+        Headless::ClearSounds();
+        std::vector<const DirectDrawSurface7*> targets;
+        Headless::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
+            if (std::strcmp(operation, "Blt") == 0) targets.push_back(surface);
+        });
+        Harness::ScriptRandom({Harness::Pick(c.r - 1, 81), Harness::Pick(c.v - 1, 8)});
+        SpawnBall();
+        Headless::SetFaultHook(nullptr);
+        EXPECT_EQ(Board[c.cell].ball, c.v);
+        EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\Appear.wav"});
+        EXPECT_EQ(targets, std::vector<const DirectDrawSurface7*>(11, primarySurface.get()));
+        EXPECT_EQ(SourceXAt(*primarySurface, SpriteX(c.cell) + 19, SpriteY(c.cell) + 19) / 40,
+                  c.v - 1)
+            << "ball v's own tile";
+    }
+    EXPECT_TRUE(frames.empty());
+}
+
+// A spawn that fails on the real screen: the message on stderr, the red lines on the
+// visible surface, a wait for a button, and the end as failed.
+struct FailedSpawn {
+    const char* name;  // also the test's name
+    int32_t balls;     // cells 0..balls - 1 hold a ball
+    int32_t counted;   // ballCount: a wrong count sends the scan off the board
+    const char* failing;
+    std::function<void()> raise;
+    const char* message;
+};
+
+void PrintTo(const FailedSpawn& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedSpawnTest : public AnimateTest, public ::testing::WithParamInterface<FailedSpawn> {};
+
+TEST_P(FailedSpawnTest, LeavesTheRedLinesWaitsForAButtonAndEndsAsFailed) {
+    const FailedSpawn& c = GetParam();
+    SCOPED_TRACE(c.name);
+    for (int32_t i = 0; i < BoardCells; ++i)
+        Board[i] = {static_cast<uint8_t>(i < c.balls ? 2 : 0), 1};
+    ballCount = static_cast<int16_t>(c.counted);
+    Harness::ScriptRandom({Harness::Pick(0, 81 - ballCount), Harness::Pick(3, 8)});
+    Headless::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
+        if (std::strcmp(operation, c.failing) == 0) c.raise();
+    });
+    Headless::SetMouseScript({Harness::Mouse(0, 0), Harness::Mouse(0, 0, false, true)});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Harness::EndStatus(SpawnBall, "play went on after a failed spawn"), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              std::string("Pelloran: ") + c.message + "\n");
+    Headless::SetFaultHook(nullptr);
+    EXPECT_EQ(Headless::MouseReadsLeft(), 0u) << "it waited for a button";
+    const uint16_t red = MapColour(0x0000FF);
+    int32_t ink = 0;
+    for (int32_t y = 20; y < 80; ++y)
+        for (int32_t x = 0; x < 320; ++x) ink += primarySurface->GetPixel(x, y) == red;
+    EXPECT_GT(ink, 0);
+    EXPECT_FALSE(std::filesystem::exists("hdat.dat")) << "no best score was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailedSpawnTest,
+    ::testing::Values(FailedSpawn{"LostSurfaceInTheGrowIn", 2, 2, "Blt",
+                                  [] { throw PelloranError("Blt: the surface was lost"); },
+                                  "Blt: the surface was lost"},
+                      FailedSpawn{"AllocationFailureInTheGrowIn", 2, 2, "Blt",
+                                  [] { throw std::bad_alloc(); }, "std::bad_alloc"},
+                      FailedSpawn{"LostDisplayInTheSlideOfTheGameItEnds", 80, 80, "Flip",
+                                  [] { throw PelloranError("Flip: the display was lost"); },
+                                  "Flip: the display was lost"},
+                      FailedSpawn{"ScanThatRunsOffTheBoard", 81, 0, "none", [] {},
+                                  "board index 81 is out of range"}),
+    [](const ::testing::TestParamInfo<FailedSpawn>& info) { return std::string(info.param.name); });
+
+// Colour groups cleared on the real screen: each animated in turn, the first while the
+// second group's balls still stand on the board behind its particles.
+TEST_F(AnimateTest, ClearedGroupsAreAnimatedInTurnOverTheBoardLeftBehind) {
+    auto speedOf = [](int32_t cell) { return 8 + cell % 4; };
+    auto flyFrames = [&](int32_t cell) {
+        return (SpriteY(cell) + speedOf(cell) - 1) / speedOf(cell);
+    };
+    for (BoardCell& cell : Board) cell = {0, 7};
+    const std::vector<std::vector<int32_t>> groups = {{70, 71, 72, 73, 74}, {0, 1, 2, 3, 4}};
+    for (int32_t j : groups[0]) Board[j] = {2, 2};
+    Board[72].ball = 10;
+    for (int32_t j : groups[1]) Board[j] = {6, 6};
+    ballCount = 10;
+    const auto before = Board;
+    std::vector<double> draws;
+    for (const auto& group : groups) {
+        for (int32_t j : group)
+            draws.insert(draws.end(), {Harness::Pick(speedOf(j) - 8, 4), Harness::Pick(0, 7)});
+        for (int32_t j : group) draws.insert(draws.end(), flyFrames(j), Harness::Pick(5, 10));
+    }
+    Harness::ScriptRandom(draws);
+    struct Seen {
+        int32_t score;
+        std::array<uint8_t, 81> balls;
+        std::array<int32_t, 81> centre;  // atlas column behind the middle of each cell's sprite
+    };
+    std::vector<Seen> seen;
+    Headless::SetFlipHook([&](const DirectDrawSurface7& front) {
+        Seen f{score, {}, {}};
+        for (int32_t i = 0; i < 81; ++i) {
+            f.balls[i] = Board[i].ball;
+            f.centre[i] = SourceXAt(front, SpriteX(i) + 20, SpriteY(i) + 20);
+        }
+        seen.push_back(f);
+    });
+
+    ClearMatches();
+
+    EXPECT_EQ(RandomDrawCount(), draws.size());
+    size_t first = 0;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        SCOPED_TRACE("group " + std::to_string(g));
+        ASSERT_LT(first, seen.size());
+        const Seen& opening = seen[first];
+        EXPECT_EQ(opening.score, 15 * static_cast<int32_t>(g + 1));
+        for (int32_t j : groups[g]) {
+            EXPECT_EQ(opening.balls[j], 0) << "cell " << j;
+            EXPECT_EQ(opening.centre[j], 40 * (std::min<int32_t>(before[j].ball, 8) - 1) + 20)
+                << "particle of cell " << j;
+        }
+        if (g == 0)
+            for (int32_t j : groups[1]) {
+                EXPECT_EQ(opening.balls[j], 6) << "cell " << j;
+                EXPECT_EQ(opening.centre[j], 40 * 5 + 20) << "ball of cell " << j;
+            }
+        int32_t fly = 0;
+        for (int32_t j : groups[g]) fly = std::max(fly, flyFrames(j));
+        first += 6 + static_cast<size_t>(fly);
+    }
+    EXPECT_EQ(seen.size(), first);
+    EXPECT_EQ(ballCount, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "model/mainm.h"
 #include "render/directx.h"
+#include "render/atlas.h"
 #include "render/draw.h"
 #include "tests/harness.h"
 #include "tests/render_pattern.h"

@@ -11,7 +11,7 @@
 
 #include "model/mainm.h"
 #include "model/random.h"
-#include "platform/picture.h"
+#include "platform/testing.h"
 #include "platform/system.h"
 #include "render/directx.h"
 #include "render/scene.h"

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,12 +18,17 @@ struct ReplayRun {
     std::vector<std::string> lines;
 };
 
-ReplayRun Replay(const std::string& script) {
+// Runs the script, written to script.txt in the working folder, from the folder `in` (the
+// working folder when empty) with the given options before the script's name.
+ReplayRun Replay(const std::string& script, const std::string& options = "",
+                 const std::string& in = "") {
     {
         std::ofstream out("script.txt");
         out << script;
     }
-    std::string command = std::string(PELLORAN_BINARY_DIR) + "/pelloran-replay script.txt 2>&1";
+    std::string command = (in.empty() ? "" : "cd " + in + " && ") +
+                          std::string(PELLORAN_BINARY_DIR) + "/pelloran-replay " + options + " " +
+                          Harness::WorkDir() + "/script.txt 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ReplayRun run{-1, {}};
     if (!pipe) return run;
@@ -98,6 +104,46 @@ TEST_F(ReplayTest, AMalformedScriptNamesItsLine) {
         EXPECT_TRUE(Has(run.lines.back(), "script.txt:" + std::to_string(lines[k]) + ":"))
             << run.lines.back();
     }
+}
+
+std::string FileText(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST_F(ReplayTest, TheBestScoreComesFromTheScriptAndNeverFromOrToTheFile) {
+    const std::string game = "mouse 0 0 0 1\nmouse 0 0 1 0\n";
+    std::ofstream("hdat.dat") << "900\n";
+    ReplayRun named = Replay("seed 7\nhiscore 12\n" + game);
+    ASSERT_EQ(named.status, 0);
+    ASSERT_EQ(named.lines.size(), 2u);
+    EXPECT_TRUE(Has(named.lines[0], "\"hiScore\": 12,"));
+    EXPECT_EQ(named.lines[1], "{\"end\": \"game over\", \"message\": \"\"}");
+    ReplayRun unnamed = Replay("seed 7\n" + game);
+    EXPECT_TRUE(Has(unnamed.lines[0], "\"hiScore\": 0,")) << "not the file's 900";
+    EXPECT_EQ(FileText("hdat.dat"), "900\n");
+
+    std::filesystem::remove("hdat.dat");
+    ReplayRun none = Replay("seed 7\nhiscore 3\n" + game);
+    EXPECT_EQ(none.lines.back(), "{\"end\": \"game over\", \"message\": \"\"}");
+    EXPECT_FALSE(std::filesystem::exists("hdat.dat")) << "game over wrote no file";
+}
+
+TEST_F(ReplayTest, RunsFromAnyFolderGivenTheDataFolder) {
+    const std::string elsewhere = Harness::WorkDir() + "/elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    const std::string script = "seed 7\nmouse 100 30 0 0\n";
+    ReplayRun here = Replay(script);
+    ReplayRun there = Replay(script, "--data " + Harness::DataDir(), elsewhere);
+    ASSERT_EQ(there.status, 0);
+    EXPECT_EQ(there.lines, here.lines);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+
+    ReplayRun missing = Replay(script, "--data " + elsewhere + "/none", elsewhere);
+    EXPECT_EQ(missing.status, 1);
+    ASSERT_EQ(missing.lines.size(), 1u);
+    EXPECT_EQ(missing.lines[0], "pelloran-replay: cannot read the data folder " + elsewhere +
+                                    "/none: No such file or directory");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// assets.cpp -- pelloran-assets OUTDIR: writes the game's seven pictures and three sounds
-#include "assets.h"
+// assets.cpp -- pelloran-assets OUTDIR: writes the game's seven pictures, three sounds and its icon
+#include "tools/assets.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -29,6 +30,12 @@ void WriteEverything(const std::filesystem::path& out) {
     SaveJpg(PaintDigits(FontPath, false), (images / "123.jpg").string(), JpegQuality);
     SaveJpg(PaintDigits(FontPath, true), (images / "123b.jpg").string(), JpegQuality);
     SaveJpg(PaintBackdrop(), (images / "back.jpg").string(), JpegQuality);
+
+    for (int32_t size : {48, 128, 256}) {
+        const auto folder = out / "icons" / (std::to_string(size) + "x" + std::to_string(size));
+        std::filesystem::create_directories(folder);
+        WriteIcon(size, (folder / "pelloran.png").string());
+    }
 
     WriteAppearSound((wavs / "Appear.wav").string());
     WriteNoWaySound((wavs / "NoWay.wav").string());

@@ -54,6 +54,10 @@ void SaveJpg(const Canvas& canvas, const std::string& path, int32_t quality);
 
 // The seven ball colours, index 1..7 (index 0 unused).
 Rgb BallColour(int32_t colour);
+// The balls' glossy shading at unit normal (nx, ny, nz), lit from the upper left.
+Rgb ShadeBall(float nx, float ny, float nz, Rgb albedo);
+// Whether (u, v), relative to the centre of a mark of half-size s, lies in the colour's mark.
+bool InsideColourSymbol(int32_t colour, float u, float v, float s);
 
 // "alltiles.bmp": grid square, cursor, balls, markers, wildcard frames.
 Canvas PaintAllTiles();
@@ -66,6 +70,9 @@ Canvas PaintTitleBanner(const std::string& fontPath);             // "pelloranDX
 
 // "back.jpg".
 Canvas PaintBackdrop();
+
+// The desktop icon, size x size pixels with an alpha channel, written as a PNG.
+void WriteIcon(int32_t size, const std::string& path);
 
 // The three sounds as 16-bit mono PCM WAV files.
 void WriteAppearSound(const std::string& path);

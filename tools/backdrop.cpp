@@ -1,15 +1,20 @@
 // backdrop.cpp -- the 800 x 600 background: a calm dark night-blue with a lit frame round the board
 #include <cmath>
 
-#include "assets.h"
+#include "model/geometry.h"
+#include "render/atlas.h"
+#include "tools/assets.h"
 
 namespace Assets {
 
 namespace {
 
-constexpr int32_t Width = 800, Height = 600;
-// The board as it lands on the picture (the game shows the picture at 0.8).
-constexpr float BoardLeft = 175, BoardTop = 75, BoardRight = 625, BoardBottom = 525;
+constexpr int32_t Width = MainM::BackdropW, Height = MainM::BackdropH;
+// The board as it lands on the picture, which the game shows shrunk to the screen.
+constexpr float ToPicture = float(Width) / MainM::ScreenWidth;
+constexpr float BoardLeft = MainM::BoardLeft * ToPicture, BoardTop = MainM::BoardTop * ToPicture;
+constexpr float BoardRight = MainM::BoardRight * ToPicture;
+constexpr float BoardBottom = MainM::BoardBottom * ToPicture;
 
 struct Bubble {
     float x, y, radius, strength;

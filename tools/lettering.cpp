@@ -7,7 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "assets.h"
+#include "render/atlas.h"
+#include "tools/assets.h"
 
 namespace Assets {
 
@@ -231,25 +232,18 @@ Rgb Gradient(Rgb top, Rgb bottom, float fy) {
     return Mix(top, bottom, SmoothStep(0.0f, 1.0f, fy));
 }
 
-// Letter n's left edge: 22.25 n rounded to the nearest integer, ties to even.
-int32_t LetterLeft(int32_t n) {
-    int32_t quarters = 89 * n, whole = quarters / 4, rest = quarters % 4;
-    if (rest > 2 || (rest == 2 && whole % 2 == 1)) ++whole;
-    return whole;
-}
-
 }  // namespace
 
 Canvas PaintLetters(const std::string& fontPath) {
-    // The game reads this picture from its column 11 on.
-    constexpr int32_t skipped = 11;
-    Canvas canvas(611, 40);
+    // The game reads this picture from its column LetterMargin on.
+    using namespace MainM;
+    Canvas canvas(LetterMargin + LetterStripW, AtlasTile);
     auto font = OpenFont(fontPath);
     std::string letters;
     std::vector<int32_t> lefts;
     for (int32_t n = 0; n < 26; ++n) {
         letters += char('a' + n);
-        lefts.push_back(skipped + LetterLeft(n));
+        lefts.push_back(LetterMargin + LetterLeft(n));
     }
     Style style{[](float, float fy) {
                     return Gradient({246, 248, 255}, {168, 190, 236}, fy);
@@ -258,15 +252,16 @@ Canvas PaintLetters(const std::string& fontPath) {
                 1.8f,
                 0.8f,
                 1.2f};
-    DrawGlyphRow(canvas, font.get(), letters, lefts, 22, 17.0f, 29.0f, 0.92f, style);
+    DrawGlyphRow(canvas, font.get(), letters, lefts, LetterWidth, 17.0f, 29.0f, 0.92f, style);
     return canvas;
 }
 
 Canvas PaintDigits(const std::string& fontPath, bool bestScore) {
-    Canvas canvas(244, 40);
+    using namespace MainM;
+    Canvas canvas(DigitStripW, AtlasTile);
     auto font = OpenFont(fontPath);
     std::vector<int32_t> lefts;
-    for (int32_t d = 0; d < 10; ++d) lefts.push_back(24 * d);
+    for (int32_t d = 0; d < 10; ++d) lefts.push_back(DigitPitch * d);
     Style score{[](float, float fy) {
                     return Gradient({246, 248, 255}, {168, 190, 236}, fy);
                 },
@@ -281,7 +276,7 @@ Canvas PaintDigits(const std::string& fontPath, bool bestScore) {
                2.2f,
                0.8f,
                1.2f};
-    DrawGlyphRow(canvas, font.get(), "0123456789", lefts, 24, 19.0f, 28.0f, 0.95f,
+    DrawGlyphRow(canvas, font.get(), "0123456789", lefts, MainM::DigitWidth, 19.0f, 28.0f, 0.95f,
                  bestScore ? best : score);
     return canvas;
 }
@@ -294,7 +289,7 @@ Canvas PaintGameOverBanner(const std::string& fontPath) {
                 2.0f,
                 1.0f,
                 1.5f};
-    return PaintBanner(fontPath, "game over", 237, 40, style);
+    return PaintBanner(fontPath, "game over", MainM::GameOverBannerW, MainM::GameOverBannerH, style);
 }
 
 Canvas PaintTitleBanner(const std::string& fontPath) {
@@ -313,7 +308,7 @@ Canvas PaintTitleBanner(const std::string& fontPath) {
         2.0f,
         1.0f,
         1.5f};
-    return PaintBanner(fontPath, "Pelloran", 223, 40, style);
+    return PaintBanner(fontPath, "Pelloran", MainM::TitleBannerW, MainM::TitleBannerH, style);
 }
 
 }  // namespace Assets

@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "assets.h"
+#include "tools/assets.h"
 
 namespace Assets {
 

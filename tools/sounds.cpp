@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "assets.h"
+#include "tools/assets.h"
 
 namespace Assets {
 

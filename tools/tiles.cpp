@@ -3,14 +3,15 @@
 #include <array>
 #include <cmath>
 
-#include "assets.h"
+#include "render/atlas.h"
+#include "tools/assets.h"
 
 namespace Assets {
 
 namespace {
 
 constexpr float Pi = 3.14159265358979f;
-constexpr int32_t Tile = 40;
+constexpr int32_t Tile = MainM::AtlasTile;
 
 // Balls and markers are centred on the grid square, which lies 4 pixels up and
 // left of the sprite position: sprite-local (16, 16) is the middle of the cell.
@@ -259,16 +260,26 @@ Rgb BallColour(int32_t colour) {
     return ballColours[size_t(colour)];
 }
 
+Rgb ShadeBall(float nx, float ny, float nz, Rgb albedo) {
+    return ShadeSphere({nx, ny, nz}, albedo);
+}
+
+bool InsideColourSymbol(int32_t colour, float u, float v, float s) {
+    return InsideSymbol(colour, u, v, s);
+}
+
+// Laid out as the game's atlas expects: "alltiles.bmp" is loaded at the atlas's origin.
 Canvas PaintAllTiles() {
-    Canvas sheet(400, 200);
-    sheet.Paste(PaintGridSquare(), 0, 0);
-    sheet.Paste(PaintCursor(), 40, 0);
+    using namespace MainM;
+    Canvas sheet(AllTilesW, AllTilesH);
+    sheet.Paste(PaintGridSquare(), GridSquareX, GridSquareY);
+    sheet.Paste(PaintCursor(), CursorAtlasX, CursorAtlasY);
     for (int32_t k = 1; k <= 7; ++k) {
-        sheet.Paste(PaintBall(k), 40 * (k - 1), 40);
-        sheet.Paste(PaintMarker(k), 40 * (k - 1), 80);
+        sheet.Paste(PaintBall(k), Tile * (k - 1), BallRowY);
+        sheet.Paste(PaintMarker(k), Tile * (k - 1), MarkerRowY);
     }
-    sheet.Paste(PaintWildcard(0), 280, 40);
-    for (int32_t f = 0; f < 8; ++f) sheet.Paste(PaintWildcard(f), 40 * f, 120);
+    sheet.Paste(PaintWildcard(0), WildcardTileX, BallRowY);
+    for (int32_t f = 0; f < 8; ++f) sheet.Paste(PaintWildcard(f), Tile * f, FlickerRowY);
     return sheet;
 }
 

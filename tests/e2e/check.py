@@ -629,7 +629,38 @@ def cmd_plan_block(_shot, _lib, board):
     fail(f"no ball can reach cell {target}")
 
 
+def cmd_state_matches(shot, lib, state_file):
+    """The screen shows the balls, colours, selection, score and best score of the last state line
+    that pelloran-replay printed into state_file."""
+    with open(state_file) as f:
+        states = [json.loads(line) for line in f if line.startswith('{"iteration"')]
+    if not states:
+        fail(f"{state_file}: no state line")
+    state = states[-1]
+    cells = analyse_board(shot, lib)
+    problems = board_problems(cells)
+    for c in cells:
+        i, want, got = c["cell"], state["ball"][c["cell"]], c["ball"]
+        if want == 0 and got:
+            problems.append(f"cell {i}: shows {got}, the replay has no ball there")
+        elif 1 <= want <= 7 and got != f"b{want}":
+            problems.append(f"cell {i}: shows {got}, the replay has ball b{want}")
+        elif want >= 8 and not is_wild(got):
+            problems.append(f"cell {i}: shows {got}, the replay has a wildcard")
+        if c["colour"] is not None and c["colour"] != state["colour"][i]:
+            problems.append(f"cell {i}: colour {c['colour']}, the replay has {state['colour'][i]}")
+        big = state["moving"] == 0 and state["selected"] == -1 and state["selectedIndex"] == i
+        if got and c["big"] != big:
+            problems.append(f"cell {i}: drawn {'enlarged' if c['big'] else 'normal'}, the replay "
+                            f"has it {'selected' if big else 'not selected'}")
+    problems += score_line_problems(shot, lib, str(state["score"]), str(state["hiScore"]))
+    print(board_text(cells))
+    if problems:
+        fail("\n".join(problems))
+
+
 COMMANDS = {
+    "state-matches": cmd_state_matches,
     "cursor-at": cmd_cursor_at,
     "find-cursor": cmd_find_cursor,
     "board": cmd_board,

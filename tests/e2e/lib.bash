@@ -103,12 +103,16 @@ prepare_work() {
     cp -RL "$E2E_SRC/data/images" "$E2E_SRC/data/wavs" "$E2E_WORK/"
 }
 
-# GAME_AS: what the game runs under, for example setpriv as another user (none unless set).
+# start_game [OPTIONS...]: the game ($GAME_BIN, by default the one under test) in $E2E_WORK, its
+# environment changed by the words of the array GAME_ENV as env(1) takes them (-u NAME, NAME=VALUE),
+# run under the words of the array GAME_AS when set (setpriv as another user, for example).
+GAME_ENV=()
 GAME_AS=()
 start_game() {
-    [[ -x $E2E_BIN ]] || fail "no game binary at $E2E_BIN"
-    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${GAME_AS[@]}" "$E2E_BIN" \
-        >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
+    local bin=${GAME_BIN:-$E2E_BIN}
+    [[ -x $bin ]] || fail "no game binary at $bin"
+    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER ${GAME_ENV[@]+"${GAME_ENV[@]}"} SDL_AUDIODRIVER=dummy \
+        ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" "$@" >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
     GAME_PID=$!
     CURSOR_X=0
     CURSOR_Y=0

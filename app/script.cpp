@@ -1,0 +1,220 @@
+// script.cpp -- replay scripts: the reader, the generator a script names, and the session recorder
+#include "app/script.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "app/options.h"
+#include "model/mainm.h"
+#include "model/random.h"
+#include "platform/error.h"
+#include "platform/system.h"
+
+namespace MainM {
+
+namespace {
+
+// Past this many counts one read already carries the cursor to an edge of the screen, so a
+// recording may cut a wilder read down to it without changing the game.
+constexpr long long MotionLimit = 100000;
+
+[[noreturn]] void Malformed(const std::string& file, int line, const std::string& why) {
+    throw ScriptError(file + ":" + std::to_string(line) + ": " + why);
+}
+
+std::optional<int32_t> ParseBestScore(const std::string& text) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != text.npos)
+        return std::nullopt;
+    const long long value = std::stoll(text);
+    if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+DIMOUSESTATE ParseMouse(std::istringstream& words, const std::string& file, int line) {
+    long long dx, dy, left, right;
+    if (!(words >> dx >> dy >> left >> right) || (left != 0 && left != 1) ||
+        (right != 0 && right != 1) || std::llabs(dx) > MotionLimit || std::llabs(dy) > MotionLimit)
+        Malformed(file, line, "mouse takes DX DY LEFT RIGHT (LEFT and RIGHT 0 or 1)");
+    DIMOUSESTATE s{};
+    s.lX = static_cast<int32_t>(dx);
+    s.lY = static_cast<int32_t>(dy);
+    s.buttons[0] = left ? 0x80 : 0;
+    s.buttons[1] = right ? 0x80 : 0;
+    return s;
+}
+
+struct Recorder {
+    std::FILE* out = nullptr;
+    std::string fileName;
+    bool wroteHiScore = false;
+    bool failed = false;
+    uint64_t flipsAtRead = std::numeric_limits<uint64_t>::max();
+    ~Recorder() {
+        if (out) std::fclose(out);
+    }
+    void Line(const std::string& text) {
+        if (failed) return;
+        if (std::fputs((text + "\n").c_str(), out) < 0 || std::fflush(out) != 0) {
+            failed = true;
+            std::fprintf(stderr, "Pelloran: the recording %s stops here: %s\n", fileName.c_str(),
+                         std::strerror(errno));
+        }
+    }
+};
+
+std::unique_ptr<Recorder> recorder;
+
+void RecordRead(const DIMOUSESTATE& read) {
+    if (!recorder) return;
+    // Every turn of the main loop shows a frame after its read. Reads with no frame between
+    // them are the wait for the closing click, which spins through reads as fast as it can and
+    // heeds nothing but the buttons: its reads without a button change nothing, and are left
+    // out, or a minute at the banners would write millions of lines.
+    const uint64_t flips = FramesFlipped();
+    const bool waiting = flips == recorder->flipsAtRead;
+    recorder->flipsAtRead = flips;
+    if (waiting && read.buttons[0] == 0 && read.buttons[1] == 0) return;
+    if (!recorder->wroteHiScore) {
+        recorder->wroteHiScore = true;
+        recorder->Line("hiscore " + std::to_string(hiScore));
+    }
+    auto cut = [](int32_t v) {
+        return std::to_string(std::clamp<long long>(v, -MotionLimit, MotionLimit));
+    };
+    recorder->Line("mouse " + cut(read.lX) + " " + cut(read.lY) + " " +
+                   (read.buttons[0] ? "1" : "0") + " " + (read.buttons[1] ? "1" : "0"));
+}
+
+}  // namespace
+
+Script ReadScript(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw ScriptError("cannot open " + file);
+    Script script;
+    std::string text;
+    int line = 0;
+    bool sawMouse = false, sawHiScore = false;
+    while (std::getline(in, text)) {
+        ++line;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        std::istringstream words(text);
+        std::string verb;
+        if (!(words >> verb) || verb[0] == '#') continue;
+        if (verb == "seed") {
+            if (sawMouse || script.seeded || !script.values.empty())
+                Malformed(file, line, "seed must come first, once, and not with random");
+            std::string number;
+            words >> number;
+            std::optional<uint64_t> seed = ParseSeed(number);
+            if (!seed) Malformed(file, line, "seed takes a whole number");
+            script.seeded = true;
+            script.seed = *seed;
+        } else if (verb == "random") {
+            if (sawMouse || script.seeded)
+                Malformed(file, line, "random lines come before mouse lines, without seed");
+            std::string item;
+            while (words >> item) {
+                char* end = nullptr;
+                double v = std::strtod(item.c_str(), &end);
+                if (*end != '\0' || !(v >= 0.0 && v < 1.0))
+                    Malformed(file, line, "random values lie in [0, 1): " + item);
+                script.values.push_back(v);
+            }
+        } else if (verb == "hiscore") {
+            if (sawMouse || sawHiScore)
+                Malformed(file, line, "hiscore comes once, before the mouse lines");
+            std::string number;
+            words >> number;
+            std::optional<int32_t> value = ParseBestScore(number);
+            if (!value) Malformed(file, line, "hiscore takes a best score from 0 to 2147483647");
+            sawHiScore = true;
+            script.hiScore = *value;
+        } else if (verb == "mouse") {
+            if (!script.seeded && script.values.empty())
+                Malformed(file, line, "a seed or random line must come before the mouse lines");
+            sawMouse = true;
+            script.reads.push_back(ParseMouse(words, file, line));
+        } else {
+            Malformed(file, line, "unknown line '" + verb + "'");
+        }
+        std::string rest;
+        if (verb != "random" && words >> rest) Malformed(file, line, "unexpected '" + rest + "'");
+    }
+    if (!script.seeded && script.values.empty())
+        Malformed(file, line, "the script needs a seed or random line");
+    return script;
+}
+
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+    size_t at = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
+    if (at == text.size()) return std::nullopt;
+    uint64_t magnitude = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c < '0' || c > '9') return std::nullopt;
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / 10) return std::nullopt;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (negative && magnitude > (uint64_t{1} << 63)) return std::nullopt;
+    return negative ? 0 - magnitude : magnitude;
+}
+
+uint64_t ClockSeed() {
+    // Distinct for every microsecond of the day; a positive double's bits stay below 2^63.
+    return std::bit_cast<uint64_t>(SecondsSinceMidnight());
+}
+
+void UseSeed(uint64_t seed) {
+    auto engine = std::make_shared<std::mt19937_64>(seed);
+    SetRandomSource([engine] { return UnitFromBits((*engine)()); });
+}
+
+void UseScriptRandom(const Script& script, bool afterwards) {
+    if (script.seeded) {
+        UseSeed(script.seed);
+        return;
+    }
+    struct Values {
+        std::vector<double> values;
+        size_t next = 0;
+        std::mt19937_64 engine;
+    };
+    auto state = std::make_shared<Values>(Values{script.values, 0, std::mt19937_64(ClockSeed())});
+    SetRandomSource([state, afterwards] {
+        if (state->next < state->values.size()) return state->values[state->next++];
+        if (!afterwards) throw ValuesExhausted{};
+        return UnitFromBits(state->engine());
+    });
+}
+
+void RecordSession(const std::string& fileName, uint64_t seed) {
+    auto made = std::make_unique<Recorder>();
+    made->fileName = fileName;
+    made->out = std::fopen(fileName.c_str(), "w");
+    if (!made->out)
+        throw PelloranError("cannot write the recording " + fileName + ": " + std::strerror(errno));
+    recorder = std::move(made);
+    recorder->Line(std::string("# Pelloran ") + VersionText() +
+                   " recording: pelloran-replay plays it again");
+    recorder->Line("seed " + std::to_string(seed));
+    SetMouseReadHook(RecordRead);
+}
+
+void StopRecording() {
+    SetMouseReadHook(nullptr);
+    recorder.reset();
+}
+
+}  // namespace MainM

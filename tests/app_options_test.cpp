@@ -1,0 +1,179 @@
+// app_options_test.cpp -- the command lines of the game and the replay runner, parsed and run
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "tests/harness.h"
+
+using namespace MainM;
+
+namespace {
+
+// A writable argv, as getopt_long may reorder it.
+struct Argv {
+    std::vector<std::string> words;
+    std::vector<char*> pointers;
+    explicit Argv(std::vector<std::string> w) : words(std::move(w)) {
+        for (auto& word : words) pointers.push_back(word.data());
+        pointers.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(words.size()); }
+    char** argv() { return pointers.data(); }
+};
+
+GameOptions Game(std::vector<std::string> args) {
+    args.insert(args.begin(), "pelloran");
+    Argv a(std::move(args));
+    return ParseGameOptions(a.argc(), a.argv());
+}
+
+ReplayOptions Runner(std::vector<std::string> args) {
+    args.insert(args.begin(), "pelloran-replay");
+    Argv a(std::move(args));
+    return ParseReplayOptions(a.argc(), a.argv());
+}
+
+struct ProgramRun {
+    int status;
+    std::string out;
+};
+
+// Runs a program of the build with its standard error on its own line of the output, after
+// "--- stderr".
+ProgramRun RunProgram(const std::string& program, const std::string& args) {
+    const std::string command = "cd " + Harness::WorkDir() + " && " + PELLORAN_BINARY_DIR "/" +
+                                program + " " + args + " 2>stderr.txt; status=$?; " +
+                                "echo '--- stderr'; cat stderr.txt; exit $status";
+    ProgramRun run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace
+
+struct GameCase {
+    std::vector<std::string> args;
+    Outcome outcome;
+    std::string errorPart;  // with Usage
+};
+
+class GameOptionsTable : public ::testing::TestWithParam<GameCase> {};
+
+TEST_P(GameOptionsTable, GivesItsOutcome) {
+    const GameCase& c = GetParam();
+    const GameOptions o = Game(c.args);
+    EXPECT_EQ(static_cast<int>(o.outcome), static_cast<int>(c.outcome)) << o.error;
+    if (c.outcome == Outcome::Usage) {
+        EXPECT_NE(o.error.find(c.errorPart), std::string::npos) << o.error;
+    } else {
+        EXPECT_EQ(o.error, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameOptionsTable,
+    ::testing::Values(GameCase{{}, Outcome::Run, ""}, GameCase{{"--window"}, Outcome::Run, ""},
+                      GameCase{{"--help"}, Outcome::Help, ""}, GameCase{{"-h"}, Outcome::Help, ""},
+                      GameCase{{"--version"}, Outcome::Version, ""},
+                      GameCase{{"--window", "--help"}, Outcome::Help, ""},
+                      GameCase{{"--bogus"}, Outcome::Usage, "unknown option '--bogus'"},
+                      GameCase{{"-x"}, Outcome::Usage, "unknown option '-x'"},
+                      GameCase{{"--record"}, Outcome::Usage, "option --record needs a value"},
+                      GameCase{{"--seed"}, Outcome::Usage, "option --seed needs a value"},
+                      GameCase{{"--data"}, Outcome::Usage, "option --data needs a value"},
+                      GameCase{{"--replay="}, Outcome::Usage, "--replay needs a file name"},
+                      GameCase{{"--data="}, Outcome::Usage, "--data needs a folder"},
+                      GameCase{{"--window=yes"}, Outcome::Usage, "--window takes no value"},
+                      GameCase{{"--help=1"}, Outcome::Usage, "--help takes no value"},
+                      GameCase{{"--seed", "12x"}, Outcome::Usage, "whole number, not '12x'"},
+                      GameCase{{"--seed", "18446744073709551616"}, Outcome::Usage, "whole number"},
+                      GameCase{{"game.txt"}, Outcome::Usage, "unexpected argument 'game.txt'"},
+                      GameCase{{"--replay", "a", "--seed", "1"}, Outcome::Usage, "both choose"},
+                      GameCase{{"--replay", "a", "--record", "b"}, Outcome::Usage, "cannot go"},
+                      GameCase{{"--bogus", "--help"}, Outcome::Usage, "unknown option"}));
+
+TEST(GameOptions, EachOptionSetsItsField) {
+    GameOptions o =
+        Game({"--window", "--data", "/srv/pictures", "--seed", "42", "--record", "game.txt"});
+    ASSERT_EQ(o.outcome, Outcome::Run) << o.error;
+    EXPECT_TRUE(o.windowed);
+    EXPECT_EQ(o.dataFolder, "/srv/pictures");
+    ASSERT_TRUE(o.seed.has_value());
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(o.recordFile, "game.txt");
+    EXPECT_EQ(o.replayFile, "");
+
+    o = Game({"--replay=old.txt", "--fullscreen"});
+    ASSERT_EQ(o.outcome, Outcome::Run) << o.error;
+    EXPECT_EQ(o.replayFile, "old.txt");
+    EXPECT_FALSE(o.windowed);
+    EXPECT_FALSE(o.seed.has_value());
+    // The last of --window and --fullscreen counts.
+    EXPECT_TRUE(Game({"--fullscreen", "--window"}).windowed);
+    EXPECT_FALSE(Game({"--window", "--fullscreen"}).windowed);
+}
+
+TEST(GameOptions, SeedsCoverTheWholeSixtyFourBits) {
+    EXPECT_EQ(*Game({"--seed", "0"}).seed, 0u);
+    EXPECT_EQ(*Game({"--seed", "18446744073709551615"}).seed, 18446744073709551615u);
+    // As older scripts wrote them: a negative seed counts modulo 2^64.
+    EXPECT_EQ(*Game({"--seed=-1"}).seed, 18446744073709551615u);
+    EXPECT_EQ(Game({"--seed", "-"}).outcome, Outcome::Usage);
+    EXPECT_EQ(Game({"--seed", " 5"}).outcome, Outcome::Usage);
+}
+
+TEST(ReplayOptions, TakeOneScriptAndAFolder) {
+    ReplayOptions o = Runner({"--data", "/srv/pictures", "game.txt"});
+    ASSERT_EQ(o.outcome, Outcome::Run) << o.error;
+    EXPECT_EQ(o.dataFolder, "/srv/pictures");
+    EXPECT_EQ(o.scriptFile, "game.txt");
+    EXPECT_EQ(Runner({"game.txt", "--data=d"}).dataFolder, "d");
+    EXPECT_EQ(Runner({"--help"}).outcome, Outcome::Help);
+    EXPECT_EQ(Runner({"--version"}).outcome, Outcome::Version);
+    EXPECT_NE(Runner({}).error.find("no script named"), std::string::npos);
+    EXPECT_NE(Runner({"a", "b"}).error.find("unexpected 'b'"), std::string::npos);
+    EXPECT_NE(Runner({"--window", "a"}).error.find("unknown option '--window'"), std::string::npos);
+    EXPECT_NE(Runner({"a", "--data"}).error.find("--data needs a value"), std::string::npos);
+}
+
+class OptionsRunTest : public Harness::GameTest {};
+
+// The programs themselves: what they print, where, and their exit status. None of these opens
+// a window, so they run without a display.
+TEST_F(OptionsRunTest, HelpVersionAndUsageErrors) {
+    ProgramRun help = RunProgram("pelloran", "--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--window", "--fullscreen", "--data DIR", "--seed N",
+                               "--record FILE", "--replay FILE", "--help", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(help.out.find("Usage:"), 0u) << "the usage goes to stdout";
+
+    ProgramRun version = RunProgram("pelloran", "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.find(std::string("pelloran ") + VersionText() + "\n"), 0u);
+
+    for (const char* bad : {"--bogus", "--seed", "--seed x", "stray"}) {
+        ProgramRun run = RunProgram("pelloran", bad);
+        EXPECT_EQ(run.status, 2) << bad;
+        const size_t err = run.out.find("--- stderr\n");
+        ASSERT_EQ(err, 0u) << bad << ": nothing may go to stdout\n" << run.out;
+        EXPECT_NE(run.out.find("pelloran: ", err), std::string::npos) << bad;
+        EXPECT_NE(run.out.find("Usage: pelloran", err), std::string::npos) << bad;
+    }
+
+    ProgramRun runnerHelp = RunProgram("pelloran-replay", "--help");
+    EXPECT_EQ(runnerHelp.status, 0);
+    EXPECT_EQ(runnerHelp.out.find("Usage: pelloran-replay"), 0u);
+    ProgramRun runnerBad = RunProgram("pelloran-replay", "");
+    EXPECT_EQ(runnerBad.status, 2);
+    EXPECT_NE(runnerBad.out.find("pelloran-replay: no script named"), std::string::npos);
+}

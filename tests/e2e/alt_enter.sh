@@ -1,0 +1,33 @@
+# alt_enter.sh -- Alt+Enter switches between full screen and a window at any moment, and the board,
+# the selection and the score stay as they were; the game goes on and ends as ever
+source "$(dirname "$0")/lib.bash"
+
+open_game
+poll 10 "the first frame" first-frame "$E2E_DIR/board.json" >/dev/null
+plan=$(check pick-move - "$E2E_DIR/board.json") || fail "no move to make: $plan"
+read -r FROM TO <<<"$plan"
+move_to_cell "$FROM"
+click 1
+park_cursor
+poll 10 "the ball at cell $FROM selected" selected "$FROM" "$E2E_DIR/selected.json" >/dev/null
+
+for turn in "to a window" "back to full screen"; do
+    log "Alt+Enter: $turn"
+    xdotool key alt+Return
+    sleep 0.5
+    game_running || fail "the game ended at Alt+Enter ($turn)"
+    poll 10 "the same board with cell $FROM selected, $turn" unchanged "$E2E_DIR/selected.json" "$FROM" >/dev/null
+    check score-line "$SHOT" 0 0 || fail "the score line after Alt+Enter ($turn)"
+done
+
+log "the game goes on: the selected ball moves"
+move_to_cell "$TO"
+click 1
+park_cursor
+poll 10 "the ball arrived at cell $TO" after-move "$E2E_DIR/selected.json" "$FROM" "$TO" >/dev/null
+click 3
+poll 10 "both banners at rest" banners
+click 1
+wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
+[[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
+pass

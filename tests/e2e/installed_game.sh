@@ -1,0 +1,57 @@
+# installed_game.sh -- the installed game started from another folder: its pictures from the
+# installed tree, its best score in the player's own folder, one best score for each home
+source "$(dirname "$0")/lib.bash"
+
+BUILD=$(dirname "$E2E_BIN")
+PREFIX=$E2E_DIR/prefix
+cmake --install "$BUILD" --prefix "$PREFIX" >"$E2E_DIR/install.log" 2>&1 ||
+    fail "cmake --install failed: $(tail -n 5 "$E2E_DIR/install.log")"
+GAME_BIN=$PREFIX/bin/pelloran
+mkdir -p "$E2E_WORK" "$E2E_DIR/home1" "$E2E_DIR/home2/.local/share/pelloran"
+printf '1234\n' >"$E2E_DIR/home2/.local/share/pelloran/hdat.dat"
+
+# play_to_game_over HOME SCORE-LINE-BEST: a game from the first frame to the closing click.
+play_to_game_over() {
+    local home=$1 best=$2
+    GAME_ENV=(-u XDG_DATA_HOME "HOME=$home")
+    start_game
+    poll 15 "the game's window with its cursor" cursor-at 0 0
+    park_cursor
+    parked
+    if [[ $best == 0 ]]; then
+        poll 10 "the whole first frame" first-frame
+    else
+        poll 10 "the best score $best" score-line 0 "$best"
+    fi
+    click 3
+    poll 10 "both banners at rest" banners
+    click 1
+    wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
+    [[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS, expected 0"
+}
+
+start_xvfb
+log "first player, first start"
+play_to_game_over "$E2E_DIR/home1" 0
+saved=$E2E_DIR/home1/.local/share/pelloran/hdat.dat
+[[ -f $saved ]] || fail "no best score in the player's folder: $(find "$E2E_DIR/home1")"
+[[ $(tr -d ' \t\r\n' <"$saved") == 0 ]] || fail "the best score file holds '$(cat "$saved")'"
+[[ -z $(ls -A "$E2E_WORK") ]] || fail "the game left files in the working folder: $(ls -A "$E2E_WORK")"
+
+log "second player, with a best score of his own"
+play_to_game_over "$E2E_DIR/home2" 1234
+[[ $(tr -d ' \t\r\n' <"$E2E_DIR/home2/.local/share/pelloran/hdat.dat") == 1234 ]] ||
+    fail "the second player's best score is not kept"
+[[ $(tr -d ' \t\r\n' <"$saved") == 0 ]] || fail "the first player's best score changed"
+
+log "XDG_DATA_HOME names the folder"
+GAME_ENV=("XDG_DATA_HOME=$E2E_DIR/xdg" "HOME=$E2E_DIR/home1")
+start_game
+poll 15 "the game's window with its cursor" cursor-at 0 0
+click 3
+poll 10 "both banners at rest" banners
+click 1
+wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
+[[ -f $E2E_DIR/xdg/pelloran/hdat.dat ]] || fail "no best score under XDG_DATA_HOME: $(find "$E2E_DIR/xdg")"
+[[ -z $(ls -A "$E2E_WORK") ]] || fail "the game left files in the working folder: $(ls -A "$E2E_WORK")"
+pass

@@ -1,0 +1,72 @@
+# watch_replay.sh -- --replay plays a script in the window at game speed with the player's mouse
+# ignored, shows the script's best score without touching the file, then hands over the mouse
+source "$(dirname "$0")/lib.bash"
+
+REPLAY=$(dirname "$E2E_BIN")/pelloran-replay
+SCRIPT=$E2E_DIR/watch.txt
+
+prepare_work
+printf '55\n' >"$E2E_WORK/hdat.dat"
+# The script: a second at rest, a move of a ball to a free cell next to it, the cursor parked in
+# the corner, two seconds at rest.
+printf 'seed 11\nmouse 0 0 0 0\n' >"$E2E_DIR/start.txt"
+(cd "$E2E_WORK" && "$REPLAY" "$E2E_DIR/start.txt") >"$E2E_DIR/start.out" || fail "pelloran-replay failed"
+python3 - "$E2E_DIR/start.out" "$SCRIPT" <<'PY' || fail "no move to script"
+import json, sys
+state = json.loads(open(sys.argv[1]).readline())
+balls = state["ball"]
+def free_neighbour(k):
+    c, r = k % 9, k // 9
+    for n, ok in ((k - 1, c > 0), (k + 1, c < 8), (k - 9, r > 0), (k + 9, r < 8)):
+        if ok and balls[n] == 0:
+            return n
+    return None
+moves = [(k, free_neighbour(k)) for k in range(81) if 1 <= balls[k] <= 7 and free_neighbour(k) is not None]
+src, dst = moves[0]
+lines = ["seed 11", "hiscore 9"] + ["mouse 0 0 0 0"] * 60
+x = y = 0
+for k in (src, dst):
+    tx, ty = 160 + 40 * (k % 9), 80 + 40 * (k // 9)
+    lines += [f"mouse {(tx - x) // 2} {(ty - y) // 2} 0 0", "mouse 0 0 1 0"]
+    x, y = tx, ty
+lines += ["mouse 300 220 0 0"] + ["mouse 0 0 0 0"] * 120  # parked clear of the board
+open(sys.argv[2], "w").write("\n".join(lines) + "\n")
+print(f"the script moves the ball at cell {src} to cell {dst}")
+PY
+(cd "$E2E_WORK" && "$REPLAY" "$SCRIPT") >"$E2E_DIR/replay.out" || fail "pelloran-replay failed"
+read -r END_X END_Y < <(grep '^{"iteration"' "$E2E_DIR/replay.out" | tail -n 1 |
+    sed 's/.*"cursor": \[\([0-9]*\), \([0-9]*\)\].*/\1 \2/')
+
+start_xvfb
+start_game --replay "$SCRIPT"
+poll 15 "the game's window with its cursor" cursor-at 0 0
+log "the player's mouse moves and presses the right button while the script plays"
+xdotool mousemove_relative -- 100 100
+click 3
+poll 10 "the script's last state on the screen" state-matches "$E2E_DIR/replay.out" >/dev/null
+poll 10 "the cursor where the script left it" cursor-at "$END_X" "$END_Y"
+game_running || fail "the player's right button was heard during the replay"
+
+# The player's motion is dropped until the script has run out; then one motion moves the cursor.
+log "waiting for the mouse to take over"
+deadline=$((SECONDS + 15))
+while true; do
+    xdotool mousemove_relative -- -50 -50
+    sleep 0.3
+    screenshot || fail "no screenshot"
+    check cursor-at "$SHOT" 500 340 >/dev/null && break
+    out=$(check cursor-at "$SHOT" "$END_X" "$END_Y") || fail "the cursor went elsewhere: $out"
+    ((SECONDS < deadline)) || fail "the mouse did not take over within 15 s"
+done
+log "the mouse took over"
+CURSOR_X=500 CURSOR_Y=340
+park_cursor
+parked
+check score-line "$SHOT" - 9 || fail "the best score shown is not the script's 9"
+click 3
+poll 10 "both banners at rest" banners
+click 1
+wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
+[[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
+[[ $(cat "$E2E_WORK/hdat.dat") == 55 ]] || fail "the replay changed the best-score file: $(cat "$E2E_WORK/hdat.dat")"
+pass
