@@ -12,8 +12,9 @@
 // holding the old or the new best score, whole, and nothing else left in the folder.
 //
 // By default a sample of the calls is failed (every call of the rarer operations, a spread of
-// the thousands of copies); PELLORAN_SWEEP_FULL=1 fails every one, and PELLORAN_SWEEP_SHARD=k/n
-// takes every n-th run from the k-th (scripts/soak runs the whole sweep that way).
+// some 32 of each of the others, PELLORAN_SWEEP_SAMPLE to say otherwise); PELLORAN_SWEEP_FULL=1
+// fails every one, and PELLORAN_SWEEP_SHARD=k/n takes every n-th run from the k-th (scripts/soak
+// runs the whole sweep that way).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -45,7 +46,7 @@ namespace fs = std::filesystem;
 using namespace MainM;
 
 constexpr uint64_t FrameMargin = 200;  // a run this many frames past the game's own is stuck
-constexpr int64_t SampledRunsPerOperation = 32;
+constexpr int64_t SampledRunsPerOperation = 32;  // PELLORAN_SWEEP_SAMPLE says otherwise
 
 // What ends a run that does not end by itself.
 struct Stuck {};
@@ -330,14 +331,14 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
 
 // The calls of each operation to fail: all of them when asked or when they are few; else
 // the first and last few and an even spread, in play and in a game over inside a spawn alike.
-std::vector<Call> CallsToFail(const std::vector<Call>& calls, bool full) {
+std::vector<Call> CallsToFail(const std::vector<Call>& calls, bool full, int64_t sample) {
     using Group = std::pair<std::string, bool>;
     std::map<Group, std::vector<const Call*>> groups;
     for (const Call& c : calls) groups[{c.operation, c.insideSpawn}].push_back(&c);
     std::set<const Call*> chosen;
     for (const auto& [group, members] : groups) {
         const int64_t count = static_cast<int64_t>(members.size());
-        const int64_t stride = std::max<int64_t>(1, count / SampledRunsPerOperation);
+        const int64_t stride = std::max<int64_t>(1, count / sample);
         for (int64_t k = 0; k < count; ++k)
             if (full || k < 3 || k >= count - 3 || k % stride == 0) chosen.insert(members[k]);
     }
@@ -375,8 +376,10 @@ TEST_P(FaultSweep, EveryFailingCallEndsTheGameAsMeant) {
     if (const char* s = std::getenv("PELLORAN_SWEEP_SHARD")) {
         ASSERT_EQ(std::sscanf(s, "%ld/%ld", &shard, &shards), 2) << s;
     }
+    const char* sample = std::getenv("PELLORAN_SWEEP_SAMPLE");
     const std::vector<Call> chosen =
-        CallsToFail(baseline.calls, full != nullptr && std::string(full) == "1");
+        CallsToFail(baseline.calls, full != nullptr && std::string(full) == "1",
+                    sample ? std::max(1, std::atoi(sample)) : SampledRunsPerOperation);
 
     int64_t runs = 0, ignored = 0, spawnEnds = 0, fatalEnds = 0;
     for (size_t k = 0; k < chosen.size(); ++k) {
