@@ -132,8 +132,8 @@ std::string TargetOf(const std::string& gameFileName, const char* what) {
 // Deletes a temporary file left behind, unless it is in fact the file it stood in for.
 void RemoveTemporary(const std::string& temporary, const std::string& file,
                      const std::string& shownName) {
-    struct stat mine {
-    }, theirs{};
+    struct stat mine {};
+    struct stat theirs {};
     if (Lstat(temporary, mine) != 0) {
         if (errno == ENOENT) return;
         FileError("cannot delete", shownName, errno);
