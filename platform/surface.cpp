@@ -38,6 +38,7 @@ DirectDrawSurface7::DirectDrawSurface7(int32_t width, int32_t height, bool prima
 }
 
 DirectDrawSurface7::~DirectDrawSurface7() {
+    if (primary_) Platform::ForgetPrimary(*this);
     SDL_FreeSurface(surface_);
 }
 
@@ -150,6 +151,8 @@ void DirectDrawSurface7::Flip(DirectDrawSurface7* targetOverride, int32_t flags)
     if (!primary_ || !back_) throw PelloranError("Flip: not the front of a flip chain");
     if (targetOverride && targetOverride != back_.get())
         throw PelloranError("Flip: the override surface is not in this flip chain");
+    // What was drawn straight onto the screen is seen there until the flip is due.
+    Platform::FinishVisibleDrawing("Flip");
     SwapPixels(*back_);
     Platform::ShowFlippedFrame(*this);
 }

@@ -22,6 +22,9 @@ void SetWindowed(bool windowed);
 
 // Processes pending window events. Runs no game code.
 void DoEvents();
+// Sleeps until the window system has an event for the game, one frame at most, and takes it
+// in; what was drawn onto the screen is shown first. Returns at once on the headless back end.
+void WaitForEvent();
 
 // The game's file names use '\'; this gives the path to open.
 std::string HostPath(const std::string& gameFileName);
