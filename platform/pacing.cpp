@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/internal.h"
@@ -34,6 +36,7 @@ struct Pacing {
     bool fakeWaits = false;
     bool recording = false;
     std::vector<int64_t> presents;
+    std::function<void(int64_t)> pictureHook;
 
     bool anchored = false;
     int64_t anchor = 0;  // the schedule's frame 0
@@ -153,6 +156,7 @@ void NotePicture() {
     pacing.pictureBefore = pacing.lastPicture;
     pacing.lastPicture = Now();
     if (pacing.recording) pacing.presents.push_back(pacing.lastPicture);
+    if (pacing.pictureHook) pacing.pictureHook(pacing.lastPicture);
 }
 
 void ResetPacing() {
@@ -186,6 +190,10 @@ void FakeDisplay(double hertz, bool vsync, bool waitsForRefresh) {
 
 bool LockedToDisplay() {
     return Platform::pacing.locked;
+}
+
+void SetPictureHook(std::function<void(int64_t time)> hook) {
+    Platform::pacing.pictureHook = std::move(hook);
 }
 
 std::vector<int64_t> TakePresentTimes() {

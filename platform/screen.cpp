@@ -47,7 +47,7 @@ void Relayout(int32_t outWidth, int32_t outHeight) {
     // The window's own pixels take whole factors only: fitting them with a filter costs
     // several times what the rest of a frame does.
     screen.area =
-        ScreenProbe::FitPicture(outWidth, outHeight, screen.width, screen.height, Accelerated());
+        ScreenProbe::FitPicture(outWidth, outHeight, screen.width, screen.height, !Accelerated());
     screen.whole = false;
 }
 
@@ -138,15 +138,13 @@ bool SendToRenderer() {
 }
 
 // screen.changes (in the picture, already in `shown`) reach the screen: all of it when the
-// screen does not show the whole picture.
+// screen does not show the whole picture. A picture shown again (after an exposure, say) is
+// no new one to space from the others.
 bool SendChanges() {
     if (!screen.whole) screen.changes.assign(1, PictureRect{0, 0, screen.width, screen.height});
     const bool ok = Accelerated() ? SendToRenderer() : SendToWindowPixels();
     screen.whole = ok;
-    if (ok) {
-        ++screen.sent;
-        NotePicture();
-    }
+    if (ok) ++screen.sent;
     return ok;
 }
 
@@ -157,7 +155,9 @@ bool SendPicture(const DirectDrawSurface7& picture, bool& sent) {
     if (screen.primary == &picture) screen.drawingPending = false;
     if (screen.whole && screen.changes.empty()) return true;
     sent = true;
-    return SendChanges();
+    if (!SendChanges()) return false;
+    NotePicture();
+    return true;
 }
 
 }  // namespace

@@ -100,6 +100,8 @@ bool LockedToDisplay();
 // call, or the fake clock, on).
 std::vector<int64_t> TakePresentTimes();
 uint64_t PicturesSent();
+// Called with the clock's time after every picture sent to the screen.
+void SetPictureHook(std::function<void(int64_t time)> hook);
 // The window's own pixel at (x, y) as 0xRRGGBB; false when the screen is not the window's pixels.
 bool ScreenPixel(int32_t x, int32_t y, uint32_t& rgb);
 // Paints the window's pixels magenta behind the screen's back, as a covering window would.
