@@ -268,10 +268,6 @@ PictureArea CurrentPictureArea() {
     return Platform::screen.area;
 }
 
-bool UsesAccelerated() {
-    return Platform::Accelerated();
-}
-
 uint64_t PicturesSent() {
     return Platform::screen.sent;
 }

@@ -88,7 +88,6 @@ struct PictureArea {
 PictureArea FitPicture(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height,
                        bool wholeFactor);
 PictureArea CurrentPictureArea();
-bool UsesAccelerated();
 
 void UseFakeClock(int64_t start);  // nanoseconds
 void AdvanceClock(int64_t nanoseconds);
