@@ -22,6 +22,8 @@ void GameOver() {
     EndProcess(0);
 }
 
+// Between its reads the wait sleeps until the window system has something for the game (one
+// frame at most): a screen that waits for a person must not hold a whole core meanwhile.
 void WaitForClick() {
     if (!mouseDevice) throw PelloranError("the mouse has not been created");
     for (;;) {
@@ -29,6 +31,7 @@ void WaitForClick() {
         mouseDevice->GetDeviceStateMouse(state);
         if (state.buttons[0] != 0 || state.buttons[1] != 0) return;
         DoEvents();
+        WaitForEvent();
     }
 }
 

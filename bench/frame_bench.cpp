@@ -1,13 +1,15 @@
-// frame_bench.cpp -- composing a full-board frame, the plain-SDL anchor, the memory floor, upload
+// frame_bench.cpp -- composing a full-board frame, the plain-SDL anchor, the memory floor,
+// conversion
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "bench/reference.h"
 #include "bench/setup.h"
 #include "platform/ddraw.h"
+#include "platform/internal.h"
 #include "platform/testing.h"
-#include "bench/reference.h"
 #include "render/directx.h"
 
 using namespace MainM;
@@ -80,9 +82,9 @@ void ComposeFloorMemcpy(benchmark::State& state) {
     MemcpyLoop(state, bytes);
 }
 
-// What every flip does before SDL draws: RGB565 to ARGB8888 into the streaming texture of the
-// software renderer, on the dummy video driver.
-void PresentFrameUpload(benchmark::State& state) {
+// What every changed frame costs at the least: RGB565 widened to 32 bits, 640 x 480 pixels
+// into a buffer of their own.
+void ConvertFrame(benchmark::State& state) {
     if (!FrameConversionIsExact()) {
         state.SkipWithError("the conversion differs from ArgbOf565");
         return;
@@ -90,22 +92,15 @@ void PresentFrameUpload(benchmark::State& state) {
     Bench::FreshGame();
     Bench::SetUpFullBoard();
     Bench::ComposeLiveFrame();
-    BenchSupport::StartUploadTarget(ScreenWidth, ScreenHeight);
-    for (auto _ : state) BenchSupport::UploadFrame(*backSurface);
+    const DirectDrawSurface7& frame = *backSurface;
+    std::vector<uint32_t> out(static_cast<size_t>(ScreenWidth) * ScreenHeight), scratch;
+    for (auto _ : state) {
+        Platform::ScaleRect(out.data(), ScreenWidth, frame.Pixels(), frame.PitchPixels(),
+                            ScreenWidth, ScreenHeight, 1, scratch);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FrameBytes));
-    BenchSupport::StopUploadTarget();
-    Bench::EndGame();
-}
-
-// The rest of that flip, for scale: SDL's software renderer clears, copies and presents.
-void PresentFrameRender(benchmark::State& state) {
-    Bench::FreshGame();
-    Bench::SetUpFullBoard();
-    Bench::ComposeLiveFrame();
-    BenchSupport::StartUploadTarget(ScreenWidth, ScreenHeight);
-    BenchSupport::UploadFrame(*backSurface);
-    for (auto _ : state) BenchSupport::RenderUploadedFrame();
-    BenchSupport::StopUploadTarget();
     Bench::EndGame();
 }
 
@@ -115,5 +110,4 @@ BENCHMARK(ComposeLiveScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComposeReferenceSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyFrameMemcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComposeFloorMemcpy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PresentFrameUpload)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PresentFrameRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ConvertFrame)->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,13 @@
-// reference.cpp -- for the benchmarks: a frame drawn with plain SDL calls, and a headless texture
+// reference.cpp -- for the benchmarks: a frame drawn with plain SDL calls, and SDL's linear fitting
 #include "bench/reference.h"
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/error.h"
 #include "platform/internal.h"
+#include "platform/testing.h"
 
 namespace BenchSupport {
 
@@ -15,17 +18,17 @@ struct Reference {
     Platform::SurfaceHandle backdrop;
 };
 
-struct UploadTarget {
+struct LinearFit {
     bool videoStarted = false;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
+    Platform::WindowHandle window;
+    Platform::RendererHandle renderer;
+    Platform::TextureHandle texture;
+    SDL_Rect letterbox{};
+    std::vector<uint32_t> scratch;
 };
 
 Reference reference;
-UploadTarget upload;
+LinearFit fit;
 
 SDL_Rect SdlRect(const RECT& r) {
     return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -76,43 +79,49 @@ void ReleaseReferenceSdl() {
     reference = Reference{};
 }
 
-void StartUploadTarget(int32_t width, int32_t height) {
-    StopUploadTarget();
+void StartLinearFit(int32_t windowWidth, int32_t windowHeight, int32_t frameWidth,
+                    int32_t frameHeight) {
+    StopLinearFit();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        Platform::SdlFailure("StartUploadTarget", "SDL_InitSubSystem");
-    upload.videoStarted = true;
-    upload.window = SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_HIDDEN);
-    if (!upload.window) Platform::SdlFailure("StartUploadTarget", "SDL_CreateWindow");
-    upload.renderer = SDL_CreateRenderer(upload.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!upload.renderer) Platform::SdlFailure("StartUploadTarget", "SDL_CreateRenderer");
-    upload.texture = Platform::CreateFrameTexture(upload.renderer, width, height);
-    if (!upload.texture) Platform::SdlFailure("StartUploadTarget", "SDL_CreateTexture");
-    upload.width = width;
-    upload.height = height;
+        Platform::SdlFailure("StartLinearFit", "SDL_InitSubSystem");
+    fit.videoStarted = true;
+    fit.window.reset(SDL_CreateWindow("", 0, 0, windowWidth, windowHeight, SDL_WINDOW_HIDDEN));
+    if (!fit.window) Platform::SdlFailure("StartLinearFit", "SDL_CreateWindow");
+    fit.renderer.reset(SDL_CreateRenderer(fit.window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!fit.renderer) Platform::SdlFailure("StartLinearFit", "SDL_CreateRenderer");
+    fit.texture.reset(SDL_CreateTexture(fit.renderer.get(), SDL_PIXELFORMAT_RGB888,
+                                        SDL_TEXTUREACCESS_STREAMING, frameWidth, frameHeight));
+    if (!fit.texture || SDL_SetTextureBlendMode(fit.texture.get(), SDL_BLENDMODE_NONE) != 0 ||
+        SDL_SetTextureScaleMode(fit.texture.get(), SDL_ScaleModeLinear) != 0)
+        Platform::SdlFailure("StartLinearFit", "SDL_CreateTexture");
+    const ScreenProbe::PictureArea area =
+        ScreenProbe::FitPicture(windowWidth, windowHeight, frameWidth, frameHeight, false);
+    fit.letterbox = SDL_Rect{area.x, area.y, area.width, area.height};
 }
 
-void UploadFrame(const DirectDrawSurface7& frame) {
-    if (!upload.texture) throw PelloranError("UploadFrame: no upload target");
-    if (!Platform::UploadFrame(upload.texture, frame, upload.width, upload.height))
-        Platform::SdlFailure("UploadFrame", "SDL_LockTexture");
+void LinearFitFrame(const DirectDrawSurface7& frame) {
+    if (!fit.texture) throw PelloranError("LinearFitFrame: not started");
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(fit.texture.get(), nullptr, &texels, &pitch) != 0)
+        Platform::SdlFailure("LinearFitFrame", "SDL_LockTexture");
+    Platform::ScaleRect(static_cast<uint32_t*>(texels), pitch / 4, frame.Pixels(),
+                        frame.PitchPixels(), frame.Width(), frame.Height(), 1, fit.scratch);
+    SDL_UnlockTexture(fit.texture.get());
+    if (SDL_SetRenderDrawColor(fit.renderer.get(), 0, 0, 0, 255) != 0 ||
+        SDL_RenderClear(fit.renderer.get()) != 0 ||
+        SDL_RenderCopy(fit.renderer.get(), fit.texture.get(), nullptr, &fit.letterbox) != 0)
+        Platform::SdlFailure("LinearFitFrame", "rendering");
+    SDL_RenderPresent(fit.renderer.get());
 }
 
-void RenderUploadedFrame() {
-    if (!upload.renderer) throw PelloranError("RenderUploadedFrame: no upload target");
-    if (SDL_SetRenderDrawColor(upload.renderer, 0, 0, 0, 255) != 0 ||
-        SDL_RenderClear(upload.renderer) != 0 ||
-        SDL_RenderCopy(upload.renderer, upload.texture, nullptr, nullptr) != 0)
-        Platform::SdlFailure("RenderUploadedFrame", "rendering");
-    SDL_RenderPresent(upload.renderer);
-}
-
-void StopUploadTarget() {
-    if (upload.texture) SDL_DestroyTexture(upload.texture);
-    if (upload.renderer) SDL_DestroyRenderer(upload.renderer);
-    if (upload.window) SDL_DestroyWindow(upload.window);
-    if (upload.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    upload = UploadTarget{};
+void StopLinearFit() {
+    fit.texture.reset();
+    fit.renderer.reset();
+    fit.window.reset();
+    if (fit.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    fit = LinearFit{};
 }
 
 }  // namespace BenchSupport

@@ -1,4 +1,4 @@
-// reference.h -- for the benchmarks: a frame drawn with plain SDL calls, and a headless texture
+// reference.h -- for the benchmarks: a frame drawn with plain SDL calls, and SDL's linear fitting
 #pragma once
 
 #include <cstdint>
@@ -27,13 +27,14 @@ void PrepareReferenceSdl(const DirectDrawSurface7& atlas, const DirectDrawSurfac
 void ComposeReferenceSdl(DirectDrawSurface7& target, const std::vector<DrawOp>& ops);
 void ReleaseReferenceSdl();
 
-// A hidden window on SDL's dummy video driver with the software renderer and the streaming
-// texture of the given size that the window back end shows frames from. Raises PelloranError.
-void StartUploadTarget(int32_t width, int32_t height);
-// What every flip does before the renderer draws: the frame converted into the texture.
-void UploadFrame(const DirectDrawSurface7& frame);
-// The rest of a flip on that renderer: clear, copy the texture, present.
-void RenderUploadedFrame();
-void StopUploadTarget();
+// What fitting the picture to the letterbox with linear filtering costs on SDL's software
+// renderer: a hidden window of the given size on the dummy video driver, and a 32-bit
+// streaming texture of the frame's size that SDL stretches linearly. Raises PelloranError.
+void StartLinearFit(int32_t windowWidth, int32_t windowHeight, int32_t frameWidth,
+                    int32_t frameHeight);
+// One changed frame that way: converted into the texture, stretched into the letterbox,
+// presented.
+void LinearFitFrame(const DirectDrawSurface7& frame);
+void StopLinearFit();
 
 }  // namespace BenchSupport

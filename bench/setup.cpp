@@ -9,6 +9,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/ddraw.h"
+#include "platform/system.h"
 #include "platform/testing.h"
 #include "render/atlas.h"
 #include "render/directx.h"
@@ -45,15 +46,14 @@ void AddNumber(std::vector<DrawOp>& ops, int32_t x, int32_t y, int32_t value, in
             Sprite(x + 24 * static_cast<int32_t>(k), y, 24 * (text[k] - '0'), stripTop, 24, 39));
 }
 
-}  // namespace
-
-std::string DataDir() {
-    return std::string(PELLORAN_SOURCE_DIR) + "/data";
-}
-
-void FreshGame() {
+void FreshGameOn(Backend backend) {
     ReleaseDirectX();
     Headless::Reset();
+    SelectBackend(backend);
+    if (backend == Backend::Window) {
+        ScreenProbe::UseFakeClock(0);
+        SetWindowed(true);
+    }
     ResetGameState();
     SetRandomSource(nullptr);
     ResetRandom();
@@ -62,6 +62,22 @@ void FreshGame() {
     InitDirectX();
     SetBlackColourKey(*atlasSurface);
     LoadGraphics();
+}
+
+}  // namespace
+
+std::string DataDir() {
+    return std::string(PELLORAN_SOURCE_DIR) + "/data";
+}
+
+void FreshGame() {
+    FreshGameOn(Backend::Headless);
+}
+
+void FreshWindowGame(int32_t width, int32_t height) {
+    FreshGameOn(Backend::Window);
+    WindowProbe::ResizeWindow(width, height);
+    DoEvents();
 }
 
 void EndGame() {

@@ -15,7 +15,10 @@ std::string DataDir();
 // A fresh headless game in data/: state zero, a fixed seed, the display taken over, the atlas
 // keyed and the pictures loaded (LoadGraphics composes one scene; no file is written).
 void FreshGame();
-// Releases what FreshGame took.
+// The same game on the window back end over SDL's dummy video driver: a window of the given
+// size showing the picture as the software renderer does, on a fake clock (flips do not wait).
+void FreshWindowGame(int32_t width, int32_t height);
+// Releases what FreshGame or FreshWindowGame took.
 void EndGame();
 
 // Coloured board with all 81 cells holding a ball, five of them wildcards, several on their

@@ -1,4 +1,4 @@
-// display.cpp -- our DirectDraw object: the display mode, new surfaces, and showing frames
+// display.cpp -- our DirectDraw object: the display mode, full screen or a window, new surfaces
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -14,33 +14,9 @@ namespace {
 
 WindowState window;
 
-void ConvertFrame(const DirectDrawSurface7& surface, void* texels, int texPitch, int width,
-                  int height) {
-    const uint16_t* in = surface.Pixels();
-    const int64_t inPitch = surface.PitchPixels();
-    for (int y = 0; y < height; ++y)
-        ConvertRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) +
-                                               static_cast<int64_t>(y) * texPitch),
-                   in + y * inPitch, width);
-}
-
-// The window shows the display mode's picture, letterboxed into the desktop. SDL's software
-// renderer, drawing into the window through the X server's shared memory rather than through
-// an OpenGL texture, is the default: on a machine without a graphics card Mesa's software
-// OpenGL takes more processor time and some 80 MB more memory. SDL_RENDER_DRIVER and
-// SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
-void StartRenderer(int32_t width, int32_t height) {
-    if (!window.renderer) {
-        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-        window.renderer = SDL_CreateRenderer(window.window, -1, 0);
-        if (!window.renderer) SdlFailure("SetDisplayMode", "SDL_CreateRenderer");
-    }
-    if (SDL_RenderSetLogicalSize(window.renderer, width, height) != 0)
-        SdlFailure("SetDisplayMode", "SDL_RenderSetLogicalSize");
-    if (window.texture) SDL_DestroyTexture(window.texture);
-    window.texture = CreateFrameTexture(window.renderer, width, height);
-    if (!window.texture) SdlFailure("SetDisplayMode", "SDL_CreateTexture");
+// The window's display, for its bounds; the first one when SDL cannot tell.
+int DisplayOfWindow() {
+    return std::max(SDL_GetWindowDisplayIndex(window.window.get()), 0);
 }
 
 }  // namespace
@@ -49,74 +25,55 @@ WindowState& Window() {
     return window;
 }
 
-SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int32_t width, int32_t height) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                             SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture && SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
+void ApplyWindowMode() {
+    SDL_Window* w = window.window.get();
+    const int display = DisplayOfWindow();
+    SDL_Rect bounds{};
+    if (window.windowed) {
+        if (SDL_SetWindowFullscreen(w, 0) != 0)
+            SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
+        if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 &&
+            SDL_GetDisplayBounds(display, &bounds) != 0)
+            bounds = SDL_Rect{0, 0, window.modeWidth, window.modeHeight};
+        const int32_t factor =
+            std::max(1, std::min(bounds.w / window.modeWidth, bounds.h / window.modeHeight));
+        SDL_SetWindowResizable(w, SDL_TRUE);
+        SDL_SetWindowMinimumSize(w, window.modeWidth, window.modeHeight);
+        SDL_SetWindowSize(w, window.modeWidth * factor, window.modeHeight * factor);
+        SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        return;
     }
-    return texture;
+    // Without a window manager nobody makes the window full screen: sized and placed over
+    // the whole display first, it covers the desktop all the same.
+    if (SDL_GetDisplayBounds(display, &bounds) != 0)
+        SdlFailure("SetDisplayMode", "SDL_GetDisplayBounds");
+    SDL_SetWindowResizable(w, SDL_FALSE);
+    SDL_SetWindowMinimumSize(w, 1, 1);
+    SDL_SetWindowSize(w, bounds.w, bounds.h);
+    SDL_SetWindowPosition(w, bounds.x, bounds.y);
+    if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
 }
 
-bool UploadFrame(SDL_Texture* texture, const DirectDrawSurface7& surface, int32_t width,
-                 int32_t height) {
-    void* texels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &texels, &pitch) != 0) return false;
-    ConvertFrame(surface, texels, pitch, std::min(surface.Width(), width),
-                 std::min(surface.Height(), height));
-    SDL_UnlockTexture(texture);
-    return true;
-}
-
-bool PresentSurface(const DirectDrawSurface7& surface) {
-    if (!window.renderer || !window.texture) return true;  // nothing on screen to update
-    if (!UploadFrame(window.texture, surface, window.modeWidth, window.modeHeight)) return false;
-    if (SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255) != 0 ||
-        SDL_RenderClear(window.renderer) != 0 ||
-        SDL_RenderCopy(window.renderer, window.texture, nullptr, nullptr) != 0)
-        return false;
-    SDL_RenderPresent(window.renderer);
-    return true;
-}
-
-void PresentIfPrimary(const DirectDrawSurface7& surface, const char* operation, bool throwOnFail) {
-    if (!surface.IsPrimary() || CurrentBackend() != Backend::Window || !window.displayUp) return;
-    if (!PresentSurface(surface) && throwOnFail) SdlFailure(operation, "presenting");
-    StampPendingEvents();
-}
-
-void PaceFrame() {
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
-    const uint64_t frame = (frequency + 59) / 60;
-    if (window.lastFlip != 0) {
-        const uint64_t due = window.lastFlip + frame;
-        for (uint64_t now = SDL_GetPerformanceCounter(); now < due;
-             now = SDL_GetPerformanceCounter()) {
-            const uint64_t leftMs = (due - now) * 1000 / frequency;
-            // Sleep while there is time to spare, then wait out the last millisecond.
-            SDL_Delay(leftMs > 1 ? static_cast<uint32_t>(leftMs - 1) : 0);
-        }
+void AfterEvents() {
+    if (!window.displayUp || CurrentBackend() != Backend::Window) return;
+    if (window.switchPending) {
+        window.switchPending = false;
+        window.windowed = !window.windowed;
+        ApplyWindowMode();
+        ScreenNeedsRepaint();
     }
-    window.lastFlip = SDL_GetPerformanceCounter();
-}
-
-void ShowFlippedFrame(const DirectDrawSurface7& front) {
-    if (CurrentBackend() == Backend::Window && window.displayUp) {
-        if (!PresentSurface(front)) SdlFailure("Flip", "presenting");
-        PaceFrame();
-        StampPendingEvents();
-    }
-    NoteFlip(front);
+    if (RepaintIsPending() && !RepaintScreen()) SdlFailure("DoEvents", "presenting");
 }
 
 void ShutdownWindow() {
-    if (window.texture) SDL_DestroyTexture(window.texture);
-    if (window.renderer) SDL_DestroyRenderer(window.renderer);
-    if (window.window) SDL_DestroyWindow(window.window);
+    window.texture.reset();
+    window.renderer.reset();
+    window.window.reset();
     if (window.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     window = WindowState{};
+    ResetScreen();
 }
 
 }  // namespace Platform
@@ -137,7 +94,7 @@ void DirectDraw7::SetCooperativeLevel(int32_t windowHandle, int32_t flags) {
 
 void DirectDraw7::SetDisplayMode(int32_t width, int32_t height, int32_t bpp, int32_t refresh,
                                  int32_t flags) {
-    (void)refresh;  // the window's own rate; flips pace themselves
+    (void)refresh;  // the display's own rate; flips pace themselves
     (void)flags;
     Platform::CheckFault("SetDisplayMode", nullptr);
     auto& w = Window();
@@ -145,34 +102,32 @@ void DirectDraw7::SetDisplayMode(int32_t width, int32_t height, int32_t bpp, int
         throw PelloranError("SetDisplayMode: unsupported mode " + std::to_string(width) + " x " +
                             std::to_string(height) + " x " + std::to_string(bpp));
     if (w.handle == 0) throw PelloranError("SetDisplayMode: no window");
+    w.modeWidth = width;
+    w.modeHeight = height;
     if (CurrentBackend() == Backend::Window) {
-        Platform::StartRenderer(width, height);
-        if (SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-            Platform::SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
-        SDL_ShowWindow(w.window);
-        SDL_RaiseWindow(w.window);
+        Platform::StartScreen(width, height);
+        Platform::ApplyWindowMode();
+        SDL_ShowWindow(w.window.get());
+        SDL_RaiseWindow(w.window.get());
         // Without relative mode the motion still arrives, only stopped at the screen's
         // edges, so the game stays playable: say so once and go on.
         if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0)
             std::fprintf(stderr, "Pelloran: no relative mouse mode: %s\n", SDL_GetError());
-        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(w.renderer);
-        SDL_RenderPresent(w.renderer);
     }
-    w.modeWidth = width;
-    w.modeHeight = height;
     w.displayUp = true;
-    w.lastFlip = 0;
+    if (CurrentBackend() == Backend::Window && !Platform::RepaintScreen())
+        Platform::SdlFailure("SetDisplayMode", "presenting");
 }
 
 void DirectDraw7::RestoreDisplayMode() {
     Platform::CheckFault("RestoreDisplayMode", nullptr);
     auto& w = Window();
     if (CurrentBackend() == Backend::Window && w.window) {
+        Platform::StopScreen();
         SDL_SetRelativeMouseMode(SDL_FALSE);
-        if (SDL_SetWindowFullscreen(w.window, 0) != 0)
+        if (SDL_SetWindowFullscreen(w.window.get(), 0) != 0)
             Platform::SdlFailure("RestoreDisplayMode", "SDL_SetWindowFullscreen");
-        SDL_HideWindow(w.window);
+        SDL_HideWindow(w.window.get());
     }
     w.displayUp = false;
 }

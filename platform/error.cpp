@@ -23,8 +23,8 @@ void ReportFatalError(const std::string& message) {
     auto& w = Platform::Window();
     if (CurrentBackend() != Backend::Window || !w.displayUp || !w.window) return;
     SDL_SetRelativeMouseMode(SDL_FALSE);
-    SDL_SetWindowFullscreen(w.window, 0);
-    SDL_HideWindow(w.window);
+    SDL_SetWindowFullscreen(w.window.get(), 0);
+    SDL_HideWindow(w.window.get());
     w.displayUp = false;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", message.c_str(), nullptr);
 }

@@ -1,4 +1,4 @@
-// input.cpp -- our DirectInput mouse: summed relative motion, latched buttons, scripted reads
+// input.cpp -- our DirectInput mouse: summed relative motion, latched buttons, scripted reads, keys
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -64,6 +64,7 @@ int32_t Saturate(int64_t v) {
 }
 
 DIMOUSESTATE TakeWindowRead() {
+    Platform::FinishVisibleDrawing("GetDeviceStateMouse");
     Platform::PumpEvents();
     const uint32_t now = Platform::EventClock();
     DIMOUSESTATE state{};
@@ -116,8 +117,29 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_QUIT:
             intake.quit = true;
             break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            // Escape closes the game as the window's close button does.
+            if (key == SDLK_ESCAPE) intake.quit = true;
+            if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) &&
+                !event.key.repeat)
+                Window().switchPending = true;
+            break;
+        }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) intake.quit = true;
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    intake.quit = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                    ScreenNeedsRepaint();
+                    break;
+                default:
+                    break;
+            }
             break;
         default:
             break;
@@ -128,6 +150,7 @@ void PumpEvents() {
     if (!Window().videoStarted) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
+    AfterEvents();
 }
 
 void StampPendingEvents() {

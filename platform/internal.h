@@ -1,9 +1,13 @@
-// internal.h -- what the files of the platform layer share: the window, presenting, event intake
+// internal.h -- what the files of the platform layer share: the window, the screen, pacing, event
+// intake
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "platform/sdl_ptr.h"
 
 class DirectDrawSurface7;
 
@@ -29,53 +33,101 @@ struct SurfaceAccess {
     static void SwapPixels(DirectDrawSurface7& a, DirectDrawSurface7& b);
 };
 
-// The one game window on the window back end, and what it shows.
+// The one game window on the window back end, and what it shows frames with. The texture
+// and the renderer go before the window they belong to.
 struct WindowState {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int32_t handle = 0;         // MF's handle on either back end; 0 before the window
-    bool videoStarted = false;  // SDL's video subsystem is ours to shut down
-    bool displayUp = false;     // SetDisplayMode done and not yet restored
-    bool windowed = false;      // a window rather than full screen on the desktop
+    WindowHandle window;
+    RendererHandle renderer;     // a graphics card's renderer; none when the window's pixels serve
+    TextureHandle texture;       // the renderer's copy of the picture
+    int32_t handle = 0;          // MF's handle on either back end; 0 before the window
+    bool videoStarted = false;   // SDL's video subsystem is ours to shut down
+    bool displayUp = false;      // SetDisplayMode done and not yet restored
+    bool windowed = false;       // a window rather than full screen on the desktop
+    bool switchPending = false;  // Alt+Enter asked to switch between the two
     int32_t modeWidth = 0;
     int32_t modeHeight = 0;
-    uint64_t lastFlip = 0;  // performance counter when the previous flip returned
 };
 
 WindowState& Window();
 
-// Shows the surface's pixels on the window now; false (with SDL's error set) on failure.
-bool PresentSurface(const DirectDrawSurface7& surface);
+// A part of a picture: left, top, right, bottom, right and bottom exclusive.
+struct PictureRect {
+    int32_t left, top, right, bottom;
+};
+
 // An RGB565 pixel as ARGB8888, the low bits of each channel filled from its high ones so that
 // white stays white.
 uint32_t ArgbOf565(uint16_t pixel);
 // A row of width pixels through ArgbOf565, with SIMD where the processor has it.
 void ConvertRow(uint32_t* out, const uint16_t* in, int64_t width);
-// The streaming texture a frame is shown from: 32-bit with the alpha byte unused (as the
-// window's own pixels are, so the software renderer copies it without converting), never
-// blended. nullptr, with SDL's error set, when it cannot be made.
-SDL_Texture* CreateFrameTexture(SDL_Renderer* renderer, int32_t width, int32_t height);
-// The top-left width x height of the surface converted into that texture; false (with SDL's
-// error set) when the texture cannot be locked.
-bool UploadFrame(SDL_Texture* texture, const DirectDrawSurface7& surface, int32_t width,
-                 int32_t height);
-// A drawing call onto the primary surface reaches the screen at once on the window back end.
+// Where picture differs from shown, as bands of rows: copies those parts into shown.
+void FindChanges(const DirectDrawSurface7& picture, std::vector<uint16_t>& shown,
+                 std::vector<PictureRect>& changes);
+// A width x height part of an RGB565 picture through ArgbOf565, each pixel made a square of
+// factor x factor; out is where the part's top left goes, pitches in pixels.
+void ScaleRect(uint32_t* out, int64_t outPitch, const uint16_t* in, int64_t inPitch, int32_t width,
+               int32_t height, int32_t factor, std::vector<uint32_t>& scratch);
+
+// The renderer the window shows frames with, when a graphics card's is to be used; vsync
+// says whether its presents wait for the display's refresh.
+RendererHandle MakeRenderer(SDL_Window* window, bool& vsync);
+
+// The screen of the window back end. StartScreen (at SetDisplayMode) chooses the renderer
+// and starts with a black screen; StopScreen (at RestoreDisplayMode) stops showing.
+void StartScreen(int32_t width, int32_t height);
+void StopScreen();
+void ResetScreen();
+// The primary surface is going away.
+void ForgetPrimary(const DirectDrawSurface7& surface);
+// The whole picture again, after the window was exposed, resized or switched. False (with
+// SDL's error set) when the screen cannot be updated.
+bool RepaintScreen();
+void ScreenNeedsRepaint();
+bool RepaintIsPending();
+// A drawing call onto the primary surface: on the screen at once unless a picture went out
+// within the last refresh interval, else with the next one and before the game next waits.
 // Throws PelloranError naming operation when asked to and the screen cannot be updated.
 void PresentIfPrimary(const DirectDrawSurface7& surface, const char* operation, bool throwOnFail);
-// After the chain has swapped: the window shows the new front and paces the frame; on
-// either back end the flip is counted and the flip hook sees the front.
+// Before the game waits (a flip, a mouse read, an event wait): what was drawn onto the primary
+// reaches the screen.
+void FinishVisibleDrawing(const char* operation);
+// After the chain has swapped: the window waits for the frame's due time and then shows the
+// new front; on either back end the flip is counted and the flip hook sees the front.
 void ShowFlippedFrame(const DirectDrawSurface7& front);
 // Counts the flip and hands the front to the flip hook.
 void NoteFlip(const DirectDrawSurface7& front);
-// Waits so that a flip never returns sooner than one 60 Hz frame after the previous one.
-void PaceFrame();
+
+// The clock, in nanoseconds, and sleeping until a time on it.
+int64_t Now();
+void SleepUntil(int64_t when);
+// A new display: the schedule starts again at the next flip. With vsync on a display whose
+// refresh is a multiple of 60 Hz, flips follow the refresh.
+void StartPacing(bool vsync, int32_t refreshHertz);
+// When the coming flip shows its frame.
+int64_t FlipShowTime();
+// After the flip; presented says whether it sent a picture.
+void FlipShown(bool presented);
+// Whether a picture may go out now: none did within the last refresh interval.
+bool MayPresentNow();
+// Sleeps, if need be, so that a picture going out now is no third one within a frame.
+void WaitForPictureGap();
+// A picture went out (after the renderer returned).
+void NotePicture();
+void ResetPacing();
+
+// Switches between full screen and a window when Alt+Enter asked, and repaints after window
+// events; runs after every intake of events.
+void AfterEvents();
+// Full screen over the window's display, or the largest whole multiple of the display mode
+// that fits its desktop, from the window's `windowed`.
+void ApplyWindowMode();
 // Drops the renderer, texture and window; leaves SDL's video subsystem if we started it.
 void ShutdownWindow();
 
-// Feeds one window event to the mouse (motion, buttons, wheel, quit).
+// Feeds one window event to the mouse (motion, buttons, wheel, quit) and the screen (exposed,
+// resized, Alt+Enter).
 void HandleEvent(const SDL_Event& event);
-// Takes every pending window event into the mouse.
+// Takes every pending window event in.
 void PumpEvents();
 // Moves what the window system has for us into SDL's queue, which stamps each event with the
 // event clock's time; the events stay there for the next read. Done at every picture shown,

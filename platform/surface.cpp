@@ -37,7 +37,9 @@ DirectDrawSurface7::DirectDrawSurface7(int32_t width, int32_t height, bool prima
     if (primary) back_ = std::make_unique<DirectDrawSurface7>(width, height, false);
 }
 
-DirectDrawSurface7::~DirectDrawSurface7() = default;
+DirectDrawSurface7::~DirectDrawSurface7() {
+    if (primary_) Platform::ForgetPrimary(*this);
+}
 
 namespace Platform {
 
@@ -167,6 +169,8 @@ void DirectDrawSurface7::Flip(DirectDrawSurface7* targetOverride, int32_t flags)
     if (!primary_ || !back_) throw PelloranError("Flip: not the front of a flip chain");
     if (targetOverride && targetOverride != back_.get())
         throw PelloranError("Flip: the override surface is not in this flip chain");
+    // What was drawn straight onto the screen is seen there until the flip is due.
+    Platform::FinishVisibleDrawing("Flip");
     // The game sets the back buffer's key once and relies on it after every flip.
     Platform::SurfaceAccess::SwapPixels(*this, *back_);
     Platform::ShowFlippedFrame(*this);

@@ -14,8 +14,9 @@
 namespace {
 
 constexpr int32_t HeadlessHandle = 1;
-constexpr int32_t WindowWidth = 640;
-constexpr int32_t WindowHeight = 480;
+// The longest wait for an event: one frame, so that a waiting game looks at the mouse at
+// least as often as a playing one.
+constexpr int32_t EventWaitMilliseconds = 1000 / 60;
 
 struct Hooks {
     Backend backend = Backend::Headless;
@@ -62,14 +63,18 @@ int32_t CreateGameWindow(const std::string& caption) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // One device count is one count, whatever the scale of the desktop.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's own pixels go to the X server through shared memory; left to itself SDL
+    // would route them through an OpenGL texture, which on a machine without a graphics card
+    // costs more processor time and some 80 MB. The environment still chooses otherwise.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         Platform::SdlFailure("CreateGameWindow", "SDL_Init");
     w.videoStarted = true;
-    w.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                WindowWidth, WindowHeight, SDL_WINDOW_HIDDEN);
+    // Hidden and as small as can be: taking the display over gives it its size.
+    w.window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    1, 1, SDL_WINDOW_HIDDEN));
     if (!w.window) Platform::SdlFailure("CreateGameWindow", "SDL_CreateWindow");
-    w.handle = static_cast<int32_t>(SDL_GetWindowID(w.window));
+    w.handle = static_cast<int32_t>(SDL_GetWindowID(w.window.get()));
     if (w.handle == 0) Platform::SdlFailure("CreateGameWindow", "SDL_GetWindowID");
     Platform::StartAudio();
     return w.handle;
@@ -77,11 +82,16 @@ int32_t CreateGameWindow(const std::string& caption) {
 
 void HideGameWindow() {
     auto& w = Platform::Window();
-    if (w.window) SDL_HideWindow(w.window);
+    if (w.window) SDL_HideWindow(w.window.get());
 }
 
 void SetWindowed(bool windowed) {
-    Platform::Window().windowed = windowed;
+    auto& w = Platform::Window();
+    if (w.windowed == windowed) return;
+    w.windowed = windowed;
+    if (hooks.backend != Backend::Window || !w.displayUp) return;
+    Platform::ApplyWindowMode();
+    if (!Platform::RepaintScreen()) Platform::SdlFailure("SetWindowed", "presenting");
 }
 
 bool DisplayIsUp() {
@@ -96,6 +106,14 @@ void DoEvents() {
 
 uint64_t FramesFlipped() {
     return hooks.flips;
+}
+
+void WaitForEvent() {
+    if (hooks.backend != Backend::Window || !Platform::Window().videoStarted) return;
+    Platform::FinishVisibleDrawing("WaitForEvent");
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, EventWaitMilliseconds)) Platform::HandleEvent(event);
+    Platform::AfterEvents();
 }
 
 double SecondsSinceMidnight() {
@@ -124,6 +142,7 @@ void Reset() {
     Platform::ShutdownWindow();
     Platform::ResetInput();
     SetGameFolders({});
+    Platform::ResetPacing();
     hooks = Hooks{};
 }
 
@@ -155,7 +174,7 @@ bool WindowSize(int32_t& width, int32_t& height) {
     auto& w = Platform::Window();
     if (!w.window) return false;
     int ww = 0, hh = 0;
-    SDL_GetWindowSize(w.window, &ww, &hh);
+    SDL_GetWindowSize(w.window.get(), &ww, &hh);
     width = ww;
     height = hh;
     return true;
@@ -163,13 +182,13 @@ bool WindowSize(int32_t& width, int32_t& height) {
 
 bool IsFullScreenDesktop() {
     auto& w = Platform::Window();
-    return w.window && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+    return w.window && (SDL_GetWindowFlags(w.window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                            SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 bool IsShown() {
     auto& w = Platform::Window();
-    return w.window && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) != 0;
+    return w.window && (SDL_GetWindowFlags(w.window.get()) & SDL_WINDOW_SHOWN) != 0;
 }
 
 bool RelativeMouseMode() {
@@ -178,7 +197,7 @@ bool RelativeMouseMode() {
 
 std::string Caption() {
     auto& w = Platform::Window();
-    return w.window ? SDL_GetWindowTitle(w.window) : "";
+    return w.window ? SDL_GetWindowTitle(w.window.get()) : "";
 }
 
 namespace {
@@ -229,6 +248,30 @@ void PushQuit() {
     SDL_Event event{};
     event.type = SDL_QUIT;
     Push(event);
+}
+
+void PushKey(Key key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = static_cast<uint32_t>(Platform::Window().handle);
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key == Key::Escape ? SDLK_ESCAPE : SDLK_RETURN;
+    event.key.keysym.scancode = key == Key::Escape ? SDL_SCANCODE_ESCAPE : SDL_SCANCODE_RETURN;
+    event.key.keysym.mod = key == Key::AltEnter ? KMOD_LALT : KMOD_NONE;
+    Push(event);
+}
+
+void PushExposed() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = static_cast<uint32_t>(Platform::Window().handle);
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    Push(event);
+}
+
+void ResizeWindow(int32_t width, int32_t height) {
+    auto& w = Platform::Window();
+    if (w.window) SDL_SetWindowSize(w.window.get(), width, height);
 }
 
 }  // namespace WindowProbe

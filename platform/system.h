@@ -24,6 +24,9 @@ void SetWindowed(bool windowed);
 void DoEvents();
 // Frames flipped onto the screen since start-up, on either back end.
 uint64_t FramesFlipped();
+// Sleeps until the window system has an event for the game, one frame at most, and takes it
+// in; what was drawn onto the screen is shown first. Returns at once on the headless back end.
+void WaitForEvent();
 
 // Where the game's files are. The pictures ("images\...") and sounds ("wavs\...") come from
 // the data folder, every other name (the best-score file) from the save folder; an empty

@@ -56,10 +56,67 @@ void PushMotion(int32_t dx, int32_t dy);
 void PushButton(int32_t button, bool down);  // 0 left, 1 right, 2 middle, 3 first extra
 void PushWheel(int32_t notches);
 void PushQuit();  // as closing the window does
+enum class Key { Escape, Enter, AltEnter };
+void PushKey(Key key);
+void PushExposed();  // as the window system says when a covered window is uncovered
+void ResizeWindow(int32_t width, int32_t height);  // as the player drags the window's edge
 // The clock that stamps pushed events and times each read, in milliseconds; nullptr gives
 // SDL's own back. Headless::Reset gives SDL's own back too.
 void SetEventClock(std::function<uint32_t()> clock);
 }  // namespace WindowProbe
+
+// The screen of the window back end: how it is chosen, where the picture goes, and what the
+// tests read of it. The clock can be made a fake one that runs only when told (sleeping moves
+// it to the time slept until), and the display a fake one with a refresh of its own.
+namespace ScreenProbe {
+
+// What the choice of renderer goes by: SDL_RENDER_DRIVER from the environment (empty when
+// unset) and whether the machine has a graphics card's device node.
+struct RendererFacts {
+    std::string driverHint;
+    bool graphicsDevice = false;
+};
+// A renderer as made: its name, whether SDL calls it accelerated and gave it vsync, and the
+// rasteriser its OpenGL names (empty when it is not OpenGL).
+struct RendererDescription {
+    bool made = false;
+    std::string name;
+    bool accelerated = false;
+    bool vsync = false;
+    std::string rasteriser;
+};
+enum class ScreenKind { WindowPixels, Accelerated };
+bool ShouldTryAccelerated(const RendererFacts& facts);
+ScreenKind ChooseScreen(const RendererFacts& facts, const RendererDescription& made);
+
+// Where a width x height picture goes on an output: enlarged by factor (0: shrunk to fit),
+// then, unless wholeFactor, fitted to the largest area of its shape; centred.
+struct PictureArea {
+    int32_t factor = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+PictureArea FitPicture(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height,
+                       bool wholeFactor);
+PictureArea CurrentPictureArea();
+
+void UseFakeClock(int64_t start);  // nanoseconds
+void AdvanceClock(int64_t nanoseconds);
+int64_t Now();
+// A display refreshing at hertz; with vsync claimed, and waiting for its refresh or not.
+void FakeDisplay(double hertz, bool vsync, bool waitsForRefresh);
+bool LockedToDisplay();
+// The clock's times of the pictures sent to the screen since the previous call (from the first
+// call, or the fake clock, on).
+std::vector<int64_t> TakePresentTimes();
+uint64_t PicturesSent();
+// Called with the clock's time after every picture sent to the screen.
+void SetPictureHook(std::function<void(int64_t time)> hook);
+// The window's own pixel at (x, y) as 0xRRGGBB; false when the screen is not the window's pixels.
+bool ScreenPixel(int32_t x, int32_t y, uint32_t& rgb);
+// Paints the window's pixels magenta behind the screen's back, as a covering window would.
+void SpoilScreen();
+
+}  // namespace ScreenProbe
 
 // Whether the fast conversion of frames to 32 bits agrees with the pixel formula on every
 // RGB565 value, at every row length up to 40 (which exercises each tail).

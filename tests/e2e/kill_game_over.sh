@@ -47,7 +47,7 @@ for ((round = 1; round <= ROUNDS; round++)); do
         delay=$((RANDOM % 60))
     else
         # From the slide through the write of the file to the wait for the closing click.
-        delay=$((RANDOM % 700))
+        delay=$((RANDOM % 650))
     fi
     sleep "$(printf '0.%03d' "$delay")"
     kill_game

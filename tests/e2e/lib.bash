@@ -17,17 +17,24 @@ export E2E_REF="$E2E_DIR/ref"   # check.py keeps its converted copies of the pic
 export E2E_PICTURES="$E2E_SRC/data/images"
 
 XVFB_PID=""
+WM_PID=""
 GAME_PID=""
 GAME_STATUS=""
 E2E_OK=0
 SHOT="$E2E_DIR/shot.ppm"
 SHOT_COUNT=0
 
-# The game's cursor: where the test has put it, in screen pixels (the game starts it at 0, 0).
+# The X server's screen, and where on it the game's 640 x 480 picture sits (WIDTHxHEIGHT+X+Y);
+# screenshots are cut to that place and brought back to 640 x 480 for check.py.
+E2E_SCREEN=${E2E_SCREEN:-640x480}
+E2E_PICTURE=""
+
+# The game's cursor: where the test has put it, in the game's pixels (the game starts it at 0, 0).
 CURSOR_X=0
 CURSOR_Y=0
 
-e2e_cleanup() {
+# Stops the game, the window manager and the X server, those that run.
+stop_all() {
     if [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; then
         {
             kill "$GAME_PID"
@@ -36,10 +43,20 @@ e2e_cleanup() {
             wait "$GAME_PID"
         } 2>/dev/null
     fi
-    if [[ -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-    fi
+    GAME_PID=""
+    local pid
+    for pid in "$WM_PID" "$XVFB_PID"; do
+        if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+        fi
+    done
+    WM_PID=""
+    XVFB_PID=""
+}
+
+e2e_cleanup() {
+    stop_all
     if [[ $E2E_OK == 1 && -z ${E2E_KEEP:-} ]]; then
         rm -rf "$E2E_DIR"
     else
@@ -77,14 +94,15 @@ start_xvfb() {
     for ((k = 0; k < 51; k++)); do
         n=$((90 + (start + k) % 51))
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${E2E_SCREEN}x24" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
         XVFB_PID=$!
         for ((t = 0; t < 100; t++)); do
             kill -0 "$XVFB_PID" 2>/dev/null || break
             if [[ -e /tmp/.X$n-lock && $(tr -d ' \n' </tmp/.X$n-lock 2>/dev/null) == "$XVFB_PID" ]] &&
                 DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
                 export DISPLAY=":$n"
-                log "Xvfb on $DISPLAY (pid $XVFB_PID)"
+                log "Xvfb $E2E_SCREEN on $DISPLAY (pid $XVFB_PID)"
+                picture_in 0 0 "${E2E_SCREEN%x*}" "${E2E_SCREEN#*x}"
                 return 0
             fi
             sleep 0.05
@@ -94,6 +112,37 @@ start_xvfb() {
         XVFB_PID=""
     done
     fail "no free X display between :90 and :140 (or Xvfb does not start; see $E2E_DIR/xvfb.log)"
+}
+
+# Starts openbox on the X server and waits until it manages the screen.
+start_window_manager() {
+    command -v openbox >/dev/null || fail "openbox is not installed"
+    openbox >"$E2E_DIR/openbox.log" 2>&1 &
+    WM_PID=$!
+    local t
+    for ((t = 0; t < 100; t++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        sleep 0.05
+    done
+    fail "openbox did not start (see $E2E_DIR/openbox.log)"
+}
+
+# picture_in X Y WIDTH HEIGHT: the game shows its picture in that rectangle of the screen, as the
+# window's own pixels do: enlarged by the largest whole factor that fits, centred.
+picture_in() {
+    local x=$1 y=$2 w=$3 h=$4 k
+    k=$((w / 640 < h / 480 ? w / 640 : h / 480))
+    ((k >= 1)) || fail "a $w x $h area is too small for the whole picture"
+    E2E_PICTURE="$((640 * k))x$((480 * k))+$((x + (w - 640 * k) / 2))+$((y + (h - 480 * k) / 2))"
+}
+
+# The game's window as the X server has it: WIDTHxHEIGHT+X+Y of its inside.
+game_window_geometry() {
+    local id
+    id=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Pelloran\. DirectX7\.".*/\1/p' | head -n 1)
+    [[ -n $id ]] || return 1
+    xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
 }
 
 # A fresh working folder for the game: copies of data/images and data/wavs, nothing else.
@@ -150,9 +199,12 @@ dismiss_message_box() {
     done
 }
 
-# Takes a screenshot of the whole screen into $SHOT (and keeps the last eight for a post-mortem).
+# Takes a screenshot of the game's picture into $SHOT, the whole screen into $SHOT.screen (and keeps
+# the last eight pictures for a post-mortem).
 screenshot() {
-    import -window root -depth 8 "ppm:$SHOT.tmp" 2>>"$E2E_DIR/import.log" || return 1
+    import -window root -depth 8 "ppm:$SHOT.screen" 2>>"$E2E_DIR/import.log" || return 1
+    convert "ppm:$SHOT.screen" -crop "$E2E_PICTURE" +repage -sample '640x480!' "ppm:$SHOT.tmp" \
+        2>>"$E2E_DIR/import.log" || return 1
     mv "$SHOT.tmp" "$SHOT"
     SHOT_COUNT=$((SHOT_COUNT + 1))
     cp "$SHOT" "$E2E_DIR/shot-$((SHOT_COUNT % 8)).ppm"

@@ -7,8 +7,9 @@ SCRIPT=$E2E_DIR/watch.txt
 
 prepare_work
 printf '55\n' >"$E2E_WORK/hdat.dat"
-# The script: a second at rest, a move of a ball to a free cell next to it, the cursor parked in
-# the corner, two seconds at rest.
+# The script: four seconds at rest (time enough for the first screenshots to find the cursor
+# there), a move of a ball to a free cell next to it, the cursor parked in the corner, two
+# seconds at rest.
 printf 'seed 11\nmouse 0 0 0 0\n' >"$E2E_DIR/start.txt"
 (cd "$E2E_WORK" && "$REPLAY" "$E2E_DIR/start.txt") >"$E2E_DIR/start.out" || fail "pelloran-replay failed"
 python3 - "$E2E_DIR/start.out" "$SCRIPT" <<'PY' || fail "no move to script"
@@ -23,7 +24,7 @@ def free_neighbour(k):
     return None
 moves = [(k, free_neighbour(k)) for k in range(81) if 1 <= balls[k] <= 7 and free_neighbour(k) is not None]
 src, dst = moves[0]
-lines = ["seed 11", "hiscore 9"] + ["mouse 0 0 0 0"] * 60
+lines = ["seed 11", "hiscore 9"] + ["mouse 0 0 0 0"] * 240  # four seconds at rest
 x = y = 0
 for k in (src, dst):
     tx, ty = 160 + 40 * (k % 9), 80 + 40 * (k // 9)

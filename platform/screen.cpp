@@ -1,0 +1,277 @@
+// screen.cpp -- the player's screen: what it shows, the changes sent to it, drawing onto it, the
+// flip
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/ddraw.h"
+#include "platform/internal.h"
+#include "platform/system.h"
+#include "platform/testing.h"
+
+namespace Platform {
+
+namespace {
+
+struct Screen {
+    bool up = false;  // between StartScreen and StopScreen
+    bool vsync = false;
+    int32_t width = 0, height = 0;        // the display mode's picture
+    std::vector<uint16_t> shown;          // what the screen shows
+    bool whole = false;                   // the screen shows all of it, and black around it
+    int32_t outWidth = 0, outHeight = 0;  // the output the picture's place was worked out for
+    ScreenProbe::PictureArea area;
+    const DirectDrawSurface7* primary = nullptr;
+    bool drawingPending = false;  // drawn onto the primary and not yet on the screen
+    bool repaintPending = false;
+    std::vector<PictureRect> changes;
+    std::vector<uint32_t> scratch;
+    std::vector<SDL_Rect> rects;
+    uint64_t sent = 0;
+};
+
+Screen screen;
+
+bool Accelerated() {
+    return Window().renderer != nullptr;
+}
+
+bool DisplayShowing() {
+    return screen.up && CurrentBackend() == Backend::Window && Window().displayUp;
+}
+
+void Relayout(int32_t outWidth, int32_t outHeight) {
+    if (outWidth == screen.outWidth && outHeight == screen.outHeight) return;
+    screen.outWidth = outWidth;
+    screen.outHeight = outHeight;
+    // The window's own pixels take whole factors only: fitting them with a filter costs
+    // several times what the rest of a frame does.
+    screen.area =
+        ScreenProbe::FitPicture(outWidth, outHeight, screen.width, screen.height, !Accelerated());
+    screen.whole = false;
+}
+
+bool ThirtyTwoBit(const SDL_Surface* s) {
+    return s->format->format == SDL_PIXELFORMAT_RGB888 ||
+           s->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// Part r of the picture, enlarged, into out: where its top left goes.
+void Scale(uint32_t* out, int64_t pitchPixels, const PictureRect& r) {
+    ScaleRect(out, pitchPixels,
+              screen.shown.data() + static_cast<int64_t>(r.top) * screen.width + r.left,
+              screen.width, r.right - r.left, r.bottom - r.top, screen.area.factor, screen.scratch);
+}
+
+// Any other pixel format, or a picture shrunk to fit: SDL's own copy, whole.
+bool SendWholeThroughSdl(SDL_Surface* out) {
+    SurfaceHandle view(SDL_CreateRGBSurfaceWithFormatFrom(screen.shown.data(), screen.width,
+                                                          screen.height, 16, screen.width * 2,
+                                                          SDL_PIXELFORMAT_RGB565));
+    SDL_Rect to{screen.area.x, screen.area.y, screen.area.width, screen.area.height};
+    return view && SDL_BlitScaled(view.get(), nullptr, out, &to) == 0 &&
+           SDL_UpdateWindowSurface(Window().window.get()) == 0;
+}
+
+bool SendToWindowPixels() {
+    SDL_Window* window = Window().window.get();
+    SDL_Surface* out = SDL_GetWindowSurface(window);
+    if (!out) return false;
+    Relayout(out->w, out->h);
+    if (screen.area.width <= 0) return true;  // nothing of the window to be seen
+    const bool all = !screen.whole;
+    if (all && SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0)) != 0) return false;
+    if (!ThirtyTwoBit(out) || screen.area.factor < 1) return SendWholeThroughSdl(out);
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+    const int32_t k = screen.area.factor;
+    const int64_t pitch = out->pitch / 4;
+    screen.rects.clear();
+    for (const PictureRect& r : screen.changes) {
+        const SDL_Rect to{screen.area.x + r.left * k, screen.area.y + r.top * k,
+                          (r.right - r.left) * k, (r.bottom - r.top) * k};
+        Scale(static_cast<uint32_t*>(out->pixels) + to.y * pitch + to.x, pitch, r);
+        screen.rects.push_back(to);
+    }
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    if (all) return SDL_UpdateWindowSurface(window) == 0;
+    return SDL_UpdateWindowSurfaceRects(window, screen.rects.data(),
+                                        static_cast<int>(screen.rects.size())) == 0;
+}
+
+// The texture holds the picture enlarged by the whole factor; the card fits it to the
+// letterbox with linear filtering.
+bool SendToRenderer() {
+    auto& w = Window();
+    int outWidth = 0, outHeight = 0;
+    if (SDL_GetRendererOutputSize(w.renderer.get(), &outWidth, &outHeight) != 0) return false;
+    Relayout(outWidth, outHeight);
+    if (screen.area.width <= 0) return true;
+    const int32_t k = screen.area.factor;
+    int textureWidth = 0, textureHeight = 0;
+    if (w.texture)
+        SDL_QueryTexture(w.texture.get(), nullptr, nullptr, &textureWidth, &textureHeight);
+    if (!w.texture || textureWidth != screen.width * k || textureHeight != screen.height * k) {
+        w.texture.reset(SDL_CreateTexture(w.renderer.get(), SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STREAMING, screen.width * k,
+                                          screen.height * k));
+        if (!w.texture || SDL_SetTextureBlendMode(w.texture.get(), SDL_BLENDMODE_NONE) != 0 ||
+            SDL_SetTextureScaleMode(w.texture.get(), SDL_ScaleModeLinear) != 0)
+            return false;
+        screen.whole = false;
+    }
+    if (!screen.whole) screen.changes.assign(1, PictureRect{0, 0, screen.width, screen.height});
+    for (const PictureRect& r : screen.changes) {
+        SDL_Rect part{r.left * k, r.top * k, (r.right - r.left) * k, (r.bottom - r.top) * k};
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(w.texture.get(), &part, &texels, &pitch) != 0) return false;
+        Scale(static_cast<uint32_t*>(texels), pitch / 4, r);
+        SDL_UnlockTexture(w.texture.get());
+    }
+    const SDL_Rect to{screen.area.x, screen.area.y, screen.area.width, screen.area.height};
+    if (SDL_SetRenderDrawColor(w.renderer.get(), 0, 0, 0, 255) != 0 ||
+        SDL_RenderClear(w.renderer.get()) != 0 ||
+        SDL_RenderCopy(w.renderer.get(), w.texture.get(), nullptr, &to) != 0)
+        return false;
+    SDL_RenderPresent(w.renderer.get());
+    return true;
+}
+
+// screen.changes (in the picture, already in `shown`) reach the screen: all of it when the
+// screen does not show the whole picture. A picture shown again (after an exposure, say) is
+// no new one to space from the others.
+bool SendChanges() {
+    if (!screen.whole) screen.changes.assign(1, PictureRect{0, 0, screen.width, screen.height});
+    const bool ok = Accelerated() ? SendToRenderer() : SendToWindowPixels();
+    screen.whole = ok;
+    if (ok) ++screen.sent;
+    return ok;
+}
+
+// The picture's changes reach the screen; sent says whether anything changed.
+bool SendPicture(const DirectDrawSurface7& picture, bool& sent) {
+    sent = false;
+    FindChanges(picture, screen.shown, screen.changes);
+    if (screen.primary == &picture) screen.drawingPending = false;
+    if (screen.whole && screen.changes.empty()) return true;
+    sent = true;
+    if (!SendChanges()) return false;
+    NotePicture();
+    return true;
+}
+
+}  // namespace
+
+void StartScreen(int32_t width, int32_t height) {
+    auto& w = Window();
+    screen.up = true;
+    screen.width = width;
+    screen.height = height;
+    screen.shown.assign(static_cast<size_t>(width) * height, 0);
+    screen.whole = false;
+    screen.outWidth = screen.outHeight = 0;
+    screen.drawingPending = screen.repaintPending = false;
+    if (!w.renderer) w.renderer = MakeRenderer(w.window.get(), screen.vsync);
+    w.texture.reset();
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(w.window.get());
+    const int32_t hertz =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    StartPacing(screen.vsync, hertz);
+}
+
+void StopScreen() {
+    screen.up = false;
+    screen.drawingPending = screen.repaintPending = false;
+}
+
+void ResetScreen() {
+    screen = Screen{};
+}
+
+void ForgetPrimary(const DirectDrawSurface7& surface) {
+    if (screen.primary == &surface) {
+        screen.primary = nullptr;
+        screen.drawingPending = false;
+    }
+}
+
+bool RepaintScreen() {
+    if (!DisplayShowing()) return true;
+    screen.repaintPending = false;
+    screen.whole = false;
+    return SendChanges();
+}
+
+void ScreenNeedsRepaint() {
+    screen.repaintPending = true;
+}
+
+bool RepaintIsPending() {
+    return screen.repaintPending;
+}
+
+void PresentIfPrimary(const DirectDrawSurface7& surface, const char* operation, bool throwOnFail) {
+    if (!surface.IsPrimary() || !DisplayShowing()) return;
+    StampPendingEvents();
+    screen.primary = &surface;
+    screen.drawingPending = true;
+    if (!MayPresentNow()) return;  // it goes with the next picture, before the game next waits
+    bool sent = false;
+    if (!SendPicture(surface, sent) && throwOnFail) SdlFailure(operation, "presenting");
+}
+
+void FinishVisibleDrawing(const char* operation) {
+    if (!screen.drawingPending || !screen.primary || !DisplayShowing()) return;
+    WaitForPictureGap();
+    bool sent = false;
+    if (!SendPicture(*screen.primary, sent)) SdlFailure(operation, "presenting");
+}
+
+void ShowFlippedFrame(const DirectDrawSurface7& front) {
+    if (DisplayShowing()) {
+        SleepUntil(FlipShowTime());
+        screen.primary = &front;
+        bool sent = false;
+        if (!SendPicture(front, sent)) SdlFailure("Flip", "presenting");
+        FlipShown(sent);
+        StampPendingEvents();
+    }
+    NoteFlip(front);
+}
+
+}  // namespace Platform
+
+namespace ScreenProbe {
+
+bool ScreenPixel(int32_t x, int32_t y, uint32_t& rgb) {
+    auto& w = Platform::Window();
+    if (!w.window || w.renderer) return false;
+    SDL_Surface* out = SDL_GetWindowSurface(w.window.get());
+    if (!out || x < 0 || y < 0 || x >= out->w || y >= out->h || out->format->BytesPerPixel != 4)
+        return false;
+    const auto* row =
+        static_cast<const uint8_t*>(out->pixels) + static_cast<int64_t>(y) * out->pitch;
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, row + 4 * static_cast<int64_t>(x), sizeof pixel);
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, out->format, &r, &g, &b);
+    rgb = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+    return true;
+}
+
+void SpoilScreen() {
+    auto& w = Platform::Window();
+    if (SDL_Surface* out = w.window && !w.renderer ? SDL_GetWindowSurface(w.window.get()) : nullptr)
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 255, 0, 255));
+}
+
+PictureArea CurrentPictureArea() {
+    return Platform::screen.area;
+}
+
+uint64_t PicturesSent() {
+    return Platform::screen.sent;
+}
+
+}  // namespace ScreenProbe

@@ -1,0 +1,48 @@
+# window_manager.sh -- under openbox at 1920 x 1080: full screen, Alt+Enter to a window and back with the board kept, Escape ends
+source "$(dirname "$0")/lib.bash"
+
+E2E_SCREEN=1920x1080
+start_xvfb
+start_window_manager
+prepare_work
+start_game
+poll 15 "the game's window with its cursor" cursor-at 0 0
+park_cursor
+parked
+geometry=$(game_window_geometry) || fail "no game window"
+[[ $geometry == "1920x1080+0+0" ]] || fail "the full-screen window is $geometry"
+poll 10 "the first frame" first-frame "$E2E_DIR/start.json"
+
+# A window twice the picture's size, the largest whole factor that fits the desktop.
+xdotool key alt+Return
+for ((t = 0; t < 100; t++)); do
+    geometry=$(game_window_geometry)
+    [[ $geometry == 1280x960+* ]] && break
+    sleep 0.05
+done
+[[ $geometry == 1280x960+* ]] || fail "after Alt+Enter the window is $geometry, expected 1280 x 960"
+# The window manager may still be placing it.
+sleep 0.5
+geometry=$(game_window_geometry)
+log "windowed at $geometry"
+[[ $geometry =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]
+picture_in "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+poll 10 "the same board in the window" unchanged "$E2E_DIR/start.json"
+
+xdotool key alt+Return
+for ((t = 0; t < 100; t++)); do
+    geometry=$(game_window_geometry)
+    [[ $geometry == "1920x1080+0+0" ]] && break
+    sleep 0.05
+done
+[[ $geometry == "1920x1080+0+0" ]] || fail "after the second Alt+Enter the window is $geometry"
+picture_in 0 0 1920 1080
+poll 10 "the same board in full screen again" unchanged "$E2E_DIR/start.json"
+game_running || fail "the game ended on Alt+Enter"
+
+# Escape is the window's close button: game over, the best score saved, the game ends.
+xdotool key Escape
+wait_game_exit 10 || fail "the game did not end within 10 s of Escape"
+[[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after Escape, expected 0"
+[[ -f $E2E_WORK/hdat.dat ]] || fail "no best score saved after Escape"
+pass

@@ -1,0 +1,416 @@
+// platform_screen_test.cpp -- the window back end's screen on a fake clock: pacing, pictures,
+// scaling, keys
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/mainm.h"
+#include "model/spawn.h"
+#include "platform/ddraw.h"
+#include "platform/testing.h"
+#include "render/atlas.h"
+#include "render/directx.h"
+#include "tests/harness.h"
+
+namespace {
+
+using namespace MainM;
+using ScreenProbe::PictureArea;
+
+constexpr int64_t Second = 1'000'000'000;
+constexpr int64_t Start = 1000 * Second;
+
+// Flip n after the first is due n sixtieths of a second after it.
+int64_t Due(int64_t n) {
+    return n * Second / 60;
+}
+
+// The most pictures within any one sixtieth of a second.
+size_t MostWithinAFrame(const std::vector<int64_t>& times) {
+    size_t most = 0;
+    for (size_t i = 0; i < times.size(); ++i) {
+        size_t j = i;
+        while (j < times.size() && times[j] - times[i] < Second / 60) ++j;
+        most = std::max(most, j - i);
+    }
+    return most;
+}
+
+// The window back end over SDL's dummy video driver (a 1024 x 768 desktop: the picture sits
+// at 192, 144 at its own size), on a fake clock.
+class ScreenTest : public Harness::GameTest {
+  protected:
+    void SetUp() override {
+        Harness::GameTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SelectBackend(Backend::Window);
+        ScreenProbe::UseFakeClock(Start);
+    }
+    void TearDown() override {
+        ScreenProbe::SetPictureHook(nullptr);
+        ReleaseDirectX();
+        Headless::Reset();
+        Harness::GameTest::TearDown();
+    }
+    // A frame of one colour (0x00BBGGRR) flipped onto the screen; returns the clock after it.
+    int64_t FlipColour(int32_t colour) {
+        backSurface->SetFillColor(colour);
+        backSurface->SetForeColor(colour);
+        backSurface->DrawBox(0, 0, 640, 480);
+        primarySurface->Flip(nullptr, DDFLIP_WAIT);
+        return ScreenProbe::Now();
+    }
+    // What the screen shows at (x, y) of the picture, as 0xRRGGBB.
+    uint32_t Shown(int32_t x, int32_t y) {
+        const PictureArea a = ScreenProbe::CurrentPictureArea();
+        uint32_t rgb = 0;
+        EXPECT_TRUE(ScreenProbe::ScreenPixel(a.x + x * a.factor, a.y + y * a.factor, rgb));
+        return rgb;
+    }
+    DIMOUSESTATE Read() {
+        DIMOUSESTATE s{};
+        mouseDevice->GetDeviceStateMouse(s);
+        return s;
+    }
+};
+
+TEST_F(ScreenTest, FlipsFollowAFixedScheduleThatADelayDoesNotShift) {
+    InitDirectX();
+    const int64_t first = FlipColour(0x000000);
+    EXPECT_EQ(first, Start);  // the first flip shows at once and starts the schedule
+    for (int64_t n = 1; n <= 4; ++n) EXPECT_EQ(FlipColour(0x0000FF * (n % 2)) - first, Due(n));
+
+    // One and a half frames of work: that flip is late, the next one is on time again.
+    ScreenProbe::AdvanceClock(25'000'000);
+    EXPECT_EQ(FlipColour(0xFF) - first, Due(4) + 25'000'000);
+    EXPECT_EQ(FlipColour(0) - first, Due(6));
+
+    // A stall of six frames starts the schedule afresh from the late flip.
+    ScreenProbe::AdvanceClock(100'000'000);
+    const int64_t late = FlipColour(0xFF);
+    EXPECT_EQ(late - first, Due(6) + 100'000'000);
+    for (int64_t n = 1; n <= 3; ++n) EXPECT_EQ(FlipColour(0xFF * (n % 2)) - late, Due(n));
+
+    // Ten seconds of play run at 60 Hz exactly, the clock's drift included.
+    const int64_t before = ScreenProbe::Now();
+    for (int n = 0; n < 600; ++n) primarySurface->Flip(nullptr, DDFLIP_WAIT);
+    EXPECT_EQ(ScreenProbe::Now() - before, 10 * Second);
+}
+
+TEST_F(ScreenTest, AnUnchangedFrameIsNotSentAndAnExposedWindowIsRepainted) {
+    InitDirectX();
+    FlipColour(0x0000FF);
+    const uint64_t sent = ScreenProbe::PicturesSent();
+    FlipColour(0x0000FF);
+    FlipColour(0x0000FF);
+    EXPECT_EQ(ScreenProbe::PicturesSent(), sent);
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+
+    ScreenProbe::SpoilScreen();
+    EXPECT_EQ(Shown(320, 240), 0xFF00FFu);
+    WindowProbe::PushExposed();
+    DoEvents();
+    EXPECT_EQ(ScreenProbe::PicturesSent(), sent + 1);
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+    uint32_t border = 0;
+    ASSERT_TRUE(ScreenProbe::ScreenPixel(0, 0, border));
+    EXPECT_EQ(border, 0u);
+
+    // A changed part goes out, and only that part is new on the screen.
+    backSurface->SetFillColor(0x0000FF);
+    backSurface->SetForeColor(0x0000FF);
+    backSurface->DrawBox(0, 0, 640, 480);
+    backSurface->SetFillColor(0x00FF00);
+    backSurface->DrawBox(10, 20, 30, 40);
+    primarySurface->Flip(nullptr, DDFLIP_WAIT);
+    EXPECT_EQ(ScreenProbe::PicturesSent(), sent + 2);
+    EXPECT_EQ(Shown(15, 25), 0x00FF00u);
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+}
+
+TEST_F(ScreenTest, DrawingOntoTheScreenGoesOutAtMostOncePerFrameAndBeforeEveryWait) {
+    InitDirectX();
+    SurfacePtr green = std::make_unique<DirectDrawSurface7>(8, 8, false);
+    green->SetFillColor(0x00FF00);
+    green->SetForeColor(0x00FF00);
+    green->DrawBox(0, 0, 8, 8);
+    const RECT all{0, 0, 8, 8};
+    FlipColour(0x202020);
+    ScreenProbe::TakePresentTimes();
+
+    // A burst of copies just after a flip: none goes out on its own.
+    for (int32_t k = 0; k < 11; ++k)
+        primarySurface->Blt(RECT{100 + k, 100, 110 + k, 110}, green.get(), all, 0);
+    EXPECT_TRUE(ScreenProbe::TakePresentTimes().empty());
+    EXPECT_NE(Shown(105, 105), 0x00FF00u);
+
+    // Each place the game waits shows them first: the flip's wait, a read of the mouse, the
+    // window system's event wait.
+    const int64_t flipped = ScreenProbe::Now();
+    FlipColour(0xFF);
+    std::vector<int64_t> times = ScreenProbe::TakePresentTimes();
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_EQ(times[0], flipped);
+    EXPECT_EQ(times[1] - times[0], Due(1));
+
+    primarySurface->Blt(RECT{200, 200, 210, 210}, green.get(), all, 0);
+    Read();
+    EXPECT_EQ(Shown(205, 205), 0x00FF00u);
+    primarySurface->Blt(RECT{300, 300, 310, 310}, green.get(), all, 0);
+    WaitForEvent();
+    EXPECT_EQ(Shown(305, 305), 0x00FF00u);
+
+    // A copy a frame after the last picture goes out at once.
+    ScreenProbe::AdvanceClock(Due(1));
+    ScreenProbe::TakePresentTimes();
+    primarySurface->Blt(RECT{400, 400, 410, 410}, green.get(), all, 0);
+    EXPECT_EQ(ScreenProbe::TakePresentTimes().size(), 1u);
+    EXPECT_EQ(Shown(405, 405), 0x00FF00u);
+
+    // However the game draws and flips, no three pictures come within one frame.
+    for (int32_t n = 0; n < 30; ++n) {
+        for (int32_t k = 0; k <= n % 3; ++k) {
+            primarySurface->Blt(RECT{20 * k, 20 * n, 20 * k + 8, 20 * n + 8}, green.get(), all, 0);
+            ScreenProbe::AdvanceClock(Due(1) * (n % 4) / 3);
+        }
+        if (n % 5 == 0) Read();
+        FlipColour(0xFF * (n % 2));
+    }
+    EXPECT_LE(MostWithinAFrame(ScreenProbe::TakePresentTimes()), 2u);
+}
+
+TEST_F(ScreenTest, TheLastGrowInSizeStaysOnTheScreenUntilTheNextFrameIsDue) {
+    Harness::InitDisplayAndGraphics();
+    InitBoardColours();
+    FlipColour(0x202020);
+    // The spawn takes cell 40 (the middle); a coloured ball of value 3.
+    Harness::ScriptRandom({Harness::Pick(40, 81), Harness::Pick(2, 8)});
+    struct Seen {
+        int64_t time;
+        uint32_t edge, middle;
+    };
+    std::vector<Seen> seen;
+    // The last copy is 29 x 29 around the middle of the 39 x 39 sprite square at (304, 224):
+    // its edge ring lies 5 pixels in, where no smaller copy reaches.
+    ScreenProbe::SetPictureHook([&](int64_t time) {
+        seen.push_back({time, Shown(304 + 19, 224 + 5), Shown(323, 243)});
+    });
+    const int64_t flipped = ScreenProbe::Now();
+    SpawnBall();
+    EXPECT_TRUE(seen.empty());
+    FlipColour(0);
+    ASSERT_EQ(seen.size(), 2u);
+
+    DirectDrawSurface7 expected(39, 39, false);
+    expected.Blt(RECT{5, 5, 34, 34}, atlasSurface.get(), RECT{80, BallRowY, 119, BallRowY + 39},
+                 DDBLT_KEYSRC);
+    const auto rgb = [&](int32_t x, int32_t y) {
+        const uint16_t p = expected.GetPixel(x, y);
+        const uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+        return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+    };
+    EXPECT_EQ(seen[0].time, flipped);
+    EXPECT_EQ(seen[0].edge, rgb(19, 5));
+    EXPECT_EQ(seen[0].middle, rgb(19, 19));
+    EXPECT_NE(seen[0].middle, 0u);
+    // The frame after it replaces the whole picture only when it is due.
+    EXPECT_EQ(seen[1].time - flipped, Due(1));
+    EXPECT_EQ(seen[1].middle, 0u);
+}
+
+TEST_F(ScreenTest, LockedToA60HzDisplayFlipsTakeOneRefreshEach) {
+    struct Case {
+        const char* name;
+        double hertz;
+        bool vsync, waits;
+        bool locked;        // after the flips
+        int64_t refreshes;  // per flip, 0: not a whole number of them
+    };
+    const Case cases[] = {
+        {"59.94 Hz with vsync", 60000.0 / 1001, true, true, true, 1},
+        {"60.05 Hz with vsync", 60.05, true, true, true, 1},
+        {"120 Hz with vsync", 120, true, true, true, 2},
+        {"144 Hz with vsync", 144, true, true, false, 0},
+        {"60 Hz claiming vsync that does not wait", 60, true, false, false, 0},
+        {"60 Hz without vsync", 60, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReleaseDirectX();
+        Headless::Reset();
+        SelectBackend(Backend::Window);
+        ScreenProbe::UseFakeClock(Start);
+        ScreenProbe::FakeDisplay(c.hertz, c.vsync, c.waits);
+        InitDirectX();
+        const int64_t refresh = static_cast<int64_t>(Second / c.hertz);
+        // The first flips find out what the display does; the last 600 are looked at.
+        for (int n = 0; n < 60; ++n) FlipColour(n % 2 ? 0xFF : 0);
+        int64_t last = FlipColour(0);
+        const int64_t first = last;
+        bool even = true;
+        for (int n = 1; n <= 600; ++n) {
+            const int64_t now = FlipColour(n % 2 ? 0xFF : 0);
+            even = even && now - last == c.refreshes * refresh;
+            last = now;
+        }
+        EXPECT_EQ(ScreenProbe::LockedToDisplay(), c.locked);
+        if (c.refreshes != 0) {
+            EXPECT_TRUE(even) << "a flip skipped or doubled a refresh";
+        } else {
+            // The game's own 60 Hz, whatever the display.
+            const double hertz = 600.0 * Second / static_cast<double>(last - first);
+            EXPECT_NEAR(hertz, 60.0, 0.05);
+        }
+    }
+}
+
+TEST_F(ScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowKeepingThePicture) {
+    InitDirectX();
+    FlipColour(0x0000FF);
+    EXPECT_TRUE(WindowProbe::IsFullScreenDesktop());
+    const uint64_t flips = Headless::FlipCount();
+
+    WindowProbe::PushKey(WindowProbe::Key::AltEnter);
+    DoEvents();
+    EXPECT_FALSE(WindowProbe::IsFullScreenDesktop());
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(WindowProbe::WindowSize(w, h));
+    EXPECT_EQ(w, 640);  // the largest whole factor that fits a 1024 x 768 desktop
+    EXPECT_EQ(h, 480);
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+
+    // The player makes the window larger: the picture takes the new whole factor.
+    WindowProbe::ResizeWindow(1400, 1000);
+    DoEvents();
+    const PictureArea a = ScreenProbe::CurrentPictureArea();
+    EXPECT_EQ(a.factor, 2);
+    EXPECT_EQ(a.x, 60);
+    EXPECT_EQ(a.y, 20);
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+
+    // Enter alone does nothing; Alt+Enter goes back to full screen.
+    WindowProbe::PushKey(WindowProbe::Key::Enter);
+    DoEvents();
+    EXPECT_FALSE(WindowProbe::IsFullScreenDesktop());
+    WindowProbe::PushKey(WindowProbe::Key::AltEnter);
+    DoEvents();
+    EXPECT_TRUE(WindowProbe::IsFullScreenDesktop());
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+    EXPECT_EQ(Headless::FlipCount(), flips);
+    EXPECT_EQ(Read().buttons[1], 0);
+}
+
+TEST_F(ScreenTest, EscapeReadsAsTheRightButtonForever) {
+    InitDirectX();
+    WindowProbe::PushKey(WindowProbe::Key::Escape);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Read().buttons[1], 0x80);
+}
+
+TEST_F(ScreenTest, WaitForEventSleepsAtMostAFrameAndTakesTheEventIn) {
+    InitDirectX();
+    WindowProbe::PushButton(0, true);
+    WaitForEvent();
+    EXPECT_EQ(Read().buttons[0], 0x80);
+    WindowProbe::PushButton(0, false);
+    Read();
+    WaitForEvent();  // nothing comes: back after a frame
+    EXPECT_EQ(Read().buttons[0], 0);
+}
+
+TEST(ScreenChoice, TheRendererFollowsTheRasteriserAndTheEnvironment) {
+    using ScreenProbe::ScreenKind;
+    struct Case {
+        const char* name;
+        ScreenProbe::RendererFacts facts;
+        bool tried;
+        ScreenProbe::RendererDescription made;
+        ScreenKind chosen;
+    };
+    const ScreenProbe::RendererDescription radeon{true, "opengl", true, true,
+                                                  "AMD Radeon RX 6600 (radeonsi, navi23)"};
+    const ScreenProbe::RendererDescription llvmpipe{true, "opengl", true, true,
+                                                    "llvmpipe (LLVM 15.0.6, 256 bits)"};
+    const Case cases[] = {
+        {"no graphics card", {"", false}, false, {}, ScreenKind::WindowPixels},
+        {"a card with a hardware rasteriser", {"", true}, true, radeon, ScreenKind::Accelerated},
+        {"OpenGL ES on a hardware rasteriser",
+         {"", true},
+         true,
+         {true, "opengles2", true, true, "Mali-G52 r1p0"},
+         ScreenKind::Accelerated},
+        {"a card but Mesa's llvmpipe", {"", true}, true, llvmpipe, ScreenKind::WindowPixels},
+        {"softpipe",
+         {"", true},
+         true,
+         {true, "opengl", true, false, "softpipe"},
+         ScreenKind::WindowPixels},
+        {"swrast",
+         {"", true},
+         true,
+         {true, "opengles2", true, false, "Mesa swrast"},
+         ScreenKind::WindowPixels},
+        {"nothing else starts", {"", true}, true, {}, ScreenKind::WindowPixels},
+        {"only SDL's software renderer starts",
+         {"", true},
+         true,
+         {true, "software", false, false, ""},
+         ScreenKind::WindowPixels},
+        {"SDL_RENDER_DRIVER=opengl over llvmpipe",
+         {"opengl", false},
+         true,
+         llvmpipe,
+         ScreenKind::Accelerated},
+        {"SDL_RENDER_DRIVER=software", {"software", true}, false, {}, ScreenKind::WindowPixels},
+        {"SDL_RENDER_DRIVER names one that does not start",
+         {"opengles2", true},
+         true,
+         {},
+         ScreenKind::WindowPixels},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScreenProbe::ShouldTryAccelerated(c.facts), c.tried);
+        if (c.tried) {
+            EXPECT_EQ(ScreenProbe::ChooseScreen(c.facts, c.made), c.chosen);
+        }
+    }
+}
+
+TEST(ScreenChoice, ThePictureKeepsItsShapeAndEvenPixelsAtEverySize) {
+    struct Case {
+        int32_t outWidth, outHeight;
+        bool wholeFactor;
+        PictureArea area;
+    };
+    const Case cases[] = {
+        {640, 480, true, {1, 0, 0, 640, 480}},
+        {1280, 720, true, {1, 320, 120, 640, 480}},
+        {1920, 1080, true, {2, 320, 60, 1280, 960}},
+        {2560, 1440, true, {3, 320, 0, 1920, 1440}},
+        {3840, 2160, true, {4, 640, 120, 2560, 1920}},
+        {1080, 1920, true, {1, 220, 720, 640, 480}},
+        {600, 400, true, {0, 33, 0, 533, 400}},
+        {0, 0, true, {0, 0, 0, 0, 0}},
+        // A graphics card fits the whole-factor picture to the letterbox.
+        {1280, 720, false, {1, 160, 0, 960, 720}},
+        {1920, 1080, false, {2, 240, 0, 1440, 1080}},
+        {3840, 2160, false, {4, 480, 0, 2880, 2160}},
+        {1080, 1920, false, {1, 0, 555, 1080, 810}},
+        {320, 240, false, {1, 0, 0, 320, 240}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.outWidth) + " x " + std::to_string(c.outHeight) +
+                     (c.wholeFactor ? " whole" : " fitted"));
+        const PictureArea a =
+            ScreenProbe::FitPicture(c.outWidth, c.outHeight, 640, 480, c.wholeFactor);
+        EXPECT_EQ(a.factor, c.area.factor);
+        EXPECT_EQ(a.x, c.area.x);
+        EXPECT_EQ(a.y, c.area.y);
+        EXPECT_EQ(a.width, c.area.width);
+        EXPECT_EQ(a.height, c.area.height);
+    }
+}
+
+}  // namespace
