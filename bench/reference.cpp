@@ -36,8 +36,8 @@ SDL_Rect SdlRect(const RECT& r) {
 
 Platform::SurfaceHandle Duplicate(const DirectDrawSurface7& surface) {
     // SDL's duplicate only reads its source, though it takes a writable pointer.
-    Platform::SurfaceHandle copy{SDL_DuplicateSurface(
-        const_cast<SDL_Surface*>(&Platform::SurfaceAccess::Read(surface)))};
+    Platform::SurfaceHandle copy{
+        SDL_DuplicateSurface(const_cast<SDL_Surface*>(&Platform::SurfaceAccess::Read(surface)))};
     if (!copy) Platform::SdlFailure("PrepareReferenceSdl", "SDL_DuplicateSurface");
     return copy;
 }

@@ -156,7 +156,8 @@ std::vector<int64_t> ColumnMap(int64_t first, size_t count, int64_t srcW, int64_
 
 Scaled& ScaledOf(const DirectDrawSurface7& src, const RECT& s, SourceView view, int64_t dstW,
                  int64_t dstH) {
-    const Key k{Platform::SurfaceAccess::Generation(src), s.left, s.top, s.right, s.bottom, dstW, dstH};
+    const Key k{
+        Platform::SurfaceAccess::Generation(src), s.left, s.top, s.right, s.bottom, dstW, dstH};
     auto found = caches.scaled.find(k);
     if (found != caches.scaled.end()) return found->second;
     if (caches.scaledPixels + dstW * dstH > CachedPixelLimit) {

@@ -7,7 +7,7 @@
 // Every failing display, mouse or file operation raises this. Copies never do:
 // they return a result code instead.
 class PelloranError : public std::runtime_error {
-public:
+  public:
     explicit PelloranError(const std::string& message) : std::runtime_error(message) {}
 };
 

@@ -20,10 +20,9 @@ void LoadGraphics() {
                   GameOverBannerW, GameOverBannerH);
     LoadImageInto("images\\pelloranDX.bmp", *atlasSurface, TitleBannerX, TitleBannerY, 0, 0,
                   TitleBannerW, TitleBannerH);
-    LoadImageInto("images\\abc.jpg", *atlasSurface, 0, LetterStripY, LetterMargin, 0,
-                  LetterStripW, AtlasTile);
-    LoadImageInto("images\\123.jpg", *atlasSurface, 0, ScoreDigitsY, 0, 0, DigitStripW,
+    LoadImageInto("images\\abc.jpg", *atlasSurface, 0, LetterStripY, LetterMargin, 0, LetterStripW,
                   AtlasTile);
+    LoadImageInto("images\\123.jpg", *atlasSurface, 0, ScoreDigitsY, 0, 0, DigitStripW, AtlasTile);
     LoadImageInto("images\\123b.jpg", *atlasSurface, 0, HiScoreDigitsY, 0, 0, DigitStripW,
                   AtlasTile);
     LoadImageInto("images\\back.jpg", *backdropSurface, 0, 0, 0, 0, BackdropW, BackdropH);

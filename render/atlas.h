@@ -10,8 +10,8 @@ namespace MainM {
 
 // Atlas regions: where each picture's sprites, glyphs and banners lie in the atlas surface.
 // The asset generator paints the pictures to the same layout.
-inline constexpr int32_t AtlasSide = 1000;  // the atlas surface is square
-inline constexpr int32_t AtlasTile = 40;   // every sprite is a 40 x 40 tile
+inline constexpr int32_t AtlasSide = 1000;                  // the atlas surface is square
+inline constexpr int32_t AtlasTile = 40;                    // every sprite is a 40 x 40 tile
 inline constexpr int32_t AllTilesW = 400, AllTilesH = 200;  // "alltiles.bmp"
 inline constexpr int32_t GridSquareX = 0, GridSquareY = 0;
 inline constexpr int32_t CursorAtlasX = 40, CursorAtlasY = 0;

@@ -1,10 +1,9 @@
 // directx.cpp -- taking over the display and the mouse, the four surfaces, and giving them back
 #include "render/directx.h"
 
-#include "render/atlas.h"
-
 #include "platform/error.h"
 #include "platform/system.h"
+#include "render/atlas.h"
 
 namespace MainM {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "model/geometry.h"
 #include "platform/ddraw.h"
 #include "platform/dinput.h"
-#include "model/geometry.h"
 
 namespace MainM {
 
@@ -17,10 +17,10 @@ extern int32_t MF;  // the game window's handle (0 until created)
 extern std::unique_ptr<DirectInput8> directInput;
 extern std::unique_ptr<DirectInputDevice8> mouseDevice;
 extern DirectDrawPtr directDraw;
-extern SurfacePtr primarySurface;          // visible, front of the flip chain
-extern DirectDrawSurface7* backSurface;    // the chain's back buffer, owned by the primary
-extern SurfacePtr atlasSurface;            // 1000 x 1000, every sprite
-extern SurfacePtr backdropSurface;         // 800 x 600, the background picture
+extern SurfacePtr primarySurface;        // visible, front of the flip chain
+extern DirectDrawSurface7* backSurface;  // the chain's back buffer, owned by the primary
+extern SurfacePtr atlasSurface;          // 1000 x 1000, every sprite
+extern SurfacePtr backdropSurface;       // 800 x 600, the background picture
 
 // Mouse and display in the order the game takes them over; the four surfaces.
 void InitDirectX();

@@ -38,7 +38,6 @@ bool MakeRect(int64_t left, int64_t top, int64_t right, int64_t bottom, RECT& re
 
 }  // namespace
 
-
 void DrawSprite(DirectDrawSurface7& surface, int32_t x, int32_t y, int32_t srcX, int32_t srcY,
                 int32_t w, int32_t h) {
     RECT dest, src;
@@ -49,8 +48,8 @@ void DrawSprite(DirectDrawSurface7& surface, int32_t x, int32_t y, int32_t srcX,
 
 void DrawBackdrop(DirectDrawSurface7& surface) {
     // No key: every pixel of the frame is overwritten, which is what clears it.
-    surface.Blt(RECT{0, 0, ScreenWidth, ScreenHeight}, backdropSurface.get(), RECT{0, 0, BackdropW, BackdropH},
-                DDBLT_WAIT);
+    surface.Blt(RECT{0, 0, ScreenWidth, ScreenHeight}, backdropSurface.get(),
+                RECT{0, 0, BackdropW, BackdropH}, DDBLT_WAIT);
 }
 
 void DrawWord(DirectDrawSurface7& surface, int32_t x, int32_t y, const std::string& text) {

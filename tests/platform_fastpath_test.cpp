@@ -81,10 +81,10 @@ TEST_F(FastPathTest, CopiesOfEverySizeAndPlaceMatchThePlainModel) {
         const bool keyed = (rng() & 3) != 0;
         ASSERT_EQ(screen.Blt(dest, &atlas, src, keyed ? DDBLT_KEYSRC : 0), DD_OK);
         ModelCopy(model, 96, 72, atlas, dest, src, keyed);
-        ASSERT_EQ(Dump(screen), model) << "copy " << i << ": " << w << " x " << h << " from ("
-                                       << src.left << ", " << src.top << ") to " << dw << " x "
-                                       << dh << " at (" << x << ", " << y << ")"
-                                       << (keyed ? " keyed" : "");
+        ASSERT_EQ(Dump(screen), model)
+            << "copy " << i << ": " << w << " x " << h << " from (" << src.left << ", " << src.top
+            << ") to " << dw << " x " << dh << " at (" << x << ", " << y << ")"
+            << (keyed ? " keyed" : "");
     }
 }
 
@@ -108,7 +108,10 @@ const Change Changes[] = {
          s.SetFillColor(0x00FF00);
          s.DrawBox(0, 0, 8, 6);
      }},
-    {"another key", [](Surface& s, Surface&) { s.SetColorKey(DDCKEY_SRCBLT, {0x1234, 0x1234}); }},
+    {"another key",
+     [](Surface& s, Surface&) {
+         s.SetColorKey(DDCKEY_SRCBLT, {0x1234, 0x1234});
+     }},
 };
 
 TEST_F(FastPathTest, ACopyAfterTheSourceChangedShowsTheChange) {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "model/mainm.h"
-#include "render/directx.h"
 #include "render/atlas.h"
+#include "render/directx.h"
 #include "render/draw.h"
 #include "tests/harness.h"
 #include "tests/render_pattern.h"

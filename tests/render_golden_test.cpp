@@ -11,8 +11,8 @@
 
 #include "model/mainm.h"
 #include "model/random.h"
-#include "platform/testing.h"
 #include "platform/system.h"
+#include "platform/testing.h"
 #include "render/directx.h"
 #include "render/scene.h"
 #include "tests/harness.h"

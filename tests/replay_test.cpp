@@ -1,6 +1,5 @@
 // replay_test.cpp -- the replay runner: a script in, the game's state out as JSON lines
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -90,11 +89,8 @@ TEST_F(ReplayTest, ScriptedValuesAndMouseReadsEachEndTheRun) {
 
 TEST_F(ReplayTest, AMalformedScriptNamesItsLine) {
     const std::string cases[] = {
-        "mouse 0 0 0 0\n",
-        "seed 1\nmouse 0 0 2 0\n",
-        "seed 1\nrandom 0.5\n",
-        "random 1.5\n",
-        "seed 1\njump\n",
+        "mouse 0 0 0 0\n", "seed 1\nmouse 0 0 2 0\n", "seed 1\nrandom 0.5\n",
+        "random 1.5\n",    "seed 1\njump\n",
     };
     const int lines[] = {1, 2, 2, 1, 2};
     for (size_t k = 0; k < std::size(cases); ++k) {

@@ -289,7 +289,8 @@ Canvas PaintGameOverBanner(const std::string& fontPath) {
                 2.0f,
                 1.0f,
                 1.5f};
-    return PaintBanner(fontPath, "game over", MainM::GameOverBannerW, MainM::GameOverBannerH, style);
+    return PaintBanner(fontPath, "game over", MainM::GameOverBannerW, MainM::GameOverBannerH,
+                       style);
 }
 
 Canvas PaintTitleBanner(const std::string& fontPath) {

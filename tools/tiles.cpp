@@ -102,10 +102,11 @@ Rgb ShadeSphere(Vec3 n, Rgb albedo) {
     float fill = Clamp01(Dot(n, bounce)) * 0.18f;
     float rim = 0.5f + 0.5f * SmoothStep(0.0f, 0.55f, n.z);
     float specular = 0.95f * std::pow(Clamp01(Dot(n, glint)), 110.0f) +
-                 0.12f * std::pow(Clamp01(Dot(n, half)), 10.0f);
+                     0.12f * std::pow(Clamp01(Dot(n, half)), 10.0f);
     Rgb lin{ToLinear(albedo.r), ToLinear(albedo.g), ToLinear(albedo.b)};
     float k = (0.16f + 0.84f * diffuse + fill) * rim;
-    return {ToSrgb(lin.r * k + specular), ToSrgb(lin.g * k + specular), ToSrgb(lin.b * k + specular)};
+    return {ToSrgb(lin.r * k + specular), ToSrgb(lin.g * k + specular),
+            ToSrgb(lin.b * k + specular)};
 }
 
 // Renders a sphere with its outline into a tile; albedoAt gives the surface
