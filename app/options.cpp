@@ -60,6 +60,13 @@ std::string WalkOptions(int argc, char** argv, const option* table, Take take) {
     }
 }
 
+// A usage error wins over --help, and --help over --version.
+Outcome OutcomeOf(const std::string& error, bool help, bool version) {
+    if (!error.empty()) return Outcome::Usage;
+    if (help) return Outcome::Help;
+    return version ? Outcome::Version : Outcome::Run;
+}
+
 }  // namespace
 
 const char* VersionText() {
@@ -104,10 +111,7 @@ GameOptions ParseGameOptions(int argc, char** argv) {
     if (error.empty() && !o.replayFile.empty() && !o.recordFile.empty())
         error = "--record and --replay cannot go together";
     o.error = error;
-    o.outcome = !error.empty() ? Outcome::Usage
-                : help         ? Outcome::Help
-                : version      ? Outcome::Version
-                               : Outcome::Run;
+    o.outcome = OutcomeOf(error, help, version);
     return o;
 }
 
@@ -130,10 +134,7 @@ ReplayOptions ParseReplayOptions(int argc, char** argv) {
             o.scriptFile = argv[optind];
     }
     o.error = error;
-    o.outcome = !error.empty() ? Outcome::Usage
-                : help         ? Outcome::Help
-                : version      ? Outcome::Version
-                               : Outcome::Run;
+    o.outcome = OutcomeOf(error, help, version);
     return o;
 }
 

@@ -18,17 +18,6 @@ namespace {
 
 constexpr size_t FrameBytes = static_cast<size_t>(ScreenWidth) * ScreenHeight * sizeof(uint16_t);
 
-void MemcpyLoop(benchmark::State& state, size_t bytes) {
-    std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["bytes"] = static_cast<double>(bytes);
-}
-
 void ComposeLiveScene(benchmark::State& state) {
     Bench::FreshGame();
     Bench::SetUpFullBoard();
@@ -70,7 +59,7 @@ void ComposeReferenceSdl(benchmark::State& state) {
 }
 
 void CopyFrameMemcpy(benchmark::State& state) {
-    MemcpyLoop(state, FrameBytes);
+    Bench::MemcpyLoop(state, FrameBytes);
 }
 
 // The memory floor of a composed frame: memcpy of as many bytes as the frame stores.
@@ -79,7 +68,7 @@ void ComposeFloorMemcpy(benchmark::State& state) {
     Bench::SetUpFullBoard();
     const uint64_t bytes = Bench::BytesWritten(Bench::LiveFrameOps());
     Bench::EndGame();
-    MemcpyLoop(state, bytes);
+    Bench::MemcpyLoop(state, bytes);
 }
 
 // What every changed frame costs at the least: RGB565 widened to 32 bits, 640 x 480 pixels

@@ -70,14 +70,7 @@ void LinearFitSdl(benchmark::State& state) {
 
 // The yardstick at each size: memcpy of as many bytes as the window's pixels hold.
 void WindowMemcpy(benchmark::State& state) {
-    const size_t bytes = static_cast<size_t>(state.range(0)) * state.range(1) * 4;
-    std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    Bench::MemcpyLoop(state, static_cast<size_t>(state.range(0)) * state.range(1) * 4);
 }
 
 void DesktopSizes(benchmark::internal::Benchmark* b) {

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "model/mainm.h"
 #include "model/random.h"
@@ -178,6 +180,18 @@ uint64_t BytesWritten(const std::vector<DrawOp>& ops) {
             }
     }
     return pixels * sizeof(uint16_t);
+}
+
+// memcpy of bytes from one buffer to another, the yardstick of the speed goals.
+void MemcpyLoop(benchmark::State& state, size_t bytes) {
+    std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
 
 }  // namespace Bench

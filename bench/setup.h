@@ -1,6 +1,9 @@
 // setup.h -- what the benchmarks share: a headless game with the committed pictures, a full board
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,5 +42,9 @@ uint64_t BytesWritten(const std::vector<BenchSupport::DrawOp>& ops);
 // When the arguments make the benchmark program the probe of StartUpToFirstFrame: runs the
 // game's start-up and ends the process at its first flip. Otherwise returns at once.
 void RunFirstFrameProbeIfAsked(int argc, char** argv);
+
+// memcpy of that many bytes from one buffer to another in the benchmark's loop: the yardstick
+// of the speed goals.
+void MemcpyLoop(benchmark::State& state, size_t bytes);
 
 }  // namespace Bench
