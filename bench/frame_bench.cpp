@@ -2,7 +2,6 @@
 // conversion
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
 #include "bench/reference.h"

@@ -1,9 +1,6 @@
 // screen_bench.cpp -- showing frames at desktop sizes: changed, unchanged, SDL's linear fit, memcpy
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <vector>
-
 #include "bench/reference.h"
 #include "bench/setup.h"
 #include "platform/ddraw.h"
