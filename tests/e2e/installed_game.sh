@@ -14,10 +14,7 @@ printf '1234\n' >"$E2E_DIR/home2/.local/share/pelloran/hdat.dat"
 play_to_game_over() {
     local home=$1 best=$2
     GAME_ENV=(-u XDG_DATA_HOME "HOME=$home")
-    start_game
-    poll 15 "the game's window with its cursor" cursor-at 0 0
-    park_cursor
-    parked
+    show_game
     if [[ $best == 0 ]]; then
         poll 10 "the whole first frame" first-frame
     else

@@ -296,11 +296,63 @@ click() {
 }
 
 # The common opening: an X server, a fresh folder, the game, and its first frame with the cursor parked.
-open_game() {
-    start_xvfb
-    prepare_work
-    start_game
+# show_game [OPTIONS...]: starts the game and waits for its first frame, the cursor parked.
+show_game() {
+    start_game "$@"
     poll 15 "the game's window with its cursor" cursor-at 0 0
     park_cursor
     parked
+}
+
+open_game() {
+    start_xvfb
+    prepare_work
+    show_game
+}
+
+# select_ball CELL JSON: clicks the ball at CELL and waits until it is drawn enlarged; saves
+# that board.
+select_ball() {
+    move_to_cell "$1"
+    click 1
+    park_cursor
+    poll 10 "the ball at cell $1 selected" selected "$1" "$2"
+}
+
+# refuse_a_move BOARD: a random board seldom holds a cell that the selected ball cannot reach,
+# so this makes one: it moves balls onto both neighbours of an empty corner (six moves at the
+# most, BOARD kept up to date), then asks another ball to go into that corner and checks that
+# the move is refused: board unchanged, the ball still selected.
+refuse_a_move() {
+    local board=$1 step plan what from to
+    for step in 1 2 3 4 5 6; do
+        plan=$(check plan-block - "$board") || fail "no way to shut in a corner: $plan"
+        read -r what from to <<<"$plan"
+        if [[ $what == refuse ]]; then
+            log "corner $to is shut in; asking the ball at cell $from to go there"
+            select_ball "$from" "$E2E_DIR/selected.json"
+            move_to_cell "$to"
+            click 1
+            park_cursor
+            parked
+            stays 1 "the refused move: board unchanged, cell $from still selected" \
+                unchanged "$E2E_DIR/selected.json" "$from" >/dev/null
+            return 0
+        fi
+        log "step $step"
+        make_move "$from" "$to" "$board"
+    done
+    fail "no corner could be shut in within six moves"
+}
+
+# make_move FROM TO [BOARD]: selects the ball at FROM, sends it to the free cell TO and waits
+# for its arrival (BOARD, when given, becomes the board after the move).
+make_move() {
+    log "moving the ball at cell $1 to cell $2"
+    select_ball "$1" "$E2E_DIR/selected.json"
+    move_to_cell "$2"
+    click 1
+    park_cursor
+    poll 10 "the ball arrived at cell $2" after-move "$E2E_DIR/selected.json" "$1" "$2" ${3:+"$3"} \
+        >/dev/null
 }

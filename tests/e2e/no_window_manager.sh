@@ -4,10 +4,7 @@ source "$(dirname "$0")/lib.bash"
 prepare_work
 for E2E_SCREEN in 1920x1080 1280x720; do
     start_xvfb
-    start_game
-    poll 15 "the game's window with its cursor" cursor-at 0 0
-    park_cursor
-    parked
+    show_game
     geometry=$(game_window_geometry) || fail "no game window on $E2E_SCREEN"
     [[ $geometry == "$E2E_SCREEN+0+0" ]] || fail "the window is $geometry on a $E2E_SCREEN screen"
     poll 10 "the first frame, whole, at $E2E_SCREEN" first-frame "$E2E_DIR/start.json"
@@ -19,15 +16,7 @@ for E2E_SCREEN in 1920x1080 1280x720; do
     if [[ $E2E_SCREEN == 1280x720 ]]; then
         plan=$(check pick-move - "$E2E_DIR/start.json") || fail "no move to make: $plan"
         read -r FROM TO <<<"$plan"
-        log "moving the ball at cell $FROM to cell $TO"
-        move_to_cell "$FROM"
-        click 1
-        park_cursor
-        poll 10 "the ball at cell $FROM selected" selected "$FROM" "$E2E_DIR/selected.json"
-        move_to_cell "$TO"
-        click 1
-        park_cursor
-        poll 10 "the ball arrived at cell $TO" after-move "$E2E_DIR/selected.json" "$FROM" "$TO"
+        make_move "$FROM" "$TO"
     fi
     stop_all
 done

@@ -5,10 +5,7 @@ E2E_SCREEN=1920x1080
 start_xvfb
 start_window_manager
 prepare_work
-start_game
-poll 15 "the game's window with its cursor" cursor-at 0 0
-park_cursor
-parked
+show_game
 geometry=$(game_window_geometry) || fail "no game window"
 [[ $geometry == "1920x1080+0+0" ]] || fail "the full-screen window is $geometry"
 poll 10 "the first frame" first-frame "$E2E_DIR/start.json"
