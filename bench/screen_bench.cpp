@@ -13,15 +13,18 @@ namespace {
 
 // A flip chain whose two frames are the full-board frame and, when changed, its every pixel
 // inverted: each flip then shows a picture that differs from the one before everywhere.
+// Unchanged, both frames are drawn by the same calls, as the game draws an idle frame.
 void PrepareChain(bool changed) {
     Bench::SetUpFullBoard();
     Bench::ComposeLiveFrame();
     primarySurface->Flip(nullptr, DDFLIP_WAIT);
     Bench::ComposeLiveFrame();
-    uint16_t* pixels = backSurface->Pixels();
-    const size_t count = static_cast<size_t>(backSurface->PitchPixels()) * backSurface->Height();
-    if (changed)
+    if (changed) {
+        uint16_t* pixels = backSurface->Pixels();
+        const size_t count =
+            static_cast<size_t>(backSurface->PitchPixels()) * backSurface->Height();
         for (size_t i = 0; i < count; ++i) pixels[i] = static_cast<uint16_t>(~pixels[i]);
+    }
     primarySurface->Flip(nullptr, DDFLIP_WAIT);
 }
 

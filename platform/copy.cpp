@@ -180,7 +180,18 @@ Scaled& ScaledOf(const DirectDrawSurface7& src, const RECT& s, SourceView view, 
 
 // Asking for them counts as the change they are asked for.
 uint16_t* DestinationPixels(DirectDrawSurface7& dst) {
-    return dst.Pixels();
+    return Platform::SurfaceAccess::DrawingPixels(dst);
+}
+
+Clip ClipOf(const DirectDrawSurface7& dst, const Area& d) {
+    Clip c;
+    c.left = static_cast<int32_t>(std::max<int64_t>(d.left, 0));
+    c.top = static_cast<int32_t>(std::max<int64_t>(d.top, 0));
+    c.right = static_cast<int32_t>(std::min<int64_t>(d.right, dst.Width()));
+    c.bottom = static_cast<int32_t>(std::min<int64_t>(d.bottom, dst.Height()));
+    c.offsetX = c.left - d.left;
+    c.offsetY = c.top - d.top;
+    return c;
 }
 
 void CopyUnscaled(DirectDrawSurface7& dst, const Clip& c, SourceView src, bool keyed,
@@ -264,37 +275,60 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurf
     if (d.left >= d.right || d.top >= d.bottom) return DDERR_INVALIDRECT;
     if (keyed && !src.HasColorKey()) return DDERR_NOCOLORKEY;
 
-    Clip c;
-    c.left = static_cast<int32_t>(std::max<int64_t>(d.left, 0));
-    c.top = static_cast<int32_t>(std::max<int64_t>(d.top, 0));
-    c.right = static_cast<int32_t>(std::min<int64_t>(d.right, dst.Width()));
-    c.bottom = static_cast<int32_t>(std::min<int64_t>(d.bottom, dst.Height()));
+    const Clip c = ClipOf(dst, d);
     if (c.left >= c.right || c.top >= c.bottom) return DD_OK;  // wholly off the surface
-    c.offsetX = c.left - d.left;
-    c.offsetY = c.top - d.top;
 
     const int64_t srcW = s.right - s.left, srcH = s.bottom - s.top;
     const int64_t dstW = d.right - d.left, dstH = d.bottom - d.top;
-    const bool scaled = srcW != dstW || srcH != dstH;
-    const uint16_t key = src.ColorKey();
-    const int64_t srcPitch = src.PitchPixels();
-    SourceView view{src.Pixels() + s.top * srcPitch + s.left, srcPitch};
-
     // A copy within one surface reads from a snapshot of its source rectangle, so that
     // overlapping rectangles copy what was there before. Nothing is remembered about it.
     if (&src == &dst) {
+        const int64_t srcPitch = src.PitchPixels();
+        const uint16_t* from = dst.Pixels() + s.top * srcPitch + s.left;
         std::vector<uint16_t> snapshot(static_cast<size_t>(srcW * srcH));
         for (int64_t y = 0; y < srcH; ++y)
-            std::memcpy(&snapshot[static_cast<size_t>(y * srcW)], view.pixels + y * view.pitch,
+            std::memcpy(&snapshot[static_cast<size_t>(y * srcW)], from + y * srcPitch,
                         static_cast<size_t>(srcW) * sizeof(uint16_t));
-        view = SourceView{snapshot.data(), srcW};
-        if (scaled)
-            CopyStretched(dst, c, view, srcW, srcH, dstW, dstH, keyed, key);
+        const SourceView view{snapshot.data(), srcW};
+        if (srcW != dstW || srcH != dstH)
+            CopyStretched(dst, c, view, srcW, srcH, dstW, dstH, keyed, src.ColorKey());
         else
-            CopyUnscaled(dst, c, view, keyed, key);
+            CopyUnscaled(dst, c, view, keyed, src.ColorKey());
         return DD_OK;
     }
 
+    Platform::DrawCall call;
+    call.keyed = keyed;
+    call.source = &src;
+    call.sourceGeneration = Platform::SurfaceAccess::Generation(src);
+    call.sourceLeft = s.left;
+    call.sourceTop = s.top;
+    call.sourceRight = s.right;
+    call.sourceBottom = s.bottom;
+    call.left = d.left;
+    call.top = d.top;
+    call.right = d.right;
+    call.bottom = d.bottom;
+    const bool coversAll =
+        !keyed && c.left == 0 && c.top == 0 && c.right == dst.Width() && c.bottom == dst.Height();
+    if (!Platform::SkipRepeatedCall(dst, call, coversAll)) Platform::RunCopy(dst, call);
+    return DD_OK;
+}
+
+}  // namespace
+
+// A checked copy from another surface, clipped to a part of dst.
+void Platform::RunCopy(DirectDrawSurface7& dst, const DrawCall& call) {
+    const DirectDrawSurface7& src = *call.source;
+    const RECT s{call.sourceLeft, call.sourceTop, call.sourceRight, call.sourceBottom};
+    const Area d{call.left, call.top, call.right, call.bottom};
+    const Clip c = ClipOf(dst, d);
+    const int64_t srcW = s.right - s.left, srcH = s.bottom - s.top;
+    const int64_t dstW = d.right - d.left, dstH = d.bottom - d.top;
+    const bool scaled = srcW != dstW || srcH != dstH, keyed = call.keyed;
+    const uint16_t key = src.ColorKey();
+    const int64_t srcPitch = src.PitchPixels();
+    const SourceView view{src.Pixels() + s.top * srcPitch + s.left, srcPitch};
     if (!scaled) {
         if (keyed && srcW * srcH <= CachedLargest)
             CopyShape(dst, c, ShapeOf(src, s, view), key);
@@ -314,10 +348,7 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurf
     } else {
         CopyStretched(dst, c, view, srcW, srcH, dstW, dstH, keyed, key);
     }
-    return DD_OK;
 }
-
-}  // namespace
 
 int32_t DirectDrawSurface7::Blt(const RECT& destRect, DirectDrawSurface7* src, const RECT& srcRect,
                                 int32_t flags) {

@@ -15,6 +15,7 @@ struct SurfaceFree {
 };
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceFree>;
 struct SurfaceAccess;  // what only the platform may do with a surface (internal.h)
+struct Recipe;         // how a surface's pixels came about (internal.h)
 }  // namespace Platform
 
 // Rectangles: left, top, right, bottom; right and bottom exclusive.
@@ -119,7 +120,11 @@ class DirectDrawSurface7 {
 
   private:
     friend struct Platform::SurfaceAccess;
-    void Touch();  // the pixels or the key may have changed: a new generation
+    // The pixels or the key may change: whatever waits to read this surface reads it first,
+    // and the surface takes a new generation.
+    void Touch();
+    // The pixels change in a way no recipe records.
+    void Scribble();
 
     Platform::SurfaceHandle surface_;
     bool primary_ = false;
@@ -131,6 +136,7 @@ class DirectDrawSurface7 {
     // SetPixel, the writable Pixels(), the flip); never the same for two versions of any two
     // surfaces, so what a copy finds out about a source holds while it stays the same.
     uint64_t generation_ = 0;
+    std::unique_ptr<Platform::Recipe> recipe_;  // goes with the pixels at a flip
     std::unique_ptr<DirectDrawSurface7> back_;
 };
 

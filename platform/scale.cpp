@@ -68,9 +68,10 @@ void WidenRow(uint32_t* out, const uint32_t* in, int32_t width, int32_t factor) 
 
 }  // namespace
 
-void FindChanges(const DirectDrawSurface7& picture, std::vector<uint16_t>& shown,
-                 std::vector<PictureRect>& changes) {
+int32_t FindChanges(const DirectDrawSurface7& picture, std::vector<uint16_t>& shown,
+                    std::vector<PictureRect>& changes, const std::vector<uint8_t>* onlyRows) {
     changes.clear();
+    int32_t compared = 0;
     const int32_t width = picture.Width(), height = picture.Height();
     const uint16_t* in = picture.Pixels();
     const int64_t pitch = picture.PitchPixels();
@@ -79,9 +80,9 @@ void FindChanges(const DirectDrawSurface7& picture, std::vector<uint16_t>& shown
     for (int32_t y = 0; y < height; ++y) {
         const uint16_t* row = in + y * pitch;
         uint16_t* kept = shown.data() + static_cast<int64_t>(y) * width;
-        const bool same =
-            std::memcmp(row, kept, static_cast<size_t>(width) * sizeof(uint16_t)) == 0;
-        if (same) {
+        const bool looked = !onlyRows || (*onlyRows)[static_cast<size_t>(y)];
+        compared += looked ? 1 : 0;
+        if (!looked || std::memcmp(row, kept, static_cast<size_t>(width) * sizeof(uint16_t)) == 0) {
             if (open) changes.push_back(band);
             open = false;
             continue;
@@ -108,6 +109,7 @@ void FindChanges(const DirectDrawSurface7& picture, std::vector<uint16_t>& shown
         all.bottom = changes.back().bottom;
         changes.assign(1, all);
     }
+    return compared;
 }
 
 void ScaleRect(uint32_t* out, int64_t outPitch, const uint16_t* in, int64_t inPitch, int32_t width,

@@ -16,8 +16,11 @@ namespace {
 struct Screen {
     bool up = false;  // between StartScreen and StopScreen
     bool vsync = false;
-    int32_t width = 0, height = 0;        // the display mode's picture
-    std::vector<uint16_t> shown;          // what the screen shows
+    int32_t width = 0, height = 0;  // the display mode's picture
+    std::vector<uint16_t> shown;    // what the screen shows
+    bool shownKnown = false;        // how it was drawn, for the next picture
+    std::vector<DrawCall> shownCalls;
+    std::vector<uint8_t> rowsToCompare;
     bool whole = false;                   // the screen shows all of it, and black around it
     int32_t outWidth = 0, outHeight = 0;  // the output the picture's place was worked out for
     ScreenProbe::PictureArea area;
@@ -28,6 +31,7 @@ struct Screen {
     std::vector<uint32_t> scratch;
     std::vector<SDL_Rect> rects;
     uint64_t sent = 0;
+    uint64_t rowsCompared = 0;
 };
 
 Screen screen;
@@ -151,7 +155,15 @@ bool SendChanges() {
 // The picture's changes reach the screen; sent says whether anything changed.
 bool SendPicture(const DirectDrawSurface7& picture, bool& sent) {
     sent = false;
-    FindChanges(picture, screen.shown, screen.changes);
+    // Drawn by the same calls as what the screen shows, a row can differ only where the calls
+    // that differ drew.
+    const Recipe& recipe = SurfaceAccess::RecipeOf(picture);
+    const bool onlySome = RowsThatMayDiffer(recipe, screen.shownKnown, screen.shownCalls,
+                                            screen.height, screen.rowsToCompare);
+    screen.rowsCompared += static_cast<uint64_t>(FindChanges(
+        picture, screen.shown, screen.changes, onlySome ? &screen.rowsToCompare : nullptr));
+    screen.shownKnown = recipe.known;
+    screen.shownCalls = recipe.calls;
     if (screen.primary == &picture) screen.drawingPending = false;
     if (screen.whole && screen.changes.empty()) return true;
     sent = true;
@@ -168,6 +180,7 @@ void StartScreen(int32_t width, int32_t height) {
     screen.width = width;
     screen.height = height;
     screen.shown.assign(static_cast<size_t>(width) * height, 0);
+    screen.shownKnown = false;
     screen.whole = false;
     screen.outWidth = screen.outHeight = 0;
     screen.drawingPending = screen.repaintPending = false;
@@ -272,6 +285,10 @@ PictureArea CurrentPictureArea() {
 
 uint64_t PicturesSent() {
     return Platform::screen.sent;
+}
+
+uint64_t RowsCompared() {
+    return Platform::screen.rowsCompared;
 }
 
 }  // namespace ScreenProbe

@@ -33,12 +33,14 @@ DirectDrawSurface7::DirectDrawSurface7(int32_t width, int32_t height, bool prima
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565));
     if (!surface_) Platform::SdlFailure("CreateSurface", "SDL_CreateRGBSurfaceWithFormat");
     std::memset(surface_->pixels, 0, static_cast<size_t>(surface_->pitch) * surface_->h);
+    recipe_ = std::make_unique<Platform::Recipe>();
     Touch();
     if (primary) back_ = std::make_unique<DirectDrawSurface7>(width, height, false);
 }
 
 DirectDrawSurface7::~DirectDrawSurface7() {
     if (primary_) Platform::ForgetPrimary(*this);
+    Platform::ForgetRecipe(*this);
 }
 
 namespace Platform {
@@ -48,11 +50,12 @@ void SurfaceFree::operator()(SDL_Surface* surface) const {
 }
 
 const SDL_Surface& SurfaceAccess::Read(const DirectDrawSurface7& surface) {
+    CatchUp(surface);
     return *surface.surface_;
 }
 
 SDL_Surface& SurfaceAccess::Write(DirectDrawSurface7& surface) {
-    surface.Touch();
+    surface.Scribble();
     return *surface.surface_;
 }
 
@@ -61,9 +64,25 @@ uint64_t SurfaceAccess::Generation(const DirectDrawSurface7& surface) {
 }
 
 void SurfaceAccess::SwapPixels(DirectDrawSurface7& a, DirectDrawSurface7& b) {
+    CatchUp(a);
+    CatchUp(b);
     std::swap(a.surface_, b.surface_);
+    std::swap(a.recipe_, b.recipe_);
     a.Touch();
     b.Touch();
+}
+
+uint16_t* SurfaceAccess::DrawingPixels(DirectDrawSurface7& surface) {
+    surface.Touch();
+    return static_cast<uint16_t*>(surface.surface_->pixels);
+}
+
+void SurfaceAccess::NewGeneration(DirectDrawSurface7& surface) {
+    surface.Touch();
+}
+
+Recipe& SurfaceAccess::RecipeOf(const DirectDrawSurface7& surface) {
+    return *surface.recipe_;
 }
 
 }  // namespace Platform
@@ -87,10 +106,11 @@ void DirectDrawSurface7::SetPixel(int32_t x, int32_t y, uint16_t value) {
 
 // Whoever asks for writable pixels is taken to write them.
 uint16_t* DirectDrawSurface7::Pixels() {
-    Touch();
+    Scribble();
     return static_cast<uint16_t*>(surface_->pixels);
 }
 const uint16_t* DirectDrawSurface7::Pixels() const {
+    Platform::CatchUp(*this);
     return static_cast<const uint16_t*>(surface_->pixels);
 }
 int32_t DirectDrawSurface7::PitchPixels() const {
@@ -107,7 +127,15 @@ bool DirectDrawSurface7::IsPrimary() const {
 }
 
 void DirectDrawSurface7::Touch() {
+    Platform::CatchUpOthers(this);
     generation_ = ++lastGeneration;
+}
+
+void DirectDrawSurface7::Scribble() {
+    Platform::CatchUp(*this);
+    Touch();
+    recipe_->known = false;
+    recipe_->calls.clear();
 }
 
 // The key is a pixel value of the surface's own format; only a single colour (low equal
@@ -142,25 +170,40 @@ void DirectDrawSurface7::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     Platform::CheckFault("DrawBox", this);
     const int32_t left = std::min(x1, x2), right = std::max(x1, x2);
     const int32_t top = std::min(y1, y2), bottom = std::max(y1, y2);
-    const int32_t cl = std::max(left, 0), cr = std::min(right, Width());
-    const int32_t ct = std::max(top, 0), cb = std::min(bottom, Height());
-    if (cl < cr && ct < cb) {
-        const uint16_t fill = MapColour(fillColour_);
-        const uint16_t fore = MapColour(foreColour_);
-        uint16_t* pixels = Pixels();
-        const int32_t pitch = PitchPixels();
-        for (int32_t y = ct; y < cb; ++y) {
-            uint16_t* row = pixels + static_cast<size_t>(y) * pitch;
-            if (y == top || y == bottom - 1) {
-                Platform::FillRow(row + cl, cr - cl, fore);
-                continue;
-            }
-            Platform::FillRow(row + cl, cr - cl, fill);
-            if (left == cl) row[left] = fore;
-            if (right == cr) row[right - 1] = fore;
-        }
+    const bool onSurface = std::max(left, 0) < std::min(right, Width()) &&
+                           std::max(top, 0) < std::min(bottom, Height());
+    if (onSurface) {
+        Platform::DrawCall call;
+        call.kind = Platform::DrawCall::Kind::Box;
+        call.fill = MapColour(fillColour_);
+        call.fore = MapColour(foreColour_);
+        call.left = left;
+        call.top = top;
+        call.right = right;
+        call.bottom = bottom;
+        const bool coversAll = left <= 0 && top <= 0 && right >= Width() && bottom >= Height();
+        if (!Platform::SkipRepeatedCall(*this, call, coversAll)) Platform::RunBox(*this, call);
     }
     Platform::PresentIfPrimary(*this, "DrawBox", true);
+}
+
+void Platform::RunBox(DirectDrawSurface7& dst, const DrawCall& call) {
+    const auto left = static_cast<int32_t>(call.left), right = static_cast<int32_t>(call.right);
+    const auto top = static_cast<int32_t>(call.top), bottom = static_cast<int32_t>(call.bottom);
+    const int32_t cl = std::max(left, 0), cr = std::min(right, dst.Width());
+    const int32_t ct = std::max(top, 0), cb = std::min(bottom, dst.Height());
+    uint16_t* pixels = SurfaceAccess::DrawingPixels(dst);
+    const int32_t pitch = dst.PitchPixels();
+    for (int32_t y = ct; y < cb; ++y) {
+        uint16_t* row = pixels + static_cast<size_t>(y) * pitch;
+        if (y == top || y == bottom - 1) {
+            FillRow(row + cl, cr - cl, call.fore);
+            continue;
+        }
+        FillRow(row + cl, cr - cl, call.fill);
+        if (left == cl) row[left] = call.fore;
+        if (right == cr) row[right - 1] = call.fore;
+    }
 }
 
 void DirectDrawSurface7::Flip(DirectDrawSurface7* targetOverride, int32_t flags) {

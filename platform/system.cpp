@@ -143,6 +143,7 @@ void Reset() {
     Platform::ResetInput();
     SetGameFolders({});
     Platform::ResetPacing();
+    Platform::ResetRecipes();
     hooks = Hooks{};
 }
 

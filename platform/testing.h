@@ -31,6 +31,9 @@ void ClearSounds();
 void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook);
 uint64_t FlipCount();
 uint64_t EventCount();  // calls of DoEvents
+// Drawing calls (copies and boxes) that ran: a frame drawn again exactly as the one before
+// runs none.
+uint64_t DrawingCallsRun();
 // Called at the start of every surface, display and mouse operation with its
 // name ("Blt", "Flip", "CreateSurface", ...); a hook that throws PelloranError
 // simulates a failing display (a lost device).
@@ -109,6 +112,8 @@ bool LockedToDisplay();
 // call, or the fake clock, on).
 std::vector<int64_t> TakePresentTimes();
 uint64_t PicturesSent();
+// Rows of pictures compared with what the screen shows, since Headless::Reset.
+uint64_t RowsCompared();
 // Called with the clock's time after every picture sent to the screen.
 void SetPictureHook(std::function<void(int64_t time)> hook);
 // The window's own pixel at (x, y) as 0xRRGGBB; false when the screen is not the window's pixels.
