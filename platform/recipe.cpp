@@ -51,11 +51,10 @@ void Append(Recipe& r, const DrawCall& call) {
 }  // namespace
 
 bool SkipRepeatedCall(DirectDrawSurface7& dst, const DrawCall& call, bool coversAll) {
-    // First, so that whatever waits to read dst reads it as it is now; and a call that waits
-    // never reads a surface that itself waits, so catching one up never finds the other
-    // half drawn.
+    // First, so that whatever waits to read dst reads it as it is now. (A call that matches
+    // reads a source unchanged since that source was last read, and reading brings a surface
+    // up to date: so no skipped call ever reads a surface that has calls to catch up on.)
     SurfaceAccess::NewGeneration(dst);
-    if (call.source) CatchUp(*call.source);
     Recipe& r = SurfaceAccess::RecipeOf(dst);
     // What is drawn onto the screen's own surface goes out at once, so it always runs.
     if (!dst.IsPrimary()) {
