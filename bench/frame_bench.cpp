@@ -17,14 +17,31 @@ namespace {
 
 constexpr size_t FrameBytes = static_cast<size_t>(ScreenWidth) * ScreenHeight * sizeof(uint16_t);
 
+// Every call run: the back buffer is written behind the calls' back first, so the frame is
+// no repeat of the one before.
 void ComposeLiveScene(benchmark::State& state) {
     Bench::FreshGame();
     Bench::SetUpFullBoard();
     for (auto _ : state) {
+        backSurface->SetPixel(0, 0, 0);
         Bench::ComposeLiveFrame();
         benchmark::ClobberMemory();
     }
     state.counters["bytes"] = static_cast<double>(Bench::BytesWritten(Bench::LiveFrameOps()));
+    Bench::EndGame();
+}
+
+// The same frame drawn again, as in idle play: its calls are recognised, none is run.
+void ComposeRepeatedFrame(benchmark::State& state) {
+    Bench::FreshGame();
+    Bench::SetUpFullBoard();
+    Bench::ComposeLiveFrame();
+    const uint64_t run = Headless::DrawingCallsRun();
+    for (auto _ : state) {
+        Bench::ComposeLiveFrame();
+        benchmark::ClobberMemory();
+    }
+    if (Headless::DrawingCallsRun() != run) state.SkipWithError("the repeated frame ran calls");
     Bench::EndGame();
 }
 
@@ -95,6 +112,7 @@ void ConvertFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ComposeLiveScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComposeRepeatedFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComposeReferenceSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyFrameMemcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComposeFloorMemcpy)->Unit(benchmark::kMicrosecond);

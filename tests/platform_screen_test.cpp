@@ -130,6 +130,41 @@ TEST_F(ScreenTest, AnUnchangedFrameIsNotSentAndAnExposedWindowIsRepainted) {
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
 }
 
+TEST_F(ScreenTest, AFrameDrawnAgainCostsNothingAndAMovedSpriteComparesOnlyItsRows) {
+    InitDirectX();
+    DirectDrawSurface7 backdrop(64, 48, false), sprite(16, 16, false);
+    backdrop.SetFillColor(0xFF0000);
+    backdrop.SetForeColor(0xFF0000);
+    backdrop.DrawBox(0, 0, 64, 48);
+    sprite.SetColorKey(DDCKEY_SRCBLT, DDCOLORKEY{0, 0});
+    sprite.SetFillColor(0x0000FF);
+    sprite.DrawBox(2, 2, 14, 14);
+    // As the game draws a frame: the backdrop over everything, sprites, the cursor last.
+    const auto frame = [&](int32_t x, int32_t y) {
+        backSurface->Blt(RECT{0, 0, 640, 480}, &backdrop, RECT{0, 0, 64, 48}, DDBLT_WAIT);
+        for (int32_t i = 0; i < 20; ++i)
+            backSurface->BltFast(30 * i, 200, &sprite, RECT{0, 0, 16, 16}, DDBLTFAST_SRCCOLORKEY);
+        backSurface->BltFast(x, y, &sprite, RECT{0, 0, 16, 16}, DDBLTFAST_SRCCOLORKEY);
+        primarySurface->Flip(nullptr, DDFLIP_WAIT);
+    };
+    frame(100, 100);
+    frame(100, 100);  // both buffers hold it now
+    const uint64_t run = Headless::DrawingCallsRun(), rows = ScreenProbe::RowsCompared(),
+                   sent = ScreenProbe::PicturesSent();
+    for (int n = 0; n < 10; ++n) frame(100, 100);
+    EXPECT_EQ(Headless::DrawingCallsRun(), run);
+    EXPECT_EQ(ScreenProbe::RowsCompared(), rows);
+    EXPECT_EQ(ScreenProbe::PicturesSent(), sent);
+
+    // The sprite's rows where it was and where it is now.
+    frame(300, 350);
+    EXPECT_EQ(ScreenProbe::RowsCompared() - rows, 32u);
+    EXPECT_EQ(ScreenProbe::PicturesSent(), sent + 1);
+    EXPECT_EQ(Shown(308, 358), 0xFF0000u);
+    EXPECT_EQ(Shown(108, 108), 0x0000FFu);
+    EXPECT_EQ(Shown(8, 208), 0xFF0000u);
+}
+
 TEST_F(ScreenTest, DrawingOntoTheScreenGoesOutAtMostOncePerFrameAndBeforeEveryWait) {
     InitDirectX();
     SurfacePtr green = std::make_unique<DirectDrawSurface7>(8, 8, false);
