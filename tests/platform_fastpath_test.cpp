@@ -314,19 +314,21 @@ TEST_F(FastPathTest, FramesDrawnAgainMatchThePlainModel) {
         };
         if (layerTurn == 1)
             for (size_t i = 0; i < layerSteps; ++i) layerStep(i);
+        // Now and then the layer goes away while the back buffer has yet to read it.
+        const size_t replaceAt = rng() % 30 == 0 ? rng() % backSteps : backSteps;
         for (size_t i = 0; i < backSteps; ++i) {
             backStep(i);
             if (layerTurn == 2 && i < layerSteps) layerStep(i);
+            if (i == replaceAt) {
+                layer.reset();
+                layer = std::make_unique<Surface>(LayerW, LayerH, false);
+                std::fill(layerModel.begin(), layerModel.end(), 0);
+            }
         }
         if (layerTurn == 2)
             for (size_t i = backSteps; i < layerSteps; ++i) layerStep(i);
         if (layerTurn == 3)
             for (size_t i = 0; i < layerSteps; ++i) layerStep(i);
-        // A layer going away while the back buffer has yet to read it.
-        if (rng() % 40 == 0) {
-            layer = std::make_unique<Surface>(LayerW, LayerH, false);
-            std::fill(layerModel.begin(), layerModel.end(), 0);
-        }
         primary.Flip(nullptr, DDFLIP_WAIT);
         std::swap(front, backModel);
         ASSERT_EQ(Dump(primary), front) << "frame " << frame;
