@@ -110,7 +110,7 @@ uint16_t* DirectDrawSurface7::Pixels() {
     return static_cast<uint16_t*>(surface_->pixels);
 }
 const uint16_t* DirectDrawSurface7::Pixels() const {
-    Platform::CatchUp(*this);
+    if (recipe_->repeated != 0) Platform::CatchUp(*this);
     return static_cast<const uint16_t*>(surface_->pixels);
 }
 int32_t DirectDrawSurface7::PitchPixels() const {
