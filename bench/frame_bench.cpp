@@ -1,7 +1,8 @@
-// frame_bench.cpp -- composing a full-board frame, the plain-SDL anchor, the memory floor,
+// frame_bench.cpp -- composing a full-board frame, the plain-SDL anchor, the memory floors,
 // conversion
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <vector>
 
 #include "bench/reference.h"
@@ -109,6 +110,20 @@ void ConvertFrame(benchmark::State& state) {
     Bench::EndGame();
 }
 
+// The memory floor of the conversion: its 1.2 MB written from the 614 KB frame by memcpy, the
+// frame copied into each half of a buffer as large as the converted frame. When the
+// conversion costs about this much it waits on memory, not on its arithmetic.
+void WidenFrameFloorMemcpy(benchmark::State& state) {
+    std::vector<uint8_t> from(FrameBytes, 0x5A), to(2 * FrameBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), FrameBytes);
+        std::memcpy(to.data() + FrameBytes, from.data(), FrameBytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FrameBytes));
+}
+
 }  // namespace
 
 BENCHMARK(ComposeLiveScene)->Unit(benchmark::kMicrosecond);
@@ -117,3 +132,4 @@ BENCHMARK(ComposeReferenceSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyFrameMemcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComposeFloorMemcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ConvertFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WidenFrameFloorMemcpy)->Unit(benchmark::kMicrosecond);

@@ -71,6 +71,55 @@ __attribute__((target("avx2"))) void ConvertRowAvx2(uint32_t* out, const uint16_
     }
     for (; x < width; ++x) out[x] = ArgbOf565(in[x]);
 }
+
+// Thirty-two pixels at a time with fewer steps than above, as the whole frame costs more in
+// arithmetic than in memory at this width. The pixels are loaded in the order
+// 0-3, 16-19, 4-7, 20-23, ... so that the in-lane unpacking gives 0-15 and 16-31 in order.
+// Low half: green from the multiplication, then blue's five bits at the top, copied again
+// five below, so that the funnel shift by eight takes green low and blue high. High half:
+// alpha's ones shifted in over the red byte, red's top three bits put in its three lowest.
+#define PELLORAN_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi2")))
+
+PELLORAN_AVX512_TARGET inline void Widen32(__m512i p, __m512i& first, __m512i& second) {
+    const __m512i green = _mm512_mulhi_epu16(_mm512_and_si512(p, _mm512_set1_epi16(0x07E0)),
+                                             _mm512_set1_epi16(GreenFactor));
+    const __m512i blueHigh = _mm512_shldi_epi16(p, _mm512_slli_epi16(p, 11), 11);
+    const __m512i low = _mm512_shldi_epi16(green, blueHigh, 8);
+    const __m512i redAlpha = _mm512_shrdi_epi16(p, _mm512_set1_epi16(-1), 8);
+    const __m512i high = _mm512_ternarylogic_epi32(
+        redAlpha, _mm512_srli_epi16(p, 13), _mm512_set1_epi16(static_cast<short>(0xFFF8)), 0xE4);
+    first = _mm512_unpacklo_epi16(low, high);
+    second = _mm512_unpackhi_epi16(low, high);
+}
+
+// The zero-masked form with every lane kept: the plain one warns falsely in GCC 12.
+PELLORAN_AVX512_TARGET inline __m512i InPairOrder(__m512i p) {
+    return _mm512_maskz_permutexvar_epi64(0xFF, _mm512_set_epi64(7, 3, 6, 2, 5, 1, 4, 0), p);
+}
+
+// Up to 32 pixels through masks, for the ragged ends of a row.
+PELLORAN_AVX512_TARGET inline void ConvertSome32(uint32_t* out, const uint16_t* in, int64_t n) {
+    const __mmask32 keep = n >= 32 ? ~0u : (1u << n) - 1;
+    __m512i first, second;
+    Widen32(InPairOrder(_mm512_maskz_loadu_epi16(keep, in)), first, second);
+    _mm512_mask_storeu_epi32(out, static_cast<__mmask16>(keep), first);
+    _mm512_mask_storeu_epi32(out + 16, static_cast<__mmask16>(keep >> 16), second);
+}
+
+// The stores are kept to whole cache lines: a row is begun with as many pixels as reach the
+// next 64-byte boundary.
+PELLORAN_AVX512_TARGET void ConvertRowAvx512(uint32_t* out, const uint16_t* in, int64_t width) {
+    const int64_t toLine = static_cast<int64_t>((-reinterpret_cast<uintptr_t>(out) & 63) / 4);
+    int64_t x = toLine < width ? toLine : width;
+    if (x > 0) ConvertSome32(out, in, x);
+    for (; x + 32 <= width; x += 32) {
+        __m512i first, second;
+        Widen32(InPairOrder(_mm512_loadu_si512(in + x)), first, second);
+        _mm512_store_si512(out + x, first);
+        _mm512_store_si512(out + x + 16, second);
+    }
+    if (x < width) ConvertSome32(out + x, in + x, width - x);
+}
 #endif
 
 }  // namespace
@@ -80,35 +129,64 @@ uint32_t ArgbOf565(uint16_t p) {
     return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
-void ConvertRow(uint32_t* out, const uint16_t* in, int64_t width) {
+namespace {
+
+void ConvertRowScalar(uint32_t* out, const uint16_t* in, int64_t width) {
+    for (int64_t x = 0; x < width; ++x) out[x] = ArgbOf565(in[x]);
+}
+
+using RowConverter = void (*)(uint32_t* out, const uint16_t* in, int64_t width);
+
+// Every way this machine has of converting a row, fastest first; the last is the formula.
+std::vector<RowConverter> UsableConverters() {
+    std::vector<RowConverter> ways;
 #if defined(PELLORAN_AVX2)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) return ConvertRowAvx2(out, in, width);
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi2"))
+        ways.push_back(ConvertRowAvx512);
+    if (__builtin_cpu_supports("avx2")) ways.push_back(ConvertRowAvx2);
 #endif
 #if defined(__SSE2__)
-    ConvertRowSse2(out, in, width);
-#else
-    for (int64_t x = 0; x < width; ++x) out[x] = ArgbOf565(in[x]);
+    ways.push_back(ConvertRowSse2);
 #endif
+    ways.push_back(ConvertRowScalar);
+    return ways;
+}
+
+// Every value, then every short row at every place in a cache line, with a guard pixel on
+// each side that must stay untouched.
+bool ConverterIsExact(RowConverter convert) {
+    std::vector<uint16_t> all(65536);
+    for (size_t p = 0; p < all.size(); ++p) all[p] = static_cast<uint16_t>(p);
+    std::vector<uint32_t> wide(all.size());
+    convert(wide.data(), all.data(), static_cast<int64_t>(all.size()));
+    for (size_t p = 0; p < all.size(); ++p)
+        if (wide[p] != ArgbOf565(all[p])) return false;
+    constexpr uint32_t Guard = 0x12345678;
+    for (int64_t n = 1; n <= 80; ++n)
+        for (int64_t place = 0; place < 16; ++place) {
+            std::vector<uint32_t> row(static_cast<size_t>(place + n + 2), Guard);
+            const uint16_t* from = all.data() + 701 * n + place;
+            convert(row.data() + 1 + place, from, n);
+            for (int64_t x = 0; x < n; ++x)
+                if (row[static_cast<size_t>(1 + place + x)] != ArgbOf565(from[x])) return false;
+            if (row[static_cast<size_t>(place)] != Guard) return false;
+            if (row.back() != Guard) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+void ConvertRow(uint32_t* out, const uint16_t* in, int64_t width) {
+    static const RowConverter fastest = UsableConverters().front();
+    fastest(out, in, width);
 }
 
 }  // namespace Platform
 
 bool FrameConversionIsExact() {
-    std::vector<uint16_t> all(65536);
-    for (size_t p = 0; p < all.size(); ++p) all[p] = static_cast<uint16_t>(p);
-    std::vector<uint32_t> wide(all.size());
-    Platform::ConvertRow(wide.data(), all.data(), static_cast<int64_t>(all.size()));
-    for (size_t p = 0; p < all.size(); ++p)
-        if (wide[p] != Platform::ArgbOf565(all[p])) return false;
-    for (int64_t n = 1; n <= 40; ++n) {
-        std::vector<uint32_t> row(static_cast<size_t>(n) + 1, 0);
-        Platform::ConvertRow(row.data(), all.data() + 1000 * n, n);
-        for (int64_t x = 0; x < n; ++x)
-            if (row[static_cast<size_t>(x)] !=
-                Platform::ArgbOf565(all[static_cast<size_t>(1000 * n + x)]))
-                return false;
-        if (row[static_cast<size_t>(n)] != 0) return false;
-    }
+    for (const Platform::RowConverter convert : Platform::UsableConverters())
+        if (!Platform::ConverterIsExact(convert)) return false;
     return true;
 }

@@ -115,6 +115,9 @@ int32_t FindChanges(const DirectDrawSurface7& picture, std::vector<uint16_t>& sh
 void ScaleRect(uint32_t* out, int64_t outPitch, const uint16_t* in, int64_t inPitch, int32_t width,
                int32_t height, int32_t factor, std::vector<uint32_t>& scratch) {
     const int64_t outRow = static_cast<int64_t>(width) * factor;
+    // Rows that follow one another without a gap in both are converted as one long row.
+    if (factor == 1 && outPitch == width && inPitch == width)
+        return ConvertRow(out, in, static_cast<int64_t>(width) * height);
     if (factor > 1 && scratch.size() < static_cast<size_t>(width)) scratch.resize(width);
     for (int32_t y = 0; y < height; ++y) {
         uint32_t* first = out + static_cast<int64_t>(y) * factor * outPitch;

@@ -123,8 +123,9 @@ void SpoilScreen();
 
 }  // namespace ScreenProbe
 
-// Whether the fast conversion of frames to 32 bits agrees with the pixel formula on every
-// RGB565 value, at every row length up to 40 (which exercises each tail).
+// Whether every way this machine has of converting frames to 32 bits agrees with the pixel
+// formula on every RGB565 value, and at every row length up to 80 at every place in a cache
+// line (which exercises each ragged end) without writing outside the row.
 bool FrameConversionIsExact();
 
 // Frames as pictures, for the golden frame, the asset checks and the README screenshot.
