@@ -72,8 +72,8 @@ __attribute__((target("avx2"))) void ConvertRowAvx2(uint32_t* out, const uint16_
     for (; x < width; ++x) out[x] = ArgbOf565(in[x]);
 }
 
-// Thirty-two pixels at a time with fewer steps than above, as the whole frame costs more in
-// arithmetic than in memory at this width. The pixels are loaded in the order
+// Thirty-two pixels at a time with fewer steps than above, so that the conversion costs little
+// more than storing its output. The pixels are loaded in the order
 // 0-3, 16-19, 4-7, 20-23, ... so that the in-lane unpacking gives 0-15 and 16-31 in order.
 // Low half: green from the multiplication, then blue's five bits at the top, copied again
 // five below, so that the funnel shift by eight takes green low and blue high. High half:
