@@ -18,8 +18,8 @@ namespace {
 
 constexpr size_t FrameBytes = static_cast<size_t>(ScreenWidth) * ScreenHeight * sizeof(uint16_t);
 
-// Every call run: the back buffer is written behind the calls' back first, so the frame is
-// no repeat of the one before.
+// Every call run: a pixel written into the back buffer first makes the frame no repeat of
+// the one before.
 void ComposeLiveScene(benchmark::State& state) {
     Bench::FreshGame();
     Bench::SetUpFullBoard();

@@ -74,12 +74,11 @@ bool SkipRepeatedCall(DirectDrawSurface7& dst, const DrawCall& call, bool covers
         r.repeated = 0;
         r.known = true;
         r.calls.assign(1, call);
-        ++callsRun;
-        return false;
+    } else {
+        CatchUp(dst);
+        Append(r, call);
     }
-    CatchUp(dst);
-    Append(r, call);
-    ++callsRun;
+    ++callsRun;  // the caller runs it
     return false;
 }
 

@@ -45,13 +45,18 @@ uint32_t Mode(const fs::path& path) {
     return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-// Every name under the working folder, links not followed.
+// Every name under the working folder but the pictures and sounds, links not followed.
 std::vector<std::string> Tree() {
     std::vector<std::string> names;
     const fs::path work = fs::current_path();
-    for (const auto& entry : fs::recursive_directory_iterator(work))
-        if (entry.path().filename() != "images" && entry.path().filename() != "wavs")
-            names.push_back(entry.path().lexically_relative(work).string());
+    for (auto it = fs::recursive_directory_iterator(work); it != fs::recursive_directory_iterator();
+         ++it) {
+        const fs::path name = it->path().filename();
+        if (name == "images" || name == "wavs")
+            it.disable_recursion_pending();
+        else
+            names.push_back(it->path().lexically_relative(work).string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -67,11 +72,19 @@ struct PlayerRun {
 // Runs what in a child process as an ordinary player, who owns the working folder and
 // everything in it: as user and group 65534 when the tests run as root, who may write any
 // file whatever its permissions; as the tests' own user otherwise. The permissions stay as
-// the test set them.
+// the test set them. The player gets a copy of the pictures and sounds, since the source
+// tree they link to may be closed to other users.
 PlayerRun AsPlayer(const std::function<void()>& what) {
     const bool root = geteuid() == 0;
     if (root) {
         const fs::path work = fs::current_path();
+        for (const char* data : {"images", "wavs"}) {
+            const fs::path link = work / data;
+            if (!fs::is_symlink(link)) continue;
+            const fs::path target = fs::read_symlink(link);
+            fs::remove(link);
+            fs::copy(target, link, fs::copy_options::recursive);
+        }
         fs::permissions(work.parent_path(), fs::perms::owner_all | fs::perms::group_read |
                                                 fs::perms::group_exec | fs::perms::others_read |
                                                 fs::perms::others_exec);

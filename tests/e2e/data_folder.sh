@@ -2,13 +2,25 @@
 # exit status 1, before any window opens; the permission cases run as an unprivileged user
 source "$(dirname "$0")/lib.bash"
 
-# as_player COMMAND...: runs it as the unprivileged user nobody when we are root.
+# as_player COMMAND...: runs it as the unprivileged user nobody when we are root. setpriv
+# starts the game itself, so the build folder need not be open to nobody.
 as_player() {
     if [[ $(id -u) == 0 ]]; then
         setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
     else
         "$@"
     fi
+}
+
+# as_player_at_home HOME COMMAND...: as_player with that home and no XDG_DATA_HOME.
+as_player_at_home() {
+    local home=$1
+    shift
+    (
+        unset XDG_DATA_HOME
+        export HOME=$home
+        as_player "$@"
+    )
 }
 
 # expect_error WHAT TEXT COMMAND...: the command ends with status 1 and TEXT on stderr.
@@ -49,7 +61,7 @@ chmod 755 "$E2E_DIR/locked/images"
 mkdir -m 555 "$E2E_DIR/home"
 expect_error "a home where the player's folder cannot be made" \
     "Pelloran: cannot make the folder for the best score" \
-    as_player env -u XDG_DATA_HOME HOME="$E2E_DIR/home" "$E2E_BIN" --data "$E2E_DIR/locked"
+    as_player_at_home "$E2E_DIR/home" "$E2E_BIN" --data "$E2E_DIR/locked"
 
 # An installed tree without its pictures, started away from any images/ folder.
 cmake --install "$(dirname "$E2E_BIN")" --prefix "$E2E_DIR/prefix" >"$E2E_DIR/install.log" 2>&1 ||
