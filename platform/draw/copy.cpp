@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/ddraw.h"
+#include "platform/draw/rows.h"
 #include "platform/internal.h"
-#include "platform/rows.h"
 #include "platform/system.h"
 
 using Platform::CopyRow;

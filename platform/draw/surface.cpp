@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/ddraw.h"
+#include "platform/draw/rows.h"
 #include "platform/error.h"
 #include "platform/internal.h"
-#include "platform/rows.h"
 #include "platform/system.h"
 
 namespace {
