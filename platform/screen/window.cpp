@@ -1,5 +1,7 @@
 // window.cpp -- the game window on the window back end: made, shown full screen or as a window,
 // switched by Alt+Enter, its events waited for, a fatal error's box over it
+#include "platform/screen/window.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -9,7 +11,6 @@
 #include "platform/failure.h"
 #include "platform/input/input.h"
 #include "platform/screen/screen.h"
-#include "platform/screen/window.h"
 #include "platform/sound/mixer.h"
 #include "platform/system.h"
 #include "platform/testing.h"
