@@ -144,7 +144,7 @@ bool MayPresentNow() {
 }
 
 void WaitForPictureGap() {
-    const int64_t earliest = pacing.pictureBefore + PictureGap();
+    const int64_t earliest = pacing.lastPicture + PictureGap();
     if (Now() < earliest) SleepUntil(earliest);
 }
 

@@ -62,7 +62,7 @@ int64_t FlipShowTime();
 void FlipShown(bool presented);
 // Whether a picture may go out now: none did within the last refresh interval.
 bool MayPresentNow();
-// Sleeps, if need be, so that a picture going out now is no third one within a frame.
+// Sleeps, if need be, until a picture may go out: none within the last refresh interval.
 void WaitForPictureGap();
 // A picture went out (after the renderer returned).
 void NotePicture();
