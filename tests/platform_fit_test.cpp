@@ -110,7 +110,8 @@ TEST_P(FitTest, EveryPixelIsThePlainFormulaAndNothingAroundIsTouched) {
     const std::vector<uint16_t> picture = Noise(c.width, c.height, 7);
     const std::vector<uint32_t> expected =
         PlainFit(picture, c.width, c.height, c.factor, c.outWidth, c.outHeight);
-    const FitPlan plan = Platform::MakeFitPlan(c.width, c.height, c.factor, c.outWidth, c.outHeight);
+    const FitPlan plan =
+        Platform::MakeFitPlan(c.width, c.height, c.factor, c.outWidth, c.outHeight);
     constexpr uint32_t Guard = 0x5A5A5A5A;
     const int64_t pitch = c.outWidth + 19;
     for (const bool plain : {false, true}) {
@@ -136,7 +137,8 @@ TEST_P(FitTest, EveryPixelIsThePlainFormulaAndNothingAroundIsTouched) {
 TEST_P(FitTest, AChangedPartFittedWhereItReachesMatchesTheWholeFitted) {
     const Case c = GetParam();
     std::vector<uint16_t> picture = Noise(c.width, c.height, 11);
-    const FitPlan plan = Platform::MakeFitPlan(c.width, c.height, c.factor, c.outWidth, c.outHeight);
+    const FitPlan plan =
+        Platform::MakeFitPlan(c.width, c.height, c.factor, c.outWidth, c.outHeight);
     Platform::FitScratch scratch;
     std::vector<uint32_t> out(static_cast<size_t>(c.outWidth) * c.outHeight);
     Platform::FitRect(plan, out.data(), c.outWidth, picture.data(), c.width,

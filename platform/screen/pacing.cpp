@@ -50,6 +50,7 @@ struct Pacing {
     int64_t lastLockedFlip = Never;
     int64_t lastPicture = Never;
     int64_t pictureBefore = Never;
+    int64_t lastDrawing = Never;  // the last picture that carried drawing onto the screen
 };
 
 Pacing pacing;
@@ -103,7 +104,7 @@ void StartPacing(bool vsync, int32_t refreshHertz) {
     const bool fake = pacing.fakeHertz > 0;
     SetDisplayRate(fake ? pacing.fakeVsync : vsync, fake ? pacing.fakeHertz : refreshHertz);
     pacing.anchored = false;
-    pacing.lastLockedFlip = pacing.lastPicture = pacing.pictureBefore = Never;
+    pacing.lastLockedFlip = pacing.lastPicture = pacing.pictureBefore = pacing.lastDrawing = Never;
 }
 
 int64_t FlipShowTime() {
@@ -144,17 +145,18 @@ bool MayPresentNow() {
 }
 
 void WaitForPictureGap() {
-    const int64_t earliest = pacing.lastPicture + PictureGap();
+    const int64_t earliest = std::max(pacing.pictureBefore, pacing.lastDrawing) + PictureGap();
     if (Now() < earliest) SleepUntil(earliest);
 }
 
-void NotePicture() {
+void NotePicture(bool drawing) {
     if (pacing.fakeClock && pacing.fakeHertz > 0 && pacing.fakeWaits) {
         const int64_t refresh = static_cast<int64_t>(Second / pacing.fakeHertz);
         pacing.fakeNow = (pacing.fakeNow / refresh + 1) * refresh;
     }
     pacing.pictureBefore = pacing.lastPicture;
     pacing.lastPicture = Now();
+    if (drawing) pacing.lastDrawing = pacing.lastPicture;
     if (pacing.recording) pacing.presents.push_back(pacing.lastPicture);
     if (pacing.pictureHook) pacing.pictureHook(pacing.lastPicture);
 }

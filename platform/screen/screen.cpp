@@ -70,7 +70,8 @@ void Relayout(int32_t outWidth, int32_t outHeight, bool fitsByHand) {
     const ScreenProbe::PictureArea& a = screen.area;
     screen.fitted = fitsByHand && a.factor >= 1 &&
                     (a.width != screen.width * a.factor || a.height != screen.height * a.factor);
-    if (screen.fitted) screen.fit = MakeFitPlan(screen.width, screen.height, a.factor, a.width, a.height);
+    if (screen.fitted)
+        screen.fit = MakeFitPlan(screen.width, screen.height, a.factor, a.width, a.height);
     screen.whole = false;
 }
 
@@ -207,12 +208,13 @@ bool SendPicture(const DirectDrawSurface7& picture, bool& sent) {
         picture, screen.shown, screen.changes, onlySome ? &screen.rowsToCompare : nullptr));
     screen.shownKnown = recipe.known;
     screen.shownCalls = recipe.calls;
-    if (screen.primary == &picture) screen.drawingPending = false;
+    const bool drawing = screen.primary == &picture && screen.drawingPending;
+    if (drawing) screen.drawingPending = false;
     if (!LayOut()) return false;
     if (screen.whole && screen.changes.empty()) return true;
     sent = true;
     if (!SendChanges()) return false;
-    NotePicture();
+    NotePicture(drawing);
     return true;
 }
 
@@ -245,7 +247,6 @@ void StopScreen() {
 void ResetScreen() {
     screen = Screen{};
 }
-
 
 void ForgetPrimary(const DirectDrawSurface7& surface) {
     if (screen.primary == &surface) {
