@@ -19,6 +19,7 @@ namespace {
 void Prepare(const MainM::GameOptions& options) {
     SelectBackend(Backend::Window);
     SetWindowed(options.windowed);
+    SetScaling(options.wholeScale ? Scaling::Whole : Scaling::Fit);
     const bool replay = !options.replayFile.empty();
     SetGameFolders(FindGameFolders(options.dataFolder, !replay));
     if (replay) {

@@ -12,11 +12,12 @@ namespace MainM {
 
 namespace {
 
-enum Code : int { Window = 256, Fullscreen, Data, Seed, Record, Replay, VersionCode };
+enum Code : int { Window = 256, Fullscreen, Scale, Data, Seed, Record, Replay, VersionCode };
 
 const option gameOptions[] = {
     {"window", no_argument, nullptr, Window},
     {"fullscreen", no_argument, nullptr, Fullscreen},
+    {"scale", required_argument, nullptr, Scale},
     {"data", required_argument, nullptr, Data},
     {"seed", required_argument, nullptr, Seed},
     {"record", required_argument, nullptr, Record},
@@ -82,6 +83,11 @@ GameOptions ParseGameOptions(int argc, char** argv) {
             case Fullscreen:
                 o.windowed = code == Window;  // the last of the two counts
                 break;
+            case Scale:
+                if (v != "fit" && v != "whole")
+                    return "--scale takes fit or whole, not '" + v + "'";
+                o.wholeScale = v == "whole";
+                break;
             case Data:
                 if (v.empty()) return std::string("--data needs a folder");
                 o.dataFolder = v;
@@ -144,6 +150,9 @@ std::string GameUsage() {
            "\n"
            "  --window         play in a window, as large as whole steps of 640 x 480 fit\n"
            "  --fullscreen     play on the whole screen (the default)\n"
+           "  --scale fit      fill the 4:3 letterbox: enlarged by whole steps, then smoothly\n"
+           "                   (the default)\n"
+           "  --scale whole    whole steps only: square pixels, centred\n"
            "  --data DIR       read the pictures and sounds from DIR\n"
            "  --seed N         start the game from seed N, a whole number\n"
            "  --record FILE    write the session to FILE as a replay script\n"
