@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dinput.h"
+#include "platform/system.h"
 
 class DirectDrawSurface7;
 
@@ -19,6 +20,8 @@ int32_t OpenWindow(const std::string& caption);
 void HideWindow();
 // SetWindowed: full screen on the desktop or a window, also while the display is up.
 void ChangeWindowed(bool windowed);
+// SetScaling: how the window fits the picture, also while the display is up.
+void ChangeScaling(Scaling scaling);
 // SetDisplayMode, before the display counts as up: the window shows width x height.
 void ShowDisplay(int32_t width, int32_t height);
 // RestoreDisplayMode, before the display counts as down.
@@ -44,8 +47,8 @@ void ForgetPrimary(const DirectDrawSurface7& surface);
 void TakeEvents();
 // WaitForEvent: sleeps until the window system has an event, one frame at most.
 void AwaitEvent();
-// One read of the mouse: the player's, or the next of script, which the back end takes from.
-void ReadMouse(DIMOUSESTATE& state, std::deque<DIMOUSESTATE>& script);
+// One read of the mouse: the player's, or the next of the script (MouseScript).
+void ReadMouse(DIMOUSESTATE& state);
 
 // A fatal error's message where a full-screen player sees it.
 void ShowErrorBox(const std::string& message);
@@ -63,6 +66,9 @@ int32_t ModeHeight();
 void DisplayGone();
 // Counts the flip and hands the front to the flip hook.
 void NoteFlip(const DirectDrawSurface7& front);
+// The mouse reads still to be played (PlayMouseReads): every read on the headless back end,
+// a replay's on the window's.
+std::deque<DIMOUSESTATE>& MouseScript();
 
 // A fresh process, for tests: the display's state, the mouse's script and hooks.
 void ResetDisplay();

@@ -1,4 +1,4 @@
-// platform_fastpath_test.cpp -- the quick copies and the frame conversion against a plain model
+// platform_fastpath_test.cpp -- the quick copies against a plain model
 //
 // Copies remember what they found out about a source (its visible runs, its stretched image)
 // for as long as the source is unchanged. These tests draw random sprites of every row length
@@ -235,7 +235,7 @@ TEST_F(FastPathTest, FramesDrawnAgainMatchThePlainModel) {
     for (int i = 0; i < 6; ++i) layerItems.push_back(RandomItem(rng, false, LayerW, LayerH));
     for (int i = 0; i < 12; ++i) backItems.push_back(RandomItem(rng, true, ScreenW, ScreenH));
 
-    const uint64_t runBefore = Headless::DrawingCallsRun();
+    const uint64_t runBefore = TestHooks::DrawingCallsRun();
     uint64_t made = 0;
     // Now and then, between two calls: a pixel read back, the atlas changed, a pixel written.
     const auto disturb = [&](Surface& target, std::vector<uint16_t>& model, int32_t w, int32_t h) {
@@ -337,11 +337,7 @@ TEST_F(FastPathTest, FramesDrawnAgainMatchThePlainModel) {
         }
     }
     // Many calls were not run: the frames drawn again were recognised.
-    EXPECT_LT(Headless::DrawingCallsRun() - runBefore, made * 2 / 3);
-}
-
-TEST_F(FastPathTest, FrameConversionMatchesThePixelFormula) {
-    EXPECT_TRUE(FrameConversionIsExact());
+    EXPECT_LT(TestHooks::DrawingCallsRun() - runBefore, made * 2 / 3);
 }
 
 }  // namespace

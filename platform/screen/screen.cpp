@@ -14,7 +14,6 @@
 #include "platform/screen/fit.h"
 #include "platform/screen/window.h"
 #include "platform/system.h"
-#include "platform/testing.h"
 
 namespace Platform {
 
@@ -31,7 +30,7 @@ struct Screen {
     std::vector<uint8_t> rowsToCompare;
     bool whole = false;                   // the screen shows all of it, and black around it
     int32_t outWidth = 0, outHeight = 0;  // the output the picture's place was worked out for
-    ScreenProbe::PictureArea area;
+    PictureArea area;
     bool fitted = false;  // the window's pixels filtered to the area, not a whole factor
     FitPlan fit;
     FitScratch fitScratch;
@@ -52,7 +51,7 @@ bool Accelerated() {
 }
 
 bool DisplayShowing() {
-    return screen.up && CurrentBackend() == Backend::Window && DisplayIsUp();
+    return screen.up && DisplayIsUp();
 }
 
 bool ThirtyTwoBit(const SDL_Surface* s) {
@@ -65,9 +64,9 @@ void Relayout(int32_t outWidth, int32_t outHeight, bool fitsByHand) {
     if (outWidth == screen.outWidth && outHeight == screen.outHeight) return;
     screen.outWidth = outWidth;
     screen.outHeight = outHeight;
-    screen.area = ScreenProbe::FitPicture(outWidth, outHeight, screen.width, screen.height,
-                                          screen.scaling == Scaling::Whole);
-    const ScreenProbe::PictureArea& a = screen.area;
+    screen.area = FitPicture(outWidth, outHeight, screen.width, screen.height,
+                             screen.scaling == Scaling::Whole);
+    const PictureArea& a = screen.area;
     screen.fitted = fitsByHand && a.factor >= 1 &&
                     (a.width != screen.width * a.factor || a.height != screen.height * a.factor);
     if (screen.fitted)
@@ -155,8 +154,9 @@ bool SendToRenderer() {
     // A picture shrunk to fit a small window is shrunk by the card from its own size.
     const int32_t k = std::max(screen.area.factor, 1);
     int textureWidth = 0, textureHeight = 0;
-    if (w.texture)
-        SDL_QueryTexture(w.texture.get(), nullptr, nullptr, &textureWidth, &textureHeight);
+    if (w.texture &&
+        SDL_QueryTexture(w.texture.get(), nullptr, nullptr, &textureWidth, &textureHeight) != 0)
+        return false;
     if (!w.texture || textureWidth != screen.width * k || textureHeight != screen.height * k) {
         w.texture.reset(SDL_CreateTexture(w.renderer.get(), SDL_PIXELFORMAT_RGB888,
                                           SDL_TEXTUREACCESS_STREAMING, screen.width * k,
@@ -299,50 +299,23 @@ void ShowFlippedFrame(const DirectDrawSurface7& front) {
     NoteFlip(front);
 }
 
-}  // namespace Platform
+PictureArea ShownPictureArea() {
+    return screen.area;
+}
 
-void SetScaling(Scaling scaling) {
-    auto& screen = Platform::screen;
+uint64_t PicturesSentSoFar() {
+    return screen.sent;
+}
+
+uint64_t RowsComparedSoFar() {
+    return screen.rowsCompared;
+}
+
+void ChangeScaling(Scaling scaling) {
     if (screen.scaling == scaling) return;
     screen.scaling = scaling;
     screen.outWidth = screen.outHeight = 0;  // laid out afresh with the next picture
-    if (!Platform::RepaintScreen()) Platform::SdlFailure("SetScaling", "presenting");
+    if (!RepaintScreen()) SdlFailure("SetScaling", "presenting");
 }
 
-namespace ScreenProbe {
-
-bool ScreenPixel(int32_t x, int32_t y, uint32_t& rgb) {
-    auto& w = Platform::Window();
-    if (!w.window || w.renderer) return false;
-    SDL_Surface* out = SDL_GetWindowSurface(w.window.get());
-    if (!out || x < 0 || y < 0 || x >= out->w || y >= out->h || out->format->BytesPerPixel != 4)
-        return false;
-    const auto* row =
-        static_cast<const uint8_t*>(out->pixels) + static_cast<int64_t>(y) * out->pitch;
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, row + 4 * static_cast<int64_t>(x), sizeof pixel);
-    uint8_t r = 0, g = 0, b = 0;
-    SDL_GetRGB(pixel, out->format, &r, &g, &b);
-    rgb = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
-    return true;
-}
-
-void SpoilScreen() {
-    auto& w = Platform::Window();
-    if (SDL_Surface* out = w.window && !w.renderer ? SDL_GetWindowSurface(w.window.get()) : nullptr)
-        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 255, 0, 255));
-}
-
-PictureArea CurrentPictureArea() {
-    return Platform::screen.area;
-}
-
-uint64_t PicturesSent() {
-    return Platform::screen.sent;
-}
-
-uint64_t RowsCompared() {
-    return Platform::screen.rowsCompared;
-}
-
-}  // namespace ScreenProbe
+}  // namespace Platform
