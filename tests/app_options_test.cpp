@@ -13,7 +13,7 @@ using namespace MainM;
 
 namespace {
 
-// A writable argv, as getopt_long may reorder it.
+// An argv as main is given one.
 struct Argv {
     std::vector<std::string> words;
     std::vector<char*> pointers;
@@ -99,7 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                       GameCase{{"game.txt"}, Outcome::Usage, "unexpected argument 'game.txt'"},
                       GameCase{{"--replay", "a", "--seed", "1"}, Outcome::Usage, "both choose"},
                       GameCase{{"--replay", "a", "--record", "b"}, Outcome::Usage, "cannot go"},
-                      GameCase{{"--bogus", "--help"}, Outcome::Usage, "unknown option"}));
+                      GameCase{{"--bogus", "--help"}, Outcome::Usage, "unknown option"},
+                      GameCase{{"--re", "a"}, Outcome::Usage, "unknown option '--re'"},
+                      GameCase{{"--force"}, Outcome::Usage, "--force goes with --record"},
+                      GameCase{{"--record", "a", "--force"}, Outcome::Run, ""},
+                      GameCase{
+                          {"--", "--window"}, Outcome::Usage, "unexpected argument '--window'"},
+                      GameCase{{"-hx"}, Outcome::Usage, "unknown option '-x'"},
+                      GameCase{{"-"}, Outcome::Usage, "unexpected argument '-'"}));
 
 TEST(GameOptions, EachOptionSetsItsField) {
     GameOptions o =
@@ -120,6 +127,20 @@ TEST(GameOptions, EachOptionSetsItsField) {
     // The last of --window and --fullscreen counts.
     EXPECT_TRUE(Game({"--fullscreen", "--window"}).windowed);
     EXPECT_FALSE(Game({"--window", "--fullscreen"}).windowed);
+}
+
+// Read as GNU's long options are: names cut short while unambiguous, a value taken as it
+// stands even when it starts with a dash, and the last word of a line may not want a value.
+TEST(GameOptions, ReadAsLongOptionsAre) {
+    EXPECT_TRUE(Game({"--win"}).windowed);
+    EXPECT_EQ(Game({"--rec", "a.txt", "--forc"}).recordFile, "a.txt");
+    EXPECT_TRUE(Game({"--rec", "a.txt", "--forc"}).force);
+    EXPECT_FALSE(Game({"--record", "a.txt"}).force);
+    EXPECT_EQ(Game({"--data", "--window"}).dataFolder, "--window");
+    EXPECT_FALSE(Game({"--data", "--window"}).windowed);
+    EXPECT_EQ(Game({"--data=a=b"}).dataFolder, "a=b");
+    EXPECT_EQ(Game({"-h", "-h"}).outcome, Outcome::Help);
+    EXPECT_EQ(Runner({"--", "--data"}).scriptFile, "--data");
 }
 
 TEST(GameOptions, SeedsCoverTheWholeSixtyFourBits) {
