@@ -44,8 +44,8 @@ void ForgetPrimary(const DirectDrawSurface7& surface);
 void TakeEvents();
 // WaitForEvent: sleeps until the window system has an event, one frame at most.
 void AwaitEvent();
-// One read of the mouse: the player's, or the next of script, which the back end takes from.
-void ReadMouse(DIMOUSESTATE& state, std::deque<DIMOUSESTATE>& script);
+// One read of the mouse: the player's, or the next of the script (MouseScript).
+void ReadMouse(DIMOUSESTATE& state);
 
 // A fatal error's message where a full-screen player sees it.
 void ShowErrorBox(const std::string& message);
@@ -63,6 +63,9 @@ int32_t ModeHeight();
 void DisplayGone();
 // Counts the flip and hands the front to the flip hook.
 void NoteFlip(const DirectDrawSurface7& front);
+// The mouse reads still to be played (PlayMouseReads): every read on the headless back end,
+// a replay's on the window's.
+std::deque<DIMOUSESTATE>& MouseScript();
 
 // A fresh process, for tests: the display's state, the mouse's script and hooks.
 void ResetDisplay();

@@ -235,7 +235,7 @@ TEST_F(FastPathTest, FramesDrawnAgainMatchThePlainModel) {
     for (int i = 0; i < 6; ++i) layerItems.push_back(RandomItem(rng, false, LayerW, LayerH));
     for (int i = 0; i < 12; ++i) backItems.push_back(RandomItem(rng, true, ScreenW, ScreenH));
 
-    const uint64_t runBefore = Headless::DrawingCallsRun();
+    const uint64_t runBefore = TestHooks::DrawingCallsRun();
     uint64_t made = 0;
     // Now and then, between two calls: a pixel read back, the atlas changed, a pixel written.
     const auto disturb = [&](Surface& target, std::vector<uint16_t>& model, int32_t w, int32_t h) {
@@ -337,7 +337,7 @@ TEST_F(FastPathTest, FramesDrawnAgainMatchThePlainModel) {
         }
     }
     // Many calls were not run: the frames drawn again were recognised.
-    EXPECT_LT(Headless::DrawingCallsRun() - runBefore, made * 2 / 3);
+    EXPECT_LT(TestHooks::DrawingCallsRun() - runBefore, made * 2 / 3);
 }
 
 TEST_F(FastPathTest, FrameConversionMatchesThePixelFormula) {

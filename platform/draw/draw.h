@@ -76,5 +76,7 @@ void ForgetRecipe(const DirectDrawSurface7& surface);
 bool RowsThatMayDiffer(const Recipe& now, bool beforeKnown, const std::vector<DrawCall>& before,
                        int32_t height, std::vector<uint8_t>& rows);
 void ResetRecipes();
+// Drawing calls (copies and boxes) that ran since the start or ResetRecipes.
+uint64_t DrawingCallsRun();
 
 }  // namespace Platform

@@ -14,7 +14,6 @@
 #include "platform/ddraw.h"
 #include "platform/draw/draw.h"
 #include "platform/failure.h"
-#include "platform/testing.h"
 
 namespace Platform {
 
@@ -142,10 +141,6 @@ void ResetRecipes() {
 
 }  // namespace Platform
 
-namespace Headless {
-
-uint64_t DrawingCallsRun() {
-    return Platform::callsRun;
+uint64_t Platform::DrawingCallsRun() {
+    return callsRun;
 }
-
-}  // namespace Headless

@@ -13,7 +13,6 @@
 #include "platform/input/input.h"
 #include "platform/screen/window.h"
 #include "platform/system.h"
-#include "platform/testing.h"
 
 namespace Platform {
 
@@ -29,7 +28,7 @@ struct Screen {
     std::vector<uint8_t> rowsToCompare;
     bool whole = false;                   // the screen shows all of it, and black around it
     int32_t outWidth = 0, outHeight = 0;  // the output the picture's place was worked out for
-    ScreenProbe::PictureArea area;
+    PictureArea area;
     const DirectDrawSurface7* primary = nullptr;
     bool drawingPending = false;  // drawn onto the primary and not yet on the screen
     bool repaintPending = false;
@@ -47,7 +46,7 @@ bool Accelerated() {
 }
 
 bool DisplayShowing() {
-    return screen.up && CurrentBackend() == Backend::Window && DisplayIsUp();
+    return screen.up && DisplayIsUp();
 }
 
 void Relayout(int32_t outWidth, int32_t outHeight) {
@@ -56,8 +55,7 @@ void Relayout(int32_t outWidth, int32_t outHeight) {
     screen.outHeight = outHeight;
     // The window's own pixels take whole factors only: fitting them with a filter costs
     // several times what the rest of a frame does.
-    screen.area =
-        ScreenProbe::FitPicture(outWidth, outHeight, screen.width, screen.height, !Accelerated());
+    screen.area = FitPicture(outWidth, outHeight, screen.width, screen.height, !Accelerated());
     screen.whole = false;
 }
 
@@ -259,42 +257,16 @@ void ShowFlippedFrame(const DirectDrawSurface7& front) {
     NoteFlip(front);
 }
 
+PictureArea ShownPictureArea() {
+    return screen.area;
+}
+
+uint64_t PicturesSentSoFar() {
+    return screen.sent;
+}
+
+uint64_t RowsComparedSoFar() {
+    return screen.rowsCompared;
+}
+
 }  // namespace Platform
-
-namespace ScreenProbe {
-
-bool ScreenPixel(int32_t x, int32_t y, uint32_t& rgb) {
-    auto& w = Platform::Window();
-    if (!w.window || w.renderer) return false;
-    SDL_Surface* out = SDL_GetWindowSurface(w.window.get());
-    if (!out || x < 0 || y < 0 || x >= out->w || y >= out->h || out->format->BytesPerPixel != 4)
-        return false;
-    const auto* row =
-        static_cast<const uint8_t*>(out->pixels) + static_cast<int64_t>(y) * out->pitch;
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, row + 4 * static_cast<int64_t>(x), sizeof pixel);
-    uint8_t r = 0, g = 0, b = 0;
-    SDL_GetRGB(pixel, out->format, &r, &g, &b);
-    rgb = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
-    return true;
-}
-
-void SpoilScreen() {
-    auto& w = Platform::Window();
-    if (SDL_Surface* out = w.window && !w.renderer ? SDL_GetWindowSurface(w.window.get()) : nullptr)
-        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 255, 0, 255));
-}
-
-PictureArea CurrentPictureArea() {
-    return Platform::screen.area;
-}
-
-uint64_t PicturesSent() {
-    return Platform::screen.sent;
-}
-
-uint64_t RowsCompared() {
-    return Platform::screen.rowsCompared;
-}
-
-}  // namespace ScreenProbe

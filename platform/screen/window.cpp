@@ -1,4 +1,4 @@
-// window.cpp -- the game window on the window back end: made, shown full screen or as a window,
+// window.cpp -- the game window of the window back end: made, shown full screen or as a window,
 // switched by Alt+Enter, its events waited for, a fatal error's box over it
 #include "platform/screen/window.h"
 
@@ -13,13 +13,11 @@
 #include "platform/screen/screen.h"
 #include "platform/sound/mixer.h"
 #include "platform/system.h"
-#include "platform/testing.h"
 
 namespace Platform {
 
 namespace {
 
-constexpr int32_t HeadlessHandle = 1;
 // The longest wait for an event: one frame, so that a waiting game looks at the mouse at
 // least as often as a playing one.
 constexpr int32_t EventWaitMilliseconds = 1000 / 60;
@@ -46,7 +44,6 @@ void AskWindowSwitch() {
 }
 
 int32_t OpenWindow(const std::string& caption) {
-    if (CurrentBackend() == Backend::Headless) return HeadlessHandle;
     // A kill ends the game at once, as for any program: the best-score file is
     // replaced by a rename, so it is never left half written.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -76,13 +73,12 @@ void HideWindow() {
 void ChangeWindowed(bool windowed) {
     if (window.windowed == windowed) return;
     window.windowed = windowed;
-    if (CurrentBackend() != Backend::Window || !DisplayIsUp()) return;
+    if (!DisplayIsUp()) return;
     ApplyWindowMode();
     if (!RepaintScreen()) SdlFailure("SetWindowed", "presenting");
 }
 
 void ShowDisplay(int32_t width, int32_t height) {
-    if (CurrentBackend() != Backend::Window) return;
     StartScreen(width, height);
     ApplyWindowMode();
     SDL_ShowWindow(window.window.get());
@@ -94,7 +90,7 @@ void ShowDisplay(int32_t width, int32_t height) {
 }
 
 void HideDisplay() {
-    if (CurrentBackend() != Backend::Window || !window.window) return;
+    if (!window.window) return;
     StopScreen();
     SDL_SetRelativeMouseMode(SDL_FALSE);
     if (SDL_SetWindowFullscreen(window.window.get(), 0) != 0)
@@ -134,7 +130,7 @@ void ApplyWindowMode() {
 }
 
 void AfterEvents() {
-    if (!DisplayIsUp() || CurrentBackend() != Backend::Window) return;
+    if (!DisplayIsUp()) return;
     if (window.switchPending) {
         window.switchPending = false;
         window.windowed = !window.windowed;
@@ -145,11 +141,11 @@ void AfterEvents() {
 }
 
 void TakeEvents() {
-    if (CurrentBackend() == Backend::Window) PumpEvents();
+    PumpEvents();
 }
 
 void AwaitEvent() {
-    if (CurrentBackend() != Backend::Window || !window.videoStarted) return;
+    if (!window.videoStarted) return;
     FinishVisibleDrawing("WaitForEvent");
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, EventWaitMilliseconds)) HandleEvent(event);
@@ -159,7 +155,7 @@ void AwaitEvent() {
 // A full-screen player cannot see stderr, so the message also goes into a box; the game's
 // window leaves full screen first, or the box would open behind it.
 void ShowErrorBox(const std::string& message) {
-    if (CurrentBackend() != Backend::Window || !DisplayIsUp() || !window.window) return;
+    if (!DisplayIsUp() || !window.window) return;
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_SetWindowFullscreen(window.window.get(), 0);
     SDL_HideWindow(window.window.get());

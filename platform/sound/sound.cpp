@@ -7,13 +7,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/failure.h"
 #include "platform/sdl_ptr.h"
 #include "platform/sound/mixer.h"
 #include "platform/system.h"
-#include "platform/testing.h"
 
 namespace {
 
@@ -29,7 +27,6 @@ struct Mixer {
 };
 
 Mixer mixer;
-std::vector<std::string> sounds;
 
 Mix_Chunk* Chunk(const std::string& gameName) {
     auto found = mixer.chunks.find(gameName);
@@ -70,7 +67,6 @@ void ResetSound() {
     }
     if (mixer.audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixer = Mixer{};
-    sounds.clear();
 }
 
 }  // namespace Platform
@@ -80,10 +76,6 @@ void ResetSound() {
 int32_t sndPlaySoundA(const char* fileName, int32_t flags) {
     (void)flags;  // always asynchronous, never a default sound
     if (Platform::FaultDue("sndPlaySoundA", nullptr)) return 0;
-    if (CurrentBackend() == Backend::Headless) {
-        if (fileName) sounds.emplace_back(fileName);
-        return 1;
-    }
     Platform::StartAudio();
     if (!mixer.open) return 0;
     if (!fileName) {
@@ -94,14 +86,3 @@ int32_t sndPlaySoundA(const char* fileName, int32_t flags) {
     if (!chunk) return 0;
     return Mix_PlayChannel(-1, chunk, 0) >= 0 ? 1 : 0;
 }
-
-namespace Headless {
-
-const std::vector<std::string>& Sounds() {
-    return sounds;
-}
-void ClearSounds() {
-    sounds.clear();
-}
-
-}  // namespace Headless
