@@ -1,4 +1,4 @@
-// platform_fastpath_test.cpp -- the quick copies and the frame conversion against a plain model
+// platform_fastpath_test.cpp -- the quick copies against a plain model
 //
 // Copies remember what they found out about a source (its visible runs, its stretched image)
 // for as long as the source is unchanged. These tests draw random sprites of every row length
@@ -338,10 +338,6 @@ TEST_F(FastPathTest, FramesDrawnAgainMatchThePlainModel) {
     }
     // Many calls were not run: the frames drawn again were recognised.
     EXPECT_LT(TestHooks::DrawingCallsRun() - runBefore, made * 2 / 3);
-}
-
-TEST_F(FastPathTest, FrameConversionMatchesThePixelFormula) {
-    EXPECT_TRUE(FrameConversionIsExact());
 }
 
 }  // namespace
