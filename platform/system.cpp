@@ -20,7 +20,7 @@ constexpr int32_t EventWaitMilliseconds = 1000 / 60;
 
 struct Hooks {
     Backend backend = Backend::Headless;
-    std::function<void(const DirectDrawSurface7&)> flip;
+    std::function<void(DirectDrawSurface7&)> flip;
     std::function<void(const char*, const DirectDrawSurface7*)> fault;
     std::function<bool(const char*)> fail;
     uint64_t flips = 0;
@@ -33,7 +33,7 @@ Hooks hooks;
 
 namespace Platform {
 
-void NoteFlip(const DirectDrawSurface7& front) {
+void NoteFlip(DirectDrawSurface7& front) {
     ++hooks.flips;
     if (hooks.flip) hooks.flip(front);
 }
@@ -147,7 +147,7 @@ void Reset() {
     hooks = Hooks{};
 }
 
-void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook) {
+void SetFlipHook(std::function<void(DirectDrawSurface7& front)> hook) {
     hooks.flip = std::move(hook);
 }
 

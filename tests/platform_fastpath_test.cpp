@@ -22,7 +22,7 @@ using Surface = DirectDrawSurface7;
 
 constexpr uint16_t Key = 0;
 
-std::vector<uint16_t> Dump(const Surface& s) {
+std::vector<uint16_t> Dump(Surface& s) {
     std::vector<uint16_t> out;
     for (int32_t y = 0; y < s.Height(); ++y)
         for (int32_t x = 0; x < s.Width(); ++x) out.push_back(s.GetPixel(x, y));
@@ -45,8 +45,8 @@ void ModelCopyWith(std::vector<uint16_t>& dst, int32_t dstW, int32_t dstH, Read 
         }
 }
 
-void ModelCopy(std::vector<uint16_t>& dst, int32_t dstW, int32_t dstH, const Surface& src,
-               const RECT& d, const RECT& s, bool keyed) {
+void ModelCopy(std::vector<uint16_t>& dst, int32_t dstW, int32_t dstH, Surface& src, const RECT& d,
+               const RECT& s, bool keyed) {
     ModelCopyWith(
         dst, dstW, dstH, [&](int32_t x, int32_t y) { return src.GetPixel(x, y); }, src.ColorKey(),
         d, s, keyed);
