@@ -85,7 +85,7 @@ class Recipe {
     DirectDrawSurface7& surface_;
     uint64_t version_ = 0;
     Making making_;
-    size_t repeated_ = 0;                // calls of this frame that matched and have not run
+    size_t repeated_ = 0;                 // calls of this frame that matched and have not run
     std::vector<Recipe*> readersBehind_;  // recipes whose counted calls read this surface
     std::vector<Recipe*> sourcesRead_;    // the surfaces that this recipe's counted calls read
 };
