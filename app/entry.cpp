@@ -1,5 +1,4 @@
-// entry.cpp -- the process entry: options, folders, the window back end, Main and the one fatal
-// report
+// entry.cpp -- the process entry: options, folders, Main and the one fatal report
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -17,7 +16,6 @@ namespace {
 // Everything the options ask for that comes before start-up. A replay watched in the window
 // shows the recorded session as it was, best score included, and leaves the player's file alone.
 void Prepare(const MainM::GameOptions& options) {
-    SelectBackend(Backend::Window);
     SetWindowed(options.windowed);
     const bool replay = !options.replayFile.empty();
     SetGameFolders(FindGameFolders(options.dataFolder, !replay));

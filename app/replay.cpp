@@ -11,8 +11,8 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
+#include "platform/headless.h"
 #include "platform/system.h"
-#include "platform/testing.h"
 
 namespace {
 
@@ -94,8 +94,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    SelectBackend(Backend::Headless);
-    Headless::Reset();
     SetGameFolders(folders);
     Headless::SetMouseScript(script.reads);
     MainM::KeepHiScoreInMemory(script.hiScore);

@@ -8,7 +8,7 @@
 #include "bench/reference.h"
 #include "bench/setup.h"
 #include "platform/ddraw.h"
-#include "platform/internal.h"
+#include "platform/screen/screen.h"
 #include "platform/testing.h"
 #include "render/directx.h"
 
@@ -37,12 +37,12 @@ void ComposeRepeatedFrame(benchmark::State& state) {
     Bench::FreshGame();
     Bench::SetUpFullBoard();
     Bench::ComposeLiveFrame();
-    const uint64_t run = Headless::DrawingCallsRun();
+    const uint64_t run = TestHooks::DrawingCallsRun();
     for (auto _ : state) {
         Bench::ComposeLiveFrame();
         benchmark::ClobberMemory();
     }
-    if (Headless::DrawingCallsRun() != run) state.SkipWithError("the repeated frame ran calls");
+    if (TestHooks::DrawingCallsRun() != run) state.SkipWithError("the repeated frame ran calls");
     Bench::EndGame();
 }
 

@@ -55,19 +55,19 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
         fs::remove("hdat.dat");
         if (c.fileBefore) WriteFile("hdat.dat", *c.fileBefore);
         ReleaseDirectX();
-        Headless::Reset();
+        TestHooks::Reset();
         Harness::InitDisplay();
         score = c.score;
         hiScore = c.hiScore;
 
         // What each step finds when it starts shows the order of the steps.
         std::vector<std::string> seen;
-        Headless::SetFlipHook([&](const DirectDrawSurface7&) {
+        TestHooks::SetFlipHook([&](const DirectDrawSurface7&) {
             seen.push_back("flip hi=" + std::to_string(hiScore) +
                            " sounds=" + std::to_string(Headless::Sounds().size()) +
                            " file=" + FileText("hdat.dat").value_or("none"));
         });
-        Headless::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
+        TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
             std::string op = operation;
             if (op == "GetDeviceStateMouse")
                 seen.push_back("read file=" + FileText("hdat.dat").value_or("none"));
@@ -93,8 +93,8 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
         EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
         EXPECT_EQ(Headless::MouseReadsLeft(), 1u);
         EXPECT_FALSE(DisplayIsUp());
-        Headless::SetFlipHook(nullptr);
-        Headless::SetFaultHook(nullptr);
+        TestHooks::SetFlipHook(nullptr);
+        TestHooks::SetFaultHook(nullptr);
     }
 }
 
@@ -128,10 +128,10 @@ TEST_F(GameOverTest, TheWaitEndsOnTheLeftOrRightButtonOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Headless::SetMouseScript({c.reads.begin(), c.reads.end()});
-        uint64_t events = Headless::EventCount();
+        uint64_t events = TestHooks::EventCount();
         WaitForClick();
         EXPECT_EQ(Headless::MouseReadsLeft(), c.reads.size() - c.readsTaken);
-        EXPECT_EQ(Headless::EventCount(), events + c.readsTaken - 1);
+        EXPECT_EQ(TestHooks::EventCount(), events + c.readsTaken - 1);
     }
     Headless::SetMouseScript({middle, middle});
     EXPECT_THROW(WaitForClick(), ReadsExhausted);

@@ -38,16 +38,16 @@ void ModelCopyWith(std::vector<uint16_t>& dst, int32_t dstW, int32_t dstH, Read 
         }
 }
 
-inline void ModelCopy(std::vector<uint16_t>& dst, int32_t dstW, int32_t dstH, Surface& src, const RECT& d,
-               const RECT& s, bool keyed) {
+inline void ModelCopy(std::vector<uint16_t>& dst, int32_t dstW, int32_t dstH, Surface& src,
+                      const RECT& d, const RECT& s, bool keyed) {
     ModelCopyWith(
         dst, dstW, dstH, [&](int32_t x, int32_t y) { return src.GetPixel(x, y); }, src.ColorKey(),
         d, s, keyed);
 }
 
 // A box pixel by pixel: the fore colour on its outermost ring, the fill inside, clipped.
-inline void ModelBox(std::vector<uint16_t>& dst, int32_t dstW, int32_t dstH, const RECT& r, uint16_t fill,
-              uint16_t fore) {
+inline void ModelBox(std::vector<uint16_t>& dst, int32_t dstW, int32_t dstH, const RECT& r,
+                     uint16_t fill, uint16_t fore) {
     for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, dstH); ++y)
         for (int32_t x = std::max(r.left, 0); x < std::min(r.right, dstW); ++x) {
             const bool ring = y == r.top || y == r.bottom - 1 || x == r.left || x == r.right - 1;

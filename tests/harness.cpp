@@ -1,4 +1,4 @@
-// harness.cpp -- a fresh headless game for every test
+// harness.cpp -- a fresh game for every test
 #include "tests/harness.h"
 
 #include <unistd.h>
@@ -30,7 +30,7 @@ const std::string& WorkDir() {
 
 void FreshProcess(bool withData) {
     MainM::ReleaseDirectX();
-    Headless::Reset();
+    TestHooks::Reset();
     MainM::ResetGameState();
     MainM::SetRandomSource(nullptr);
     MainM::ResetRandom();

@@ -1,4 +1,4 @@
-// harness.h -- a fresh headless game for every test: state, platform, generator, working folder
+// harness.h -- a fresh game for every test: state, platform, generator, working folder
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,14 +14,14 @@ namespace Harness {
 // The committed data folder (images/ and wavs/).
 std::string DataDir();
 
-// Game state zero, platform reset to a fresh headless process, the generator
+// Game state zero, platform reset to a fresh process on its back end, the generator
 // back to its own source, and a new empty working folder entered. withData
 // links images/ and wavs/ from the committed data into it.
 void FreshProcess(bool withData = true);
 // The working folder of the current test.
 const std::string& WorkDir();
 
-// InitDirectX (headless) and the atlas key, as start-up steps 3 and 4 do.
+// InitDirectX and the atlas key, as start-up steps 3 and 4 do.
 void InitDisplay();
 // InitDisplay then LoadGraphics from the committed pictures.
 void InitDisplayAndGraphics();

@@ -78,7 +78,7 @@ TEST_F(RecipeTest, FramesDrawnAgainMatchThePlainModel) {
     for (int i = 0; i < 6; ++i) layerItems.push_back(RandomItem(rng, false, LayerW, LayerH));
     for (int i = 0; i < 12; ++i) backItems.push_back(RandomItem(rng, true, ScreenW, ScreenH));
 
-    const uint64_t runBefore = Headless::DrawingCallsRun();
+    const uint64_t runBefore = TestHooks::DrawingCallsRun();
     uint64_t made = 0;
     // Now and then, between two calls: a pixel read back, the atlas changed, a pixel written.
     const auto disturb = [&](Surface& target, std::vector<uint16_t>& model, int32_t w, int32_t h) {
@@ -180,7 +180,7 @@ TEST_F(RecipeTest, FramesDrawnAgainMatchThePlainModel) {
         }
     }
     // Many calls were not run: the frames drawn again were recognised.
-    EXPECT_LT(Headless::DrawingCallsRun() - runBefore, made * 2 / 3);
+    EXPECT_LT(TestHooks::DrawingCallsRun() - runBefore, made * 2 / 3);
 }
 
 // The second frame's backdrop is only counted, so the surface still shows the first frame's
@@ -196,9 +196,9 @@ TEST_F(RecipeTest, ACopyWithinOneSurfaceInAFrameDrawnAgainReadsTheCallsSoFar) {
         target.BltFast(0, 0, &sprite, RECT{0, 0, 2, 2}, 0);
     };
     frameStart();
-    const uint64_t run = Headless::DrawingCallsRun();
+    const uint64_t run = TestHooks::DrawingCallsRun();
     frameStart();
-    EXPECT_EQ(Headless::DrawingCallsRun(), run) << "the frame was not drawn again";
+    EXPECT_EQ(TestHooks::DrawingCallsRun(), run) << "the frame was not drawn again";
     target.Blt(RECT{0, 0, 4, 4}, &backdrop, RECT{0, 0, 4, 4}, 0);
     target.BltFast(2, 2, &target, RECT{0, 0, 2, 2}, 0);
     EXPECT_EQ(target.GetPixel(0, 0), 0x1111);
@@ -217,16 +217,16 @@ TEST(RecipeEndTest, ARunTimeErrorInAFrameDrawnAgainEndsTheProcessCleanly) {
             Harness::InitDisplayAndGraphics();
             MainM::PresentFrame();
             MainM::PresentFrame();
-            const uint64_t run = Headless::DrawingCallsRun();
+            const uint64_t run = TestHooks::DrawingCallsRun();
             int32_t copies = 0;
-            Headless::SetFaultHook([&copies](const char* operation, const DirectDrawSurface7*) {
+            TestHooks::SetFaultHook([&copies](const char* operation, const DirectDrawSurface7*) {
                 if (std::string(operation) == "Blt" && ++copies == 100)
                     throw PelloranError("Blt: the display went away");
             });
             try {
                 MainM::PresentFrame();
             } catch (const std::exception& e) {
-                if (Headless::DrawingCallsRun() == run) ReportFatalError(e.what());
+                if (TestHooks::DrawingCallsRun() == run) ReportFatalError(e.what());
             }
             std::exit(1);
         },

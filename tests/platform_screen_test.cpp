@@ -45,13 +45,12 @@ class ScreenTest : public Harness::GameTest {
     void SetUp() override {
         Harness::GameTest::SetUp();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SelectBackend(Backend::Window);
         ScreenProbe::UseFakeClock(Start);
     }
     void TearDown() override {
         ScreenProbe::SetPictureHook(nullptr);
         ReleaseDirectX();
-        Headless::Reset();
+        TestHooks::Reset();
         Harness::GameTest::TearDown();
     }
     // A frame of one colour (0x00BBGGRR) flipped onto the screen; returns the clock after it.
@@ -149,10 +148,10 @@ TEST_F(ScreenTest, AFrameDrawnAgainCostsNothingAndAMovedSpriteComparesOnlyItsRow
     };
     frame(100, 100);
     frame(100, 100);  // both buffers hold it now
-    const uint64_t run = Headless::DrawingCallsRun(), rows = ScreenProbe::RowsCompared(),
+    const uint64_t run = TestHooks::DrawingCallsRun(), rows = ScreenProbe::RowsCompared(),
                    sent = ScreenProbe::PicturesSent();
     for (int n = 0; n < 10; ++n) frame(100, 100);
-    EXPECT_EQ(Headless::DrawingCallsRun(), run);
+    EXPECT_EQ(TestHooks::DrawingCallsRun(), run);
     EXPECT_EQ(ScreenProbe::RowsCompared(), rows);
     EXPECT_EQ(ScreenProbe::PicturesSent(), sent);
 
@@ -274,8 +273,7 @@ TEST_F(ScreenTest, LockedToA60HzDisplayFlipsTakeOneRefreshEach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ReleaseDirectX();
-        Headless::Reset();
-        SelectBackend(Backend::Window);
+        TestHooks::Reset();
         ScreenProbe::UseFakeClock(Start);
         ScreenProbe::FakeDisplay(c.hertz, c.vsync, c.waits);
         InitDirectX();
@@ -305,7 +303,7 @@ TEST_F(ScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowKeepingThePicture)
     InitDirectX();
     FlipColour(0x0000FF);
     EXPECT_TRUE(WindowProbe::IsFullScreenDesktop());
-    const uint64_t flips = Headless::FlipCount();
+    const uint64_t flips = TestHooks::FlipCount();
 
     WindowProbe::PushKey(WindowProbe::Key::AltEnter);
     DoEvents();
@@ -333,7 +331,7 @@ TEST_F(ScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowKeepingThePicture)
     DoEvents();
     EXPECT_TRUE(WindowProbe::IsFullScreenDesktop());
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
-    EXPECT_EQ(Headless::FlipCount(), flips);
+    EXPECT_EQ(TestHooks::FlipCount(), flips);
     EXPECT_EQ(Read().buttons[1], 0);
 }
 

@@ -84,12 +84,11 @@ class WindowTest : public Harness::GameTest {
         if (!xvfb_.Start(why)) GTEST_SKIP() << "window back end not tested: " << why;
         setenv("DISPLAY", xvfb_.Display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        SelectBackend(Backend::Window);
     }
     void TearDown() override {
         // SDL lets go of the X server before the server goes away.
         ReleaseDirectX();
-        Headless::Reset();
+        TestHooks::Reset();
         xvfb_.Stop();
         Harness::GameTest::TearDown();
     }
@@ -141,7 +140,7 @@ TEST_F(WindowTest, FlipsArePacedToSixtyAFrameASecond) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // 30 intervals of at least 1/60 s each: 0.5 s, with room for a coarse clock.
     EXPECT_GE(seconds, 0.45);
-    EXPECT_EQ(Headless::FlipCount(), 31u);
+    EXPECT_EQ(TestHooks::FlipCount(), 31u);
 }
 
 TEST_F(WindowTest, FramesAndDrawingOntoThePrimaryReachTheScreen) {
@@ -163,7 +162,7 @@ TEST_F(WindowTest, FramesAndDrawingOntoThePrimaryReachTheScreen) {
               DD_OK);
     EXPECT_EQ(ScreenColour(320, 320), "#0000FF");
     EXPECT_EQ(ScreenColour(320, 240), "#FF0000");
-    EXPECT_EQ(Headless::FlipCount(), 1u);
+    EXPECT_EQ(TestHooks::FlipCount(), 1u);
 }
 
 TEST_F(WindowTest, RelativeMotionFromTheServerReachesTheReads) {

@@ -151,7 +151,7 @@ TEST_F(LoadTest, EveryPictureLandsInItsRegionAndNothingElseIsWritten) {
     EXPECT_TRUE(backSurface->HasColorKey());
     EXPECT_EQ(backSurface->ColorKey(), 0);
     EXPECT_EQ(flickerCounter, 1);
-    EXPECT_EQ(Headless::FlipCount(), 0u);
+    EXPECT_EQ(TestHooks::FlipCount(), 0u);
 }
 
 TEST_F(LoadTest, MissingBackdropEndsTheLoadAfterTheAtlasPictures) {
@@ -164,7 +164,7 @@ TEST_F(LoadTest, MissingBackdropEndsTheLoadAfterTheAtlasPictures) {
         EXPECT_EQ(std::string(e.what()).rfind("cannot load images\\back.jpg: ", 0), 0u) << e.what();
     }
     EXPECT_EQ(atlasSurface->GetPixel(0, 320), FixturePixel(6, 0, 0));
-    EXPECT_EQ(Headless::FlipCount(), 0u);
+    EXPECT_EQ(TestHooks::FlipCount(), 0u);
 }
 
 TEST_F(LoadTest, RegionIsClippedToThePictureAndTheTargetAndSkipsWhatConvertsToBlack) {

@@ -144,11 +144,11 @@ TEST_F(SceneTest, ScoreLineAndCursorOnTheFlippedFrame) {
     cursorX = SpriteX(0) + 10;
     cursorY = SpriteY(0) + 10;
     std::vector<uint16_t> front;
-    Headless::SetFlipHook([&front](DirectDrawSurface7& f) {
+    TestHooks::SetFlipHook([&front](DirectDrawSurface7& f) {
         front.assign(f.ReadPixels(), f.ReadPixels() + f.PitchPixels() * f.Height());
     });
     PresentFrame();
-    EXPECT_EQ(Headless::FlipCount(), 1u);
+    EXPECT_EQ(TestHooks::FlipCount(), 1u);
     ASSERT_FALSE(front.empty());
 
     DirectDrawSurface7& shown = *primarySurface;

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "platform/ddraw.h"
-#include "platform/internal.h"
-#include "platform/testing.h"
+#include "platform/draw/draw.h"
 
 namespace Platform {
 
@@ -154,10 +153,6 @@ void ResetRecipes() {
 
 }  // namespace Platform
 
-namespace Headless {
-
-uint64_t DrawingCallsRun() {
-    return Platform::callsRun;
+uint64_t Platform::DrawingCallsRun() {
+    return callsRun;
 }
-
-}  // namespace Headless

@@ -100,5 +100,7 @@ bool RowsThatMayDiffer(const Making& now, const Making& before, int32_t height,
 void RunCopy(DirectDrawSurface7& dst, const DrawCall& call);
 void RunBox(DirectDrawSurface7& dst, const DrawCall& call);
 void ResetRecipes();
+// Drawing calls (copies and boxes) that ran since the start or ResetRecipes.
+uint64_t DrawingCallsRun();
 
 }  // namespace Platform

@@ -4,11 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/backend.h"
 #include "platform/ddraw.h"
+#include "platform/draw/draw.h"
 #include "platform/draw/recipe.h"
 #include "platform/draw/rows.h"
 #include "platform/error.h"
-#include "platform/internal.h"
+#include "platform/failure.h"
 #include "platform/system.h"
 
 uint16_t MapColour(int32_t bgr) {

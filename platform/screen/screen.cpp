@@ -1,13 +1,18 @@
 // screen.cpp -- the player's screen: what it shows, the changes sent to it, drawing onto it, the
 // flip
+#include "platform/screen/screen.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/ddraw.h"
-#include "platform/internal.h"
+#include "platform/draw/draw.h"
+#include "platform/failure.h"
+#include "platform/input/input.h"
+#include "platform/screen/window.h"
 #include "platform/system.h"
-#include "platform/testing.h"
 
 namespace Platform {
 
@@ -22,7 +27,7 @@ struct Screen {
     std::vector<uint8_t> rowsToCompare;
     bool whole = false;                   // the screen shows all of it, and black around it
     int32_t outWidth = 0, outHeight = 0;  // the output the picture's place was worked out for
-    ScreenProbe::PictureArea area;
+    PictureArea area;
     DirectDrawSurface7* primary = nullptr;
     bool drawingPending = false;  // drawn onto the primary and not yet on the screen
     bool repaintPending = false;
@@ -40,7 +45,7 @@ bool Accelerated() {
 }
 
 bool DisplayShowing() {
-    return screen.up && CurrentBackend() == Backend::Window && Window().displayUp;
+    return screen.up && DisplayIsUp();
 }
 
 void Relayout(int32_t outWidth, int32_t outHeight) {
@@ -49,8 +54,7 @@ void Relayout(int32_t outWidth, int32_t outHeight) {
     screen.outHeight = outHeight;
     // The window's own pixels take whole factors only: fitting them with a filter costs
     // several times what the rest of a frame does.
-    screen.area =
-        ScreenProbe::FitPicture(outWidth, outHeight, screen.width, screen.height, !Accelerated());
+    screen.area = FitPicture(outWidth, outHeight, screen.width, screen.height, !Accelerated());
     screen.whole = false;
 }
 
@@ -251,42 +255,16 @@ void ShowFlippedFrame(DirectDrawSurface7& front) {
     NoteFlip(front);
 }
 
+PictureArea ShownPictureArea() {
+    return screen.area;
+}
+
+uint64_t PicturesSentSoFar() {
+    return screen.sent;
+}
+
+uint64_t RowsComparedSoFar() {
+    return screen.rowsCompared;
+}
+
 }  // namespace Platform
-
-namespace ScreenProbe {
-
-bool ScreenPixel(int32_t x, int32_t y, uint32_t& rgb) {
-    auto& w = Platform::Window();
-    if (!w.window || w.renderer) return false;
-    SDL_Surface* out = SDL_GetWindowSurface(w.window.get());
-    if (!out || x < 0 || y < 0 || x >= out->w || y >= out->h || out->format->BytesPerPixel != 4)
-        return false;
-    const auto* row =
-        static_cast<const uint8_t*>(out->pixels) + static_cast<int64_t>(y) * out->pitch;
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, row + 4 * static_cast<int64_t>(x), sizeof pixel);
-    uint8_t r = 0, g = 0, b = 0;
-    SDL_GetRGB(pixel, out->format, &r, &g, &b);
-    rgb = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
-    return true;
-}
-
-void SpoilScreen() {
-    auto& w = Platform::Window();
-    if (SDL_Surface* out = w.window && !w.renderer ? SDL_GetWindowSurface(w.window.get()) : nullptr)
-        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 255, 0, 255));
-}
-
-PictureArea CurrentPictureArea() {
-    return Platform::screen.area;
-}
-
-uint64_t PicturesSent() {
-    return Platform::screen.sent;
-}
-
-uint64_t RowsCompared() {
-    return Platform::screen.rowsCompared;
-}
-
-}  // namespace ScreenProbe

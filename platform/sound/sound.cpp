@@ -5,14 +5,17 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/internal.h"
+#include "platform/failure.h"
 #include "platform/sdl_ptr.h"
-#include "platform/testing.h"
+#include "platform/sound/mixer.h"
+#include "platform/system.h"
 
 namespace {
+
+using ChunkHandle = std::unique_ptr<Mix_Chunk, Platform::SdlDeleter<Mix_FreeChunk>>;
 
 constexpr int Channels = 16;
 
@@ -20,18 +23,17 @@ struct Mixer {
     bool tried = false;  // StartAudio ran: a machine without sound says so only once
     bool audioStarted = false;
     bool open = false;
-    std::map<std::string, Platform::ChunkHandle> chunks;  // null for a file that would not load
+    std::map<std::string, ChunkHandle> chunks;  // null for a file that would not load
 };
 
 Mixer mixer;
-std::vector<std::string> sounds;
 
 Mix_Chunk* Chunk(const std::string& gameName) {
     auto found = mixer.chunks.find(gameName);
     if (found != mixer.chunks.end()) return found->second.get();
     // The file is opened and closed here: SDL_mixer leaves the file open when it
     // cannot decode it, so it must not own it.
-    Platform::ChunkHandle chunk;
+    ChunkHandle chunk;
     if (Platform::RWopsHandle rw{SDL_RWFromFile(HostPath(gameName).c_str(), "rb")})
         chunk.reset(Mix_LoadWAV_RW(rw.get(), 0));
     return mixer.chunks.emplace(gameName, std::move(chunk)).first->second.get();
@@ -65,7 +67,6 @@ void ResetSound() {
     }
     if (mixer.audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixer = Mixer{};
-    sounds.clear();
 }
 
 }  // namespace Platform
@@ -75,10 +76,6 @@ void ResetSound() {
 int32_t sndPlaySoundA(const char* fileName, int32_t flags) {
     (void)flags;  // always asynchronous, never a default sound
     if (Platform::FaultDue("sndPlaySoundA", nullptr)) return 0;
-    if (CurrentBackend() == Backend::Headless) {
-        if (fileName) sounds.emplace_back(fileName);
-        return 1;
-    }
     Platform::StartAudio();
     if (!mixer.open) return 0;
     if (!fileName) {
@@ -89,14 +86,3 @@ int32_t sndPlaySoundA(const char* fileName, int32_t flags) {
     if (!chunk) return 0;
     return Mix_PlayChannel(-1, chunk, 0) >= 0 ? 1 : 0;
 }
-
-namespace Headless {
-
-const std::vector<std::string>& Sounds() {
-    return sounds;
-}
-void ClearSounds() {
-    sounds.clear();
-}
-
-}  // namespace Headless
