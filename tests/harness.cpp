@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/hiscore.h"
@@ -68,6 +69,27 @@ DIMOUSESTATE Mouse(int32_t dx, int32_t dy, bool left, bool right) {
     s.lY = dy;
     s.buttons[0] = left ? 0x80 : 0;
     s.buttons[1] = right ? 0x80 : 0;
+    return s;
+}
+
+void WindowGameTest::SetUp() {
+    GameTest::SetUp();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+void WindowGameTest::TearDown() {
+    LetGoOfTheWindow();
+    GameTest::TearDown();
+}
+
+void WindowGameTest::LetGoOfTheWindow() {
+    MainM::ReleaseDirectX();
+    TestHooks::Reset();
+}
+
+DIMOUSESTATE WindowGameTest::Read() {
+    DIMOUSESTATE s{};
+    MainM::mouseDevice->GetDeviceStateMouse(s);
     return s;
 }
 

@@ -35,4 +35,17 @@ class GameTest : public ::testing::Test {
     void TearDown() override;
 };
 
+// The fixture of the window back end's own tests: a fresh process on SDL's dummy video driver
+// (a test may name another before its window), and after each test the window, SDL's video
+// and the sound device let go of.
+class WindowGameTest : public GameTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // ReleaseDirectX and a fresh platform: SDL lets go of the display server.
+    static void LetGoOfTheWindow();
+    // One read of the game's mouse.
+    static DIMOUSESTATE Read();
+};
+
 }  // namespace Harness

@@ -1,4 +1,4 @@
-// platform_fastpath_test.cpp -- the quick copies and the frame conversion against a plain model
+// platform_fastpath_test.cpp -- the quick copies against a plain model
 //
 // Copies remember what they found out about a source (its visible runs, its stretched image)
 // for as long as the source is unchanged. These tests draw random sprites of every row length
@@ -121,10 +121,6 @@ TEST_F(FastPathTest, ASurfaceMadeWhereAnOldOneWasIsReadAfresh) {
         screen.BltFast(0, 0, sprite.get(), RECT{0, 0, 4, 4}, DDBLTFAST_SRCCOLORKEY);
         EXPECT_EQ(screen.GetPixel(1, 1), colour);
     }
-}
-
-TEST_F(FastPathTest, FrameConversionMatchesThePixelFormula) {
-    EXPECT_TRUE(FrameConversionIsExact());
 }
 
 }  // namespace

@@ -23,11 +23,10 @@ using namespace MainM;
 constexpr uint8_t Down = 0x80;
 
 // The window back end under SDL's dummy video driver, fed with pushed window events.
-class WindowMouseTest : public Harness::GameTest {
+class WindowMouseTest : public Harness::WindowGameTest {
   protected:
     void SetUp() override {
-        Harness::GameTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Harness::WindowGameTest::SetUp();
         MF = CreateGameWindow("Pelloran. DirectX7.");
         directInput = DirectInputCreate();
         mouseDevice = directInput->CreateDevice("GUID_SysMouse");
@@ -35,11 +34,6 @@ class WindowMouseTest : public Harness::GameTest {
         mouseDevice->SetCooperativeLevel(MF, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
         mouseDevice->Acquire();
         Read();  // whatever the window system said on its own at start
-    }
-    DIMOUSESTATE Read() {
-        DIMOUSESTATE s{};
-        mouseDevice->GetDeviceStateMouse(s);
-        return s;
     }
 };
 
@@ -313,8 +307,7 @@ TEST_F(WindowMouseTest, QuitTakenInByDoEventsIsSeenByTheNextRead) {
 TEST_F(WindowMouseTest, ResetForgetsTheWindowAndTheMouse) {
     WindowProbe::PushQuit();
     DoEvents();
-    ReleaseDirectX();
-    TestHooks::Reset();
+    LetGoOfTheWindow();
     InitDirectX();
     EXPECT_EQ(Read().buttons[1], 0);
 }

@@ -40,18 +40,11 @@ size_t MostWithinAFrame(const std::vector<int64_t>& times) {
 
 // The window back end over SDL's dummy video driver (a 1024 x 768 desktop: the picture sits
 // at 192, 144 at its own size), on a fake clock.
-class ScreenTest : public Harness::GameTest {
+class ScreenTest : public Harness::WindowGameTest {
   protected:
     void SetUp() override {
-        Harness::GameTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Harness::WindowGameTest::SetUp();
         ScreenProbe::UseFakeClock(Start);
-    }
-    void TearDown() override {
-        ScreenProbe::SetPictureHook(nullptr);
-        ReleaseDirectX();
-        TestHooks::Reset();
-        Harness::GameTest::TearDown();
     }
     // A frame of one colour (0x00BBGGRR) flipped onto the screen; returns the clock after it.
     int64_t FlipColour(int32_t colour) {
@@ -67,11 +60,6 @@ class ScreenTest : public Harness::GameTest {
         uint32_t rgb = 0;
         EXPECT_TRUE(ScreenProbe::ScreenPixel(a.x + x * a.factor, a.y + y * a.factor, rgb));
         return rgb;
-    }
-    DIMOUSESTATE Read() {
-        DIMOUSESTATE s{};
-        mouseDevice->GetDeviceStateMouse(s);
-        return s;
     }
 };
 
@@ -272,8 +260,7 @@ TEST_F(ScreenTest, LockedToA60HzDisplayFlipsTakeOneRefreshEach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReleaseDirectX();
-        TestHooks::Reset();
+        LetGoOfTheWindow();
         ScreenProbe::UseFakeClock(Start);
         ScreenProbe::FakeDisplay(c.hertz, c.vsync, c.waits);
         InitDirectX();

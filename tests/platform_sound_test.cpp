@@ -41,17 +41,15 @@ void WriteWav(const std::string& path) {
     for (uint32_t i = 0; i < samples; ++i) out.put(static_cast<char>(0x80));
 }
 
-class WindowSoundTest : public Harness::GameTest {
+class WindowSoundTest : public Harness::WindowGameTest {
   protected:
     void StartWindow(const char* audioDriver) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", audioDriver, 1);
         CreateGameWindow("Pelloran. DirectX7.");
     }
     void TearDown() override {
-        TestHooks::Reset();
+        Harness::WindowGameTest::TearDown();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Harness::GameTest::TearDown();
     }
 };
 

@@ -76,10 +76,10 @@ class Xvfb {
     std::string display_;
 };
 
-class WindowTest : public Harness::GameTest {
+class WindowTest : public Harness::WindowGameTest {
   protected:
     void SetUp() override {
-        Harness::GameTest::SetUp();
+        Harness::WindowGameTest::SetUp();
         std::string why;
         if (!xvfb_.Start(why)) GTEST_SKIP() << "window back end not tested: " << why;
         setenv("DISPLAY", xvfb_.Display().c_str(), 1);
@@ -87,10 +87,9 @@ class WindowTest : public Harness::GameTest {
     }
     void TearDown() override {
         // SDL lets go of the X server before the server goes away.
-        ReleaseDirectX();
-        TestHooks::Reset();
+        LetGoOfTheWindow();
         xvfb_.Stop();
-        Harness::GameTest::TearDown();
+        Harness::WindowGameTest::TearDown();
     }
     // The screen's colour at (x, y) as ImageMagick reads it from the server, "#RRGGBB".
     std::string ScreenColour(int x, int y) {
@@ -105,11 +104,6 @@ class WindowTest : public Harness::GameTest {
         std::string colour;
         in >> colour;
         return colour;
-    }
-    DIMOUSESTATE Read() {
-        DIMOUSESTATE s{};
-        mouseDevice->GetDeviceStateMouse(s);
-        return s;
     }
     Xvfb xvfb_;
 };

@@ -146,15 +146,17 @@ void Overlap(int64_t len, int64_t startA, int64_t limitA, int64_t startB, int64_
     hi = std::min<int64_t>({len, limitA - startA, limitB - startB});
 }
 
-// Copies the region of an RGB565 picture onto target, skipping black.
+// Copies the region of an RGB565 picture onto target, skipping black. Raises PelloranError
+// "<what>: SDL_LockSurface: <SDL's error>" when the picture's pixels cannot be reached.
 void CopyRegion(SDL_Surface* picture, DirectDrawSurface7& target, int32_t destX, int32_t destY,
-                int32_t srcX, int32_t srcY, int32_t w, int32_t h) {
+                int32_t srcX, int32_t srcY, int32_t w, int32_t h, const std::string& what) {
     int64_t x0, x1, y0, y1;
     Overlap(w, srcX, picture->w, destX, target.Width(), x0, x1);
     Overlap(h, srcY, picture->h, destY, target.Height(), y0, y1);
     if (x0 >= x1 || y0 >= y1) return;
 
-    if (SDL_MUSTLOCK(picture)) SDL_LockSurface(picture);
+    if (SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) != 0)
+        Platform::SdlFailure(what.c_str(), "SDL_LockSurface");
     const auto* srcBase = static_cast<const uint8_t*>(picture->pixels);
     uint16_t* destBase = target.Pixels();
     const int64_t destPitch = target.PitchPixels();
@@ -180,7 +182,8 @@ void CopyPictureRegion(const std::string& hostPath, const std::string& gameFileN
     std::string why;
     SdlSurfacePtr picture = DecodeGamePicture(hostPath, why);
     if (!picture) throw PelloranError("cannot load " + gameFileName + ": " + why);
-    CopyRegion(picture.get(), target, destX, destY, srcX, srcY, w, h);
+    CopyRegion(picture.get(), target, destX, destY, srcX, srcY, w, h,
+               "cannot load " + gameFileName);
 }
 
 void SavePicturePng(DirectDrawSurface7& surface, const std::string& hostPath) {
@@ -199,6 +202,7 @@ SurfacePtr LoadPictureSurface(const std::string& hostPath) {
     if (!picture) throw PelloranError("cannot load " + hostPath + ": " + IMG_GetError());
     // A new surface is black, so skipping black copies the picture exactly.
     auto surface = std::make_unique<DirectDrawSurface7>(picture->w, picture->h, false);
-    CopyRegion(picture.get(), *surface, 0, 0, 0, 0, picture->w, picture->h);
+    CopyRegion(picture.get(), *surface, 0, 0, 0, 0, picture->w, picture->h,
+               "cannot load " + hostPath);
     return surface;
 }

@@ -115,8 +115,9 @@ bool SendToRenderer() {
     if (screen.area.width <= 0) return true;
     const int32_t k = screen.area.factor;
     int textureWidth = 0, textureHeight = 0;
-    if (w.texture)
-        SDL_QueryTexture(w.texture.get(), nullptr, nullptr, &textureWidth, &textureHeight);
+    if (w.texture &&
+        SDL_QueryTexture(w.texture.get(), nullptr, nullptr, &textureWidth, &textureHeight) != 0)
+        return false;
     if (!w.texture || textureWidth != screen.width * k || textureHeight != screen.height * k) {
         w.texture.reset(SDL_CreateTexture(w.renderer.get(), SDL_PIXELFORMAT_RGB888,
                                           SDL_TEXTUREACCESS_STREAMING, screen.width * k,

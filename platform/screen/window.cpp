@@ -92,7 +92,8 @@ void ShowDisplay(int32_t width, int32_t height) {
 void HideDisplay() {
     if (!window.window) return;
     StopScreen();
-    SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (SDL_SetRelativeMouseMode(SDL_FALSE) != 0)
+        SdlFailure("RestoreDisplayMode", "SDL_SetRelativeMouseMode");
     if (SDL_SetWindowFullscreen(window.window.get(), 0) != 0)
         SdlFailure("RestoreDisplayMode", "SDL_SetWindowFullscreen");
     SDL_HideWindow(window.window.get());
@@ -153,14 +154,15 @@ void AwaitEvent() {
 }
 
 // A full-screen player cannot see stderr, so the message also goes into a box; the game's
-// window leaves full screen first, or the box would open behind it.
+// window leaves full screen first, or the box would open behind it. The error is reported
+// already (on stderr): what fails here is left as it is, since nothing is left to tell.
 void ShowErrorBox(const std::string& message) {
     if (!DisplayIsUp() || !window.window) return;
-    SDL_SetRelativeMouseMode(SDL_FALSE);
-    SDL_SetWindowFullscreen(window.window.get(), 0);
+    (void)SDL_SetRelativeMouseMode(SDL_FALSE);
+    (void)SDL_SetWindowFullscreen(window.window.get(), 0);
     SDL_HideWindow(window.window.get());
     DisplayGone();
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", message.c_str(), nullptr);
+    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", message.c_str(), nullptr);
 }
 
 void ShutdownWindow() {
