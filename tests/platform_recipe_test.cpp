@@ -230,7 +230,7 @@ TEST(RecipeEndTest, ARunTimeErrorInAFrameDrawnAgainEndsTheProcessCleanly) {
             }
             std::exit(1);
         },
-        testing::ExitedWithCode(1), "^Pelloran: Blt: the display went away\n$");
+        testing::ExitedWithCode(1), "^pelloran: Blt: the display went away\n$");
 }
 
 }  // namespace
