@@ -184,7 +184,7 @@ TEST_F(DisplayTest, EndProcessAndTheFatalReport) {
     }
     ::testing::internal::CaptureStderr();
     ReportFatalError("Flip: display lost");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Pelloran: Flip: display lost\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "pelloran: Flip: display lost\n");
 }
 
 TEST_F(DisplayTest, ResetGivesAFreshProcess) {

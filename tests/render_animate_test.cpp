@@ -318,7 +318,7 @@ TEST_P(FailedSpawnTest, LeavesTheRedLinesWaitsForAButtonAndEndsAsFailed) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Harness::EndStatus(SpawnBall, "play went on after a failed spawn"), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              std::string("Pelloran: ") + c.message + "\n");
+              std::string("pelloran: ") + c.message + "\n");
     TestHooks::SetFaultHook(nullptr);
     EXPECT_EQ(Headless::MouseReadsLeft(), 0u) << "it waited for a button";
     const uint16_t red = MapColour(0x0000FF);
