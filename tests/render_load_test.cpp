@@ -131,7 +131,7 @@ TEST_F(LoadTest, EveryPictureLandsInItsRegionAndNothingElseIsWritten) {
 
     std::vector<bool> loaded(1000 * 1000, false);
     for (const Load& l : Loads) {
-        const DirectDrawSurface7& target = l.backdrop ? *backdropSurface : *atlasSurface;
+        DirectDrawSurface7& target = l.backdrop ? *backdropSurface : *atlasSurface;
         for (int32_t dy = 0; dy < l.h; ++dy)
             for (int32_t dx = 0; dx < l.w; ++dx) {
                 uint16_t want = FixturePixel(l.picture, l.srcX + dx, l.srcY + dy);

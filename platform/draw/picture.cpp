@@ -193,7 +193,7 @@ void CopyPictureRegion(const std::string& hostPath, DirectDrawSurface7& target, 
     CopyRegion(picture.get(), target, destX, destY, srcX, srcY, w, h, "cannot load " + tried);
 }
 
-void SavePicturePng(const DirectDrawSurface7& surface, const std::string& hostPath) {
+void SavePicturePng(DirectDrawSurface7& surface, const std::string& hostPath) {
     SdlSurfacePtr wide(SDL_ConvertSurfaceFormat(
         // SDL's conversion only reads its source, though it takes a writable pointer.
         const_cast<SDL_Surface*>(&SurfaceAccess::Read(surface)), SDL_PIXELFORMAT_RGB24, 0));
