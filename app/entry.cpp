@@ -30,7 +30,7 @@ void Prepare(const MainM::GameOptions& options) {
     if (!options.seed && options.recordFile.empty()) return;  // the clock seeds the game
     const uint64_t seed = options.seed ? *options.seed : MainM::ClockSeed();
     MainM::UseSeed(seed);
-    if (!options.recordFile.empty()) MainM::RecordSession(options.recordFile, seed);
+    if (!options.recordFile.empty()) MainM::RecordSession(options.recordFile, seed, options.force);
 }
 
 }  // namespace
@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
             std::printf("pelloran %s\n", MainM::VersionText());
             return 0;
         case MainM::Outcome::Usage:
-            std::fprintf(stderr, "pelloran: %s\n%s", options.error.c_str(),
-                         MainM::GameUsage().c_str());
+            ReportError(options.error);
+            std::fputs(MainM::GameUsage().c_str(), stderr);
             return 2;
         case MainM::Outcome::Run:
             break;
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     try {
         Prepare(options);
     } catch (const MainM::ScriptError& e) {
-        std::fprintf(stderr, "pelloran: %s\n", e.what());
+        ReportError(e.what());
         return 2;
     } catch (const std::exception& e) {
         ReportFatalError(e.what());

@@ -98,10 +98,10 @@ void ConvertFrame(benchmark::State& state) {
     Bench::FreshGame();
     Bench::SetUpFullBoard();
     Bench::ComposeLiveFrame();
-    const DirectDrawSurface7& frame = *backSurface;
+    DirectDrawSurface7& frame = *backSurface;
     std::vector<uint32_t> out(static_cast<size_t>(ScreenWidth) * ScreenHeight), scratch;
     for (auto _ : state) {
-        Platform::ScaleRect(out.data(), ScreenWidth, frame.Pixels(), frame.PitchPixels(),
+        Platform::ScaleRect(out.data(), ScreenWidth, frame.ReadPixels(), frame.PitchPixels(),
                             ScreenWidth, ScreenHeight, 1, scratch);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();

@@ -145,7 +145,7 @@ std::vector<DrawOp> LiveFrameOps() {
 
 uint64_t BytesWritten(const std::vector<DrawOp>& ops) {
     uint64_t pixels = 0;
-    const DirectDrawSurface7& atlas = *atlasSurface;
+    DirectDrawSurface7& atlas = *atlasSurface;
     for (const DrawOp& op : ops) {
         const int32_t left = std::max(op.dest.left, 0),
                       right = std::min(op.dest.right, ScreenWidth);

@@ -15,7 +15,7 @@ struct Hooks {
     // Then asked whether this call is to fail.
     std::function<bool(const char* operation)> fail;
     // After every flip, with the surface now visible.
-    std::function<void(const DirectDrawSurface7& front)> flip;
+    std::function<void(DirectDrawSurface7& front)> flip;
 };
 
 extern Hooks hooks;

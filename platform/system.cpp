@@ -26,7 +26,7 @@ namespace Platform {
 
 Hooks hooks;
 
-void NoteFlip(const DirectDrawSurface7& front) {
+void NoteFlip(DirectDrawSurface7& front) {
     ++counts.flips;
     if (hooks.flip) hooks.flip(front);
 }

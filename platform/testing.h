@@ -22,7 +22,7 @@ namespace TestHooks {
 // sounds, counters, hooks) to what a fresh process has.
 void Reset();
 // Called after every Flip with the surface now visible.
-void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook);
+void SetFlipHook(std::function<void(DirectDrawSurface7& front)> hook);
 uint64_t FlipCount();
 uint64_t EventCount();  // calls of DoEvents
 // Drawing calls (copies and boxes) that ran: a frame drawn again exactly as the one before
@@ -106,7 +106,7 @@ bool FrameConversionIsExact();
 // Frames as pictures, for the golden frame, the asset checks and the README screenshot.
 // Writes the surface as a 24-bit PNG. RGB565 widens to 24 bits without loss, so
 // LoadPictureSurface gives back exactly the same pixels. Raises PelloranError.
-void SavePicturePng(const DirectDrawSurface7& surface, const std::string& hostPath);
+void SavePicturePng(DirectDrawSurface7& surface, const std::string& hostPath);
 
 // The whole picture at hostPath as a new RGB565 surface of its size. Raises
 // PelloranError "cannot load <hostPath>: <reason>".

@@ -97,7 +97,7 @@ void ExpectCleanFailure(const Run& run, const std::string& message) {
     EXPECT_EQ(run.status, 1) << (run.status == -1 ? "the game went on as if nothing were wrong\n"
                                                   : "")
                              << run.errors;
-    EXPECT_NE(run.errors.find("Pelloran: " + message), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("pelloran: " + message), std::string::npos) << run.errors;
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
         EXPECT_EQ(run.errors.find(report), std::string::npos) << run.errors;
 }
@@ -161,7 +161,8 @@ class BrokenPicture : public Harness::GameTest, public ::testing::WithParamInter
     }
 
     std::string Message() const {
-        return std::string("cannot load images\\") + GetParam().picture + ": ";
+        return "cannot load " + (fs::current_path() / "images" / GetParam().picture).string() +
+               ": ";
     }
 };
 

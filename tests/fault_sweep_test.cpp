@@ -413,7 +413,8 @@ TEST_P(FaultSweep, EveryFailingCallEndsTheGameAsMeant) {
             EXPECT_NE(o.report.find("hdat.dat"), std::string::npos) << what << ": " << o.report;
             EXPECT_NE(o.report.find(std::strerror(EIO)), std::string::npos) << what;
         } else if (call.operation == "LoadPicture") {
-            EXPECT_EQ(o.report.rfind("cannot load images\\", 0), 0u) << what << ": " << o.report;
+            EXPECT_EQ(o.report.rfind("cannot load /", 0), 0u) << what << ": " << o.report;
+            EXPECT_NE(o.report.find("/images/"), std::string::npos) << what << ": " << o.report;
         } else {
             EXPECT_EQ(o.report, call.operation + ": failed") << what;
         }

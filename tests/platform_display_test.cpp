@@ -49,7 +49,7 @@ TEST_F(DisplayTest, InitDirectXTakesMouseAndDisplayOverInOrder) {
     EXPECT_EQ(atlasSurface->Height(), 1000);
     EXPECT_EQ(backdropSurface->Width(), 800);
     EXPECT_EQ(backdropSurface->Height(), 600);
-    for (const DirectDrawSurface7* s : {primarySurface.get(), backSurface, atlasSurface.get()})
+    for (DirectDrawSurface7* s : {primarySurface.get(), backSurface, atlasSurface.get()})
         for (int32_t y = 0; y < s->Height(); y += 97)
             for (int32_t x = 0; x < s->Width(); x += 89) EXPECT_EQ(s->GetPixel(x, y), 0);
 
@@ -184,7 +184,7 @@ TEST_F(DisplayTest, EndProcessAndTheFatalReport) {
     }
     ::testing::internal::CaptureStderr();
     ReportFatalError("Flip: display lost");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Pelloran: Flip: display lost\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "pelloran: Flip: display lost\n");
 }
 
 TEST_F(DisplayTest, ResetGivesAFreshProcess) {

@@ -28,7 +28,7 @@ void Number(Surface& s) {
             s.SetPixel(x, y, static_cast<uint16_t>(100 + 10 * y + x));
 }
 
-std::vector<uint16_t> Dump(const Surface& s) {
+std::vector<uint16_t> Dump(Surface& s) {
     std::vector<uint16_t> out;
     for (int32_t y = 0; y < s.Height(); ++y)
         for (int32_t x = 0; x < s.Width(); ++x) out.push_back(s.GetPixel(x, y));
@@ -286,7 +286,7 @@ TEST_F(SurfaceTest, FlipExchangesFrontAndBack) {
     Fill(primary, 0x0AAA);
     Fill(*back, 0x0BBB);
     std::vector<uint16_t> shown;
-    TestHooks::SetFlipHook([&](const DirectDrawSurface7& front) { shown = Dump(front); });
+    TestHooks::SetFlipHook([&](DirectDrawSurface7& front) { shown = Dump(front); });
 
     primary.Flip(nullptr, DDFLIP_WAIT);
     EXPECT_EQ(TestHooks::FlipCount(), 1u);

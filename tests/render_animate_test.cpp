@@ -41,7 +41,7 @@ struct Frame {
 struct Box {
     int32_t left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
 };
-Box BandBox(const DirectDrawSurface7& s, int32_t band) {
+Box BandBox(DirectDrawSurface7& s, int32_t band) {
     Box b;
     for (int32_t y = 0; y < s.Height(); ++y)
         for (int32_t x = 0; x < s.Width(); ++x)
@@ -61,12 +61,12 @@ class AnimateTest : public Harness::GameTest {
         Harness::InitDisplay();
         FillAtlasAndBackdrop();
         eventsBefore = TestHooks::EventCount();  // the display's own start-up processing
-        TestHooks::SetFlipHook([this](const DirectDrawSurface7& front) {
-            frames.push_back(
-                Frame{{front.Pixels(), front.Pixels() + front.PitchPixels() * front.Height()},
-                      front.PitchPixels(),
-                      RandomDrawCount(),
-                      Events()});
+        TestHooks::SetFlipHook([this](DirectDrawSurface7& front) {
+            frames.push_back(Frame{
+                {front.ReadPixels(), front.ReadPixels() + front.PitchPixels() * front.Height()},
+                front.PitchPixels(),
+                RandomDrawCount(),
+                Events()});
         });
     }
     uint64_t Events() const { return TestHooks::EventCount() - eventsBefore; }
@@ -205,7 +205,8 @@ TEST_F(AnimateTest, GrowInIsElevenCenteredCopiesOntoThePrimaryOnly) {
     TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
         if (std::string(operation) != "Blt") return;
         targets.push_back(surface);
-        before.push_back(BandBox(*surface, BallBand));
+        // Reading pixels may bring them up to date, which the hook's view does not allow.
+        if (surface == primarySurface.get()) before.push_back(BandBox(*primarySurface, BallBand));
     });
     const int32_t i = 30, x = SpriteX(i), y = SpriteY(i);
     GrowInBall(i, 8);
@@ -318,7 +319,7 @@ TEST_P(FailedSpawnTest, LeavesTheRedLinesWaitsForAButtonAndEndsAsFailed) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Harness::EndStatus(SpawnBall, "play went on after a failed spawn"), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              std::string("Pelloran: ") + c.message + "\n");
+              std::string("pelloran: ") + c.message + "\n");
     TestHooks::SetFaultHook(nullptr);
     EXPECT_EQ(Headless::MouseReadsLeft(), 0u) << "it waited for a button";
     const uint16_t red = MapColour(0x0000FF);
@@ -370,7 +371,7 @@ TEST_F(AnimateTest, ClearedGroupsAreAnimatedInTurnOverTheBoardLeftBehind) {
         std::array<int32_t, 81> centre;  // atlas column behind the middle of each cell's sprite
     };
     std::vector<Seen> seen;
-    TestHooks::SetFlipHook([&](const DirectDrawSurface7& front) {
+    TestHooks::SetFlipHook([&](DirectDrawSurface7& front) {
         Seen f{score, {}, {}};
         for (int32_t i = 0; i < 81; ++i) {
             f.balls[i] = Board[i].ball;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -97,6 +98,13 @@ std::string CheckJpeg(const std::vector<uint8_t>& b) {
     return "the JPEG file is cut short";
 }
 
+// The path as the player would look for the file: from the root, whatever the working folder.
+std::string FullPath(const std::string& hostPath) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(hostPath, error);
+    return error ? hostPath : full.lexically_normal().string();
+}
+
 // A game picture in RGB565, or nullptr with the reason in `why`.
 SdlSurfacePtr DecodeGamePicture(const std::string& hostPath, std::string& why) {
     if (Platform::FaultDue("LoadPicture", nullptr)) {
@@ -176,17 +184,16 @@ void CopyRegion(SDL_Surface* picture, DirectDrawSurface7& target, int32_t destX,
 
 }  // namespace
 
-void CopyPictureRegion(const std::string& hostPath, const std::string& gameFileName,
-                       DirectDrawSurface7& target, int32_t destX, int32_t destY, int32_t srcX,
-                       int32_t srcY, int32_t w, int32_t h) {
+void CopyPictureRegion(const std::string& hostPath, DirectDrawSurface7& target, int32_t destX,
+                       int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h) {
     std::string why;
     SdlSurfacePtr picture = DecodeGamePicture(hostPath, why);
-    if (!picture) throw PelloranError("cannot load " + gameFileName + ": " + why);
-    CopyRegion(picture.get(), target, destX, destY, srcX, srcY, w, h,
-               "cannot load " + gameFileName);
+    const std::string tried = FullPath(hostPath);
+    if (!picture) throw PelloranError("cannot load " + tried + ": " + why);
+    CopyRegion(picture.get(), target, destX, destY, srcX, srcY, w, h, "cannot load " + tried);
 }
 
-void SavePicturePng(const DirectDrawSurface7& surface, const std::string& hostPath) {
+void SavePicturePng(DirectDrawSurface7& surface, const std::string& hostPath) {
     SdlSurfacePtr wide(SDL_ConvertSurfaceFormat(
         // SDL's conversion only reads its source, though it takes a writable pointer.
         const_cast<SDL_Surface*>(&SurfaceAccess::Read(surface)), SDL_PIXELFORMAT_RGB24, 0));

@@ -49,7 +49,7 @@ bool RepaintScreen() {
     return true;
 }
 
-void PresentIfPrimary(const DirectDrawSurface7& surface, const char* operation, bool throwOnFail) {
+void PresentIfPrimary(DirectDrawSurface7& surface, const char* operation, bool throwOnFail) {
     (void)surface;
     (void)operation;
     (void)throwOnFail;
@@ -59,7 +59,7 @@ void FinishVisibleDrawing(const char* operation) {
     (void)operation;
 }
 
-void ShowFlippedFrame(const DirectDrawSurface7& front) {
+void ShowFlippedFrame(DirectDrawSurface7& front) {
     NoteFlip(front);
 }
 

@@ -25,8 +25,7 @@ struct Screen {
     bool vsync = false;
     int32_t width = 0, height = 0;  // the display mode's picture
     std::vector<uint16_t> shown;    // what the screen shows
-    bool shownKnown = false;        // how it was drawn, for the next picture
-    std::vector<DrawCall> shownCalls;
+    Making shownMaking;             // how it was drawn, for the next picture
     std::vector<uint8_t> rowsToCompare;
     bool whole = false;                   // the screen shows all of it, and black around it
     int32_t outWidth = 0, outHeight = 0;  // the output the picture's place was worked out for
@@ -34,7 +33,7 @@ struct Screen {
     bool fitted = false;  // the window's pixels filtered to the area, not a whole factor
     FitPlan fit;
     FitScratch fitScratch;
-    const DirectDrawSurface7* primary = nullptr;
+    DirectDrawSurface7* primary = nullptr;
     bool drawingPending = false;  // drawn onto the primary and not yet on the screen
     bool repaintPending = false;
     std::vector<PictureRect> changes;
@@ -197,17 +196,16 @@ bool SendChanges() {
 }
 
 // The picture's changes reach the screen; sent says whether anything changed.
-bool SendPicture(const DirectDrawSurface7& picture, bool& sent) {
+bool SendPicture(DirectDrawSurface7& picture, bool& sent) {
     sent = false;
     // Drawn by the same calls as what the screen shows, a row can differ only where the calls
     // that differ drew.
-    const Recipe& recipe = SurfaceAccess::RecipeOf(picture);
-    const bool onlySome = RowsThatMayDiffer(recipe, screen.shownKnown, screen.shownCalls,
-                                            screen.height, screen.rowsToCompare);
+    const Making& made = SurfaceAccess::MakingOf(picture);
+    const bool onlySome =
+        RowsThatMayDiffer(made, screen.shownMaking, screen.height, screen.rowsToCompare);
     screen.rowsCompared += static_cast<uint64_t>(FindChanges(
         picture, screen.shown, screen.changes, onlySome ? &screen.rowsToCompare : nullptr));
-    screen.shownKnown = recipe.known;
-    screen.shownCalls = recipe.calls;
+    screen.shownMaking = made;
     const bool drawing = screen.primary == &picture && screen.drawingPending;
     if (drawing) screen.drawingPending = false;
     if (!LayOut()) return false;
@@ -226,7 +224,7 @@ void StartScreen(int32_t width, int32_t height) {
     screen.width = width;
     screen.height = height;
     screen.shown.assign(static_cast<size_t>(width) * height, 0);
-    screen.shownKnown = false;
+    screen.shownMaking = Making{};
     screen.whole = false;
     screen.outWidth = screen.outHeight = 0;
     screen.drawingPending = screen.repaintPending = false;
@@ -270,7 +268,7 @@ bool RepaintIsPending() {
     return screen.repaintPending;
 }
 
-void PresentIfPrimary(const DirectDrawSurface7& surface, const char* operation, bool throwOnFail) {
+void PresentIfPrimary(DirectDrawSurface7& surface, const char* operation, bool throwOnFail) {
     if (!surface.IsPrimary() || !DisplayShowing()) return;
     StampPendingEvents();
     screen.primary = &surface;
@@ -287,7 +285,7 @@ void FinishVisibleDrawing(const char* operation) {
     if (!SendPicture(*screen.primary, sent)) SdlFailure(operation, "presenting");
 }
 
-void ShowFlippedFrame(const DirectDrawSurface7& front) {
+void ShowFlippedFrame(DirectDrawSurface7& front) {
     if (DisplayShowing()) {
         SleepUntil(FlipShowTime());
         screen.primary = &front;

@@ -21,7 +21,7 @@ void Reset() {
     Platform::hooks = Platform::Hooks{};
 }
 
-void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook) {
+void SetFlipHook(std::function<void(DirectDrawSurface7& front)> hook) {
     Platform::hooks.flip = std::move(hook);
 }
 
