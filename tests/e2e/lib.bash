@@ -18,6 +18,7 @@ export E2E_PICTURES="$E2E_SRC/data/images"
 
 XVFB_PID=""
 WM_PID=""
+PULSE_PID=""
 GAME_PID=""
 GAME_STATUS=""
 E2E_OK=0
@@ -45,7 +46,7 @@ stop_all() {
     fi
     GAME_PID=""
     local pid
-    for pid in "$WM_PID" "$XVFB_PID"; do
+    for pid in "$WM_PID" "$XVFB_PID" "$PULSE_PID"; do
         if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null
             wait "$pid" 2>/dev/null
@@ -53,6 +54,7 @@ stop_all() {
     done
     WM_PID=""
     XVFB_PID=""
+    PULSE_PID=""
 }
 
 e2e_cleanup() {
@@ -127,6 +129,29 @@ start_window_manager() {
     fail "openbox did not start (see $E2E_DIR/openbox.log)"
 }
 
+# Starts a sound server of the test's own: PulseAudio with one null sink ("null", its monitor
+# "null.monitor") and a socket in the test's folder, which PULSE_SERVER names from then on. It runs
+# as whoever runs the test, root included, with its runtime and home folders in the test's folder.
+start_sound_server() {
+    command -v pulseaudio >/dev/null || fail "pulseaudio is not installed"
+    local dir="$E2E_DIR/pulse" t
+    mkdir -p "$dir/run" "$dir/home"
+    chmod 700 "$dir/run"
+    printf '%s\n' "load-module module-null-sink sink_name=null rate=44100 channels=2" \
+        "set-default-sink null" \
+        "load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/socket" >"$dir/server.pa"
+    XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+        --system=false --log-target=stderr -F "$dir/server.pa" >"$E2E_DIR/pulse.log" 2>&1 &
+    PULSE_PID=$!
+    export PULSE_SERVER="unix:$dir/socket"
+    for ((t = 0; t < 100; t++)); do
+        pactl info >/dev/null 2>&1 && return 0
+        kill -0 "$PULSE_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "the sound server did not start (see $E2E_DIR/pulse.log)"
+}
+
 # picture_in X Y WIDTH HEIGHT: the game shows its picture in that rectangle of the screen, as the
 # window's own pixels do: enlarged by the largest whole factor that fits, centred.
 picture_in() {
@@ -160,7 +185,7 @@ GAME_AS=()
 start_game() {
     local bin=${GAME_BIN:-$E2E_BIN}
     [[ -x $bin ]] || fail "no game binary at $bin"
-    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER ${GAME_ENV[@]+"${GAME_ENV[@]}"} SDL_AUDIODRIVER=dummy \
+    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
         ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" "$@" >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
     GAME_PID=$!
     CURSOR_X=0
