@@ -27,8 +27,7 @@ MixStage NewMixStage(int32_t rate, int32_t channels, int32_t fadeMilliseconds) {
     return stage;
 }
 
-void RunMixStage(MixStage& stage, int16_t* samples, int32_t frames, int32_t channels,
-                 bool fading) {
+void RunMixStage(MixStage& stage, int16_t* samples, int32_t frames, int32_t channels, bool fading) {
     if (frames <= 0 || channels <= 0) return;
     stage.need.resize(static_cast<size_t>(frames));
     for (int32_t i = 0; i < frames; ++i) {
@@ -53,8 +52,8 @@ void RunMixStage(MixStage& stage, int16_t* samples, int32_t frames, int32_t chan
         for (int32_t c = 0; c < channels; ++c) {
             int16_t& s = samples[i * channels + c];
             const float out = std::round(s * gain);
-            s = static_cast<int16_t>(std::clamp(out, static_cast<float>(-MixCeiling),
-                                                static_cast<float>(MixCeiling)));
+            s = static_cast<int16_t>(
+                std::clamp(out, static_cast<float>(-MixCeiling), static_cast<float>(MixCeiling)));
         }
     }
 }
