@@ -1,4 +1,7 @@
-# Front door: make run, make test, make build, make install, make bench, make assets.
+# Front door: make run, make test, make build, make install, make deb, make dist, make bench,
+# make assets. The player's and packager's targets (build, run, install, deb) only check the
+# Debian packages they need and name the missing ones; the developers' targets (test, bench,
+# soak, fuzz, assets) install them.
 BUILD    ?= build
 # The game alone, configured as on a machine without the test libraries (make test checks it).
 BUILD_ALONE ?= build-alone
@@ -8,13 +11,16 @@ PREFIX   ?= /usr/local
 DESTDIR  ?=
 export DESTDIR
 
-.PHONY: all deps test-deps configure build run test game-alone install uninstall soak fuzz \
-	bench assets clean
+.PHONY: all deps deb-deps test-deps configure build run test game-alone install uninstall deb \
+	dist soak fuzz bench assets clean
 
 all: build
 
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps --check
+
+deb-deps:
+	@bash scripts/install-deps --check --deb
 
 test-deps:
 	@bash scripts/install-deps --test
@@ -53,6 +59,15 @@ install: build
 
 uninstall:
 	bash scripts/uninstall $(BUILD) $(PREFIX)
+
+# The binary Debian package, built from the release tarball in a scratch folder; its path is
+# the last line.
+deb: deb-deps
+	@bash scripts/deb $(BUILD)
+
+# The release tarball of every tracked file, pelloran-VERSION.tar.gz; its path is the last line.
+dist:
+	@bash scripts/dist $(BUILD)
 
 soak: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)

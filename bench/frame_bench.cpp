@@ -8,7 +8,7 @@
 #include "bench/reference.h"
 #include "bench/setup.h"
 #include "platform/ddraw.h"
-#include "platform/internal.h"
+#include "platform/screen/screen.h"
 #include "platform/testing.h"
 #include "render/directx.h"
 

@@ -3,15 +3,23 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
+#include "platform/draw/draw.h"
 #include "platform/error.h"
-#include "platform/internal.h"
+#include "platform/failure.h"
+#include "platform/screen/screen.h"
+#include "platform/sdl_ptr.h"
 #include "platform/testing.h"
 
 namespace BenchSupport {
 
 namespace {
+
+using WindowHandle = std::unique_ptr<SDL_Window, Platform::SdlDeleter<SDL_DestroyWindow>>;
+using RendererHandle = std::unique_ptr<SDL_Renderer, Platform::SdlDeleter<SDL_DestroyRenderer>>;
+using TextureHandle = std::unique_ptr<SDL_Texture, Platform::SdlDeleter<SDL_DestroyTexture>>;
 
 struct Reference {
     Platform::SurfaceHandle atlas;
@@ -20,9 +28,9 @@ struct Reference {
 
 struct LinearFit {
     bool videoStarted = false;
-    Platform::WindowHandle window;
-    Platform::RendererHandle renderer;
-    Platform::TextureHandle texture;
+    WindowHandle window;
+    RendererHandle renderer;
+    TextureHandle texture;
     SDL_Rect letterbox{};
     std::vector<uint32_t> scratch;
 };

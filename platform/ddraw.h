@@ -14,8 +14,8 @@ struct SurfaceFree {
     void operator()(SDL_Surface* surface) const;
 };
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceFree>;
-struct SurfaceAccess;  // what only the platform may do with a surface (internal.h)
-struct Recipe;         // how a surface's pixels came about (internal.h)
+struct SurfaceAccess;  // what only the platform may do with a surface (platform/draw/draw.h)
+struct Recipe;         // how a surface's pixels came about (platform/draw/draw.h)
 }  // namespace Platform
 
 // Rectangles: left, top, right, bottom; right and bottom exclusive.

@@ -1,11 +1,13 @@
 // error.cpp -- the end of the process, error lines on stderr and the one report of a fatal error
 #include "platform/error.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 
-#include "platform/internal.h"
-#include "platform/system.h"
+#include "platform/backend.h"
+#include "platform/failure.h"
 
 void ReportError(const std::string& message) {
     std::fprintf(stderr, "Pelloran: %s\n", message.c_str());
@@ -16,17 +18,10 @@ void EndProcess(int status) {
     throw ProcessEnd{status};
 }
 
-// A full-screen player cannot see stderr, so the message also goes into a box; the game's
-// window leaves full screen first, or the box would open behind it.
+// A full-screen player cannot see stderr, so the message also goes into a box.
 void ReportFatalError(const std::string& message) {
     ReportError(message);
-    auto& w = Platform::Window();
-    if (CurrentBackend() != Backend::Window || !w.displayUp || !w.window) return;
-    SDL_SetRelativeMouseMode(SDL_FALSE);
-    SDL_SetWindowFullscreen(w.window.get(), 0);
-    SDL_HideWindow(w.window.get());
-    w.displayUp = false;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", message.c_str(), nullptr);
+    Platform::ShowErrorBox(message);
 }
 
 namespace Platform {

@@ -1,13 +1,9 @@
-// sdl_ptr.h -- every SDL object the platform holds, owned through std::unique_ptr
+// sdl_ptr.h -- how the platform owns an SDL object: std::unique_ptr with SDL's own free call
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
 
 #include <memory>
-
-#include "platform/ddraw.h"
 
 namespace Platform {
 
@@ -19,13 +15,9 @@ struct SdlDeleter {
     }
 };
 
-using WindowHandle = std::unique_ptr<SDL_Window, SdlDeleter<SDL_DestroyWindow>>;
-using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_DestroyRenderer>>;
-using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture>>;
-using FontHandle = std::unique_ptr<TTF_Font, SdlDeleter<TTF_CloseFont>>;
+// A file or a block of memory read as one; pictures and sounds are read through it. The other
+// handles are declared by the room that holds them, and SurfaceHandle (SDL_Surface) is in
+// platform/ddraw.h, whose users never see SDL.
 using RWopsHandle = std::unique_ptr<SDL_RWops, SdlDeleter<SDL_RWclose>>;
-using ChunkHandle = std::unique_ptr<Mix_Chunk, SdlDeleter<Mix_FreeChunk>>;
-// SurfaceHandle (SDL_Surface, freed with SDL_FreeSurface) is in platform/ddraw.h, whose
-// users never see SDL.
 
 }  // namespace Platform

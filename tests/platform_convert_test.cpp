@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/screen/screen.h"
 
 namespace {
 

@@ -5,9 +5,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/ddraw.h"
+#include "platform/draw/draw.h"
 #include "platform/draw/rows.h"
-#include "platform/internal.h"
+#include "platform/failure.h"
 #include "platform/system.h"
 
 using Platform::CopyRow;

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/draw.h"
 #include "platform/error.h"
-#include "platform/internal.h"
+#include "platform/failure.h"
 #include "platform/sdl_ptr.h"
 #include "platform/testing.h"
 

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/ddraw.h"
-#include "platform/internal.h"
+#include "platform/draw/draw.h"
+#include "platform/failure.h"
 #include "platform/testing.h"
 
 namespace Platform {

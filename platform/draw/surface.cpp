@@ -4,10 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "platform/backend.h"
 #include "platform/ddraw.h"
+#include "platform/draw/draw.h"
 #include "platform/draw/rows.h"
 #include "platform/error.h"
-#include "platform/internal.h"
+#include "platform/failure.h"
 #include "platform/system.h"
 
 namespace {

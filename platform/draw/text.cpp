@@ -1,15 +1,19 @@
 // text.cpp -- DrawText: DejaVu Sans Mono in the fore colour, background left untouched
 #include <SDL_ttf.h>
 
+#include <memory>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
-#include "platform/internal.h"
+#include "platform/failure.h"
 #include "platform/sdl_ptr.h"
 #include "platform/system.h"
 
 namespace {
+
+using FontHandle = std::unique_ptr<TTF_Font, Platform::SdlDeleter<TTF_CloseFont>>;
 
 constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr int FontPixels = 16;
@@ -17,7 +21,7 @@ constexpr int FontPixels = 16;
 // Opened on first use and kept for the life of the process; a failure is retried on the
 // next call, since nothing is cached then.
 TTF_Font* Font() {
-    static Platform::FontHandle font;
+    static FontHandle font;
     if (font) return font.get();
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw PelloranError(std::string("DrawText: TTF_Init: ") + TTF_GetError());

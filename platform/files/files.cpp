@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/internal.h"
+#include "platform/failure.h"
 #include "platform/system.h"
 
 namespace {

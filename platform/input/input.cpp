@@ -1,174 +1,23 @@
-// input.cpp -- our DirectInput mouse: summed relative motion, latched buttons, scripted reads, keys
-#include <algorithm>
+// input.cpp -- our DirectInput mouse: the device, its reads from the back end, scripted reads
 #include <deque>
 #include <functional>
-#include <limits>
 #include <string>
 #include <utility>
 
+#include "platform/backend.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
-#include "platform/internal.h"
+#include "platform/failure.h"
 #include "platform/testing.h"
 
 namespace {
 
-constexpr int ButtonBytes = 4;
-constexpr uint8_t Down = 0x80;
-constexpr int32_t WheelStep = 120;  // device counts per wheel notch, as Windows counts them
-// A click that went down and up between two reads counts at the second read only when it
-// began at most one 60 Hz frame (16.7 ms, in the event clock's whole milliseconds) before
-// it: one made while the game read no mouse, during an animation, is over by the time it
-// reads, as it would be for a mouse read as levels.
-constexpr uint32_t LatchMs = 16;
-
-// What the window's events say about the mouse since the previous read. Motion is summed
-// in 64 bits and saturated into the 32-bit read, so no flood of events can overflow it.
-// Times are the event clock's milliseconds, compared by unsigned difference so that the
-// clock may wrap.
-struct MouseIntake {
-    int64_t x = 0, y = 0, z = 0;
-    bool held[ButtonBytes] = {};
-    bool pressed[ButtonBytes] = {};  // went down since the previous read
-    uint32_t pressedAt[ButtonBytes] = {};
-    bool clicked[ButtonBytes] = {};        // and up again since: a click the level alone would miss
-    uint32_t clickedAt[ButtonBytes] = {};  // when that click went down
-    bool quit = false;                     // stays set: every later read shows the right button
-};
-
-MouseIntake intake;
-// The headless back end's reads; on the window back end, the reads of a replay, played before
-// the player's mouse takes over.
+// On the headless back end, every read; on the window back end, the reads of a replay, played
+// before the player's mouse takes over.
 std::deque<DIMOUSESTATE> script;
 std::function<void(const DIMOUSESTATE&)> readHook;
-std::function<uint32_t()> testClock;
-
-int ButtonByte(uint8_t sdlButton) {
-    switch (sdlButton) {
-        case SDL_BUTTON_LEFT:
-            return 0;
-        case SDL_BUTTON_RIGHT:
-            return 1;
-        case SDL_BUTTON_MIDDLE:
-            return 2;
-        case SDL_BUTTON_X1:
-            return 3;
-        default:
-            return -1;
-    }
-}
-
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-DIMOUSESTATE TakeWindowRead() {
-    Platform::FinishVisibleDrawing("GetDeviceStateMouse");
-    Platform::PumpEvents();
-    const uint32_t now = Platform::EventClock();
-    DIMOUSESTATE state{};
-    state.lX = Saturate(intake.x);
-    state.lY = Saturate(intake.y);
-    state.lZ = Saturate(intake.z);
-    for (int b = 0; b < ButtonBytes; ++b) {
-        const bool recentClick = intake.clicked[b] && now - intake.clickedAt[b] <= LatchMs;
-        state.buttons[b] = (intake.held[b] || recentClick) ? Down : 0;
-        intake.pressed[b] = false;
-        intake.clicked[b] = false;
-    }
-    if (intake.quit) state.buttons[1] = Down;
-    intake.x = intake.y = intake.z = 0;
-    return state;
-}
 
 }  // namespace
-
-namespace Platform {
-
-void HandleEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_MOUSEMOTION:
-            intake.x += event.motion.xrel;
-            intake.y += event.motion.yrel;
-            break;
-        case SDL_MOUSEWHEEL: {
-            const int64_t notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
-                                        ? -static_cast<int64_t>(event.wheel.y)
-                                        : event.wheel.y;
-            intake.z += notches * WheelStep;
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const int b = ButtonByte(event.button.button);
-            if (b < 0) break;
-            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (down) {
-                intake.pressed[b] = true;
-                intake.pressedAt[b] = event.button.timestamp;
-            } else if (intake.held[b] && intake.pressed[b]) {
-                intake.clicked[b] = true;
-                intake.clickedAt[b] = intake.pressedAt[b];
-            }
-            intake.held[b] = down;
-            break;
-        }
-        case SDL_QUIT:
-            intake.quit = true;
-            break;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = event.key.keysym.sym;
-            // Escape closes the game as the window's close button does.
-            if (key == SDLK_ESCAPE) intake.quit = true;
-            if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) &&
-                !event.key.repeat)
-                Window().switchPending = true;
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    intake.quit = true;
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                    ScreenNeedsRepaint();
-                    break;
-                default:
-                    break;
-            }
-            break;
-        default:
-            break;
-    }
-}
-
-void PumpEvents() {
-    if (!Window().videoStarted) return;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event);
-    AfterEvents();
-}
-
-void StampPendingEvents() {
-    if (Window().videoStarted) SDL_PumpEvents();
-}
-
-uint32_t EventClock() {
-    return testClock ? testClock() : SDL_GetTicks();
-}
-
-void ResetInput() {
-    intake = MouseIntake{};
-    script.clear();
-    readHook = nullptr;
-    testClock = nullptr;
-}
-
-}  // namespace Platform
 
 void DirectInputDevice8::SetCommonDataFormat(int32_t format) {
     Platform::CheckFault("SetCommonDataFormat", nullptr);
@@ -180,7 +29,7 @@ void DirectInputDevice8::SetCommonDataFormat(int32_t format) {
 void DirectInputDevice8::SetCooperativeLevel(int32_t windowHandle, int32_t flags) {
     (void)flags;  // the mouse is always ours alone while the window has it
     Platform::CheckFault("SetCooperativeLevel", nullptr);
-    if (windowHandle == 0 || windowHandle != Platform::Window().handle)
+    if (windowHandle == 0 || windowHandle != Platform::GameWindowHandle())
         throw PelloranError("SetCooperativeLevel: no such window " + std::to_string(windowHandle));
 }
 
@@ -198,20 +47,7 @@ void DirectInputDevice8::Unacquire() {
 void DirectInputDevice8::GetDeviceStateMouse(DIMOUSESTATE& state) {
     Platform::CheckFault("GetDeviceStateMouse", nullptr);
     if (!acquired_) throw PelloranError("GetDeviceStateMouse: the mouse is not acquired");
-    if (CurrentBackend() == Backend::Window) {
-        state = TakeWindowRead();
-        // While a replay plays, the player's mouse is not heard; closing the window still is,
-        // and ends the replay there.
-        if (intake.quit) script.clear();
-        if (!script.empty()) {
-            state = script.front();
-            script.pop_front();
-        }
-    } else {
-        if (script.empty()) throw ReadsExhausted{};
-        state = script.front();
-        script.pop_front();
-    }
+    Platform::ReadMouse(state, script);
     if (readHook) readHook(state);
 }
 
@@ -234,9 +70,14 @@ std::unique_ptr<DirectInput8> DirectInputCreate() {
     return std::make_unique<DirectInput8>();
 }
 
-void WindowProbe::SetEventClock(std::function<uint32_t()> clock) {
-    testClock = std::move(clock);
+namespace Platform {
+
+void ResetMouse() {
+    script.clear();
+    readHook = nullptr;
 }
+
+}  // namespace Platform
 
 namespace Headless {
 

@@ -10,7 +10,7 @@
 #define PELLORAN_AVX2 1
 #endif
 
-#include "platform/internal.h"
+#include "platform/screen/screen.h"
 #include "platform/testing.h"
 
 namespace Platform {

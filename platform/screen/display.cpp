@@ -1,91 +1,66 @@
-// display.cpp -- our DirectDraw object: the display mode, full screen or a window, new surfaces
-#include <algorithm>
-#include <cstdio>
+// display.cpp -- our DirectDraw object: the window's handle, the display mode, new surfaces
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
-#include "platform/internal.h"
+#include "platform/failure.h"
 #include "platform/system.h"
-
-namespace Platform {
 
 namespace {
 
-WindowState window;
+// What both back ends know of the display; the window back end's own part is window.cpp's.
+struct Display {
+    int32_t handle = 0;  // MF's handle; 0 before the window
+    bool up = false;     // SetDisplayMode done and not yet restored
+    int32_t modeWidth = 0;
+    int32_t modeHeight = 0;
+};
 
-// The window's display, for its bounds; the first one when SDL cannot tell.
-int DisplayOfWindow() {
-    return std::max(SDL_GetWindowDisplayIndex(window.window.get()), 0);
-}
+Display display;
 
 }  // namespace
 
-WindowState& Window() {
-    return window;
+namespace Platform {
+
+int32_t GameWindowHandle() {
+    return display.handle;
 }
 
-void ApplyWindowMode() {
-    SDL_Window* w = window.window.get();
-    const int display = DisplayOfWindow();
-    SDL_Rect bounds{};
-    if (window.windowed) {
-        if (SDL_SetWindowFullscreen(w, 0) != 0)
-            SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
-        if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 &&
-            SDL_GetDisplayBounds(display, &bounds) != 0)
-            bounds = SDL_Rect{0, 0, window.modeWidth, window.modeHeight};
-        const int32_t factor =
-            std::max(1, std::min(bounds.w / window.modeWidth, bounds.h / window.modeHeight));
-        SDL_SetWindowResizable(w, SDL_TRUE);
-        SDL_SetWindowMinimumSize(w, window.modeWidth, window.modeHeight);
-        SDL_SetWindowSize(w, window.modeWidth * factor, window.modeHeight * factor);
-        SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-        return;
-    }
-    // Without a window manager nobody makes the window full screen: sized and placed over
-    // the whole display first, it covers the desktop all the same.
-    if (SDL_GetDisplayBounds(display, &bounds) != 0)
-        SdlFailure("SetDisplayMode", "SDL_GetDisplayBounds");
-    SDL_SetWindowResizable(w, SDL_FALSE);
-    SDL_SetWindowMinimumSize(w, 1, 1);
-    SDL_SetWindowSize(w, bounds.w, bounds.h);
-    SDL_SetWindowPosition(w, bounds.x, bounds.y);
-    if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
+int32_t ModeWidth() {
+    return display.modeWidth;
 }
 
-void AfterEvents() {
-    if (!window.displayUp || CurrentBackend() != Backend::Window) return;
-    if (window.switchPending) {
-        window.switchPending = false;
-        window.windowed = !window.windowed;
-        ApplyWindowMode();
-        ScreenNeedsRepaint();
-    }
-    if (RepaintIsPending() && !RepaintScreen()) SdlFailure("DoEvents", "presenting");
+int32_t ModeHeight() {
+    return display.modeHeight;
 }
 
-void ShutdownWindow() {
-    window.texture.reset();
-    window.renderer.reset();
-    window.window.reset();
-    if (window.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    window = WindowState{};
-    ResetScreen();
+void DisplayGone() {
+    display.up = false;
+}
+
+void ResetDisplay() {
+    display = Display{};
 }
 
 }  // namespace Platform
 
-using Platform::Window;
+int32_t CreateGameWindow(const std::string& caption) {
+    Platform::CheckFault("CreateGameWindow", nullptr);
+    if (display.handle == 0) display.handle = Platform::OpenWindow(caption);
+    return display.handle;
+}
+
+bool DisplayIsUp() {
+    return display.up;
+}
 
 DirectDraw7::DirectDraw7() = default;
 DirectDraw7::~DirectDraw7() = default;
 
 void DirectDraw7::SetCooperativeLevel(int32_t windowHandle, int32_t flags) {
     Platform::CheckFault("SetCooperativeLevel", nullptr);
-    if (windowHandle == 0 || windowHandle != Window().handle)
+    if (windowHandle == 0 || windowHandle != display.handle)
         throw PelloranError("SetCooperativeLevel: no such window " + std::to_string(windowHandle));
     if (!(flags & DDSCL_NORMAL) &&
         (flags & (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE)) != (DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE))
@@ -97,39 +72,21 @@ void DirectDraw7::SetDisplayMode(int32_t width, int32_t height, int32_t bpp, int
     (void)refresh;  // the display's own rate; flips pace themselves
     (void)flags;
     Platform::CheckFault("SetDisplayMode", nullptr);
-    auto& w = Window();
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || bpp != 16)
         throw PelloranError("SetDisplayMode: unsupported mode " + std::to_string(width) + " x " +
                             std::to_string(height) + " x " + std::to_string(bpp));
-    if (w.handle == 0) throw PelloranError("SetDisplayMode: no window");
-    w.modeWidth = width;
-    w.modeHeight = height;
-    if (CurrentBackend() == Backend::Window) {
-        Platform::StartScreen(width, height);
-        Platform::ApplyWindowMode();
-        SDL_ShowWindow(w.window.get());
-        SDL_RaiseWindow(w.window.get());
-        // Without relative mode the motion still arrives, only stopped at the screen's
-        // edges, so the game stays playable: say so once and go on.
-        if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0)
-            std::fprintf(stderr, "Pelloran: no relative mouse mode: %s\n", SDL_GetError());
-    }
-    w.displayUp = true;
-    if (CurrentBackend() == Backend::Window && !Platform::RepaintScreen())
-        Platform::SdlFailure("SetDisplayMode", "presenting");
+    if (display.handle == 0) throw PelloranError("SetDisplayMode: no window");
+    display.modeWidth = width;
+    display.modeHeight = height;
+    Platform::ShowDisplay(width, height);
+    display.up = true;
+    if (!Platform::RepaintScreen()) Platform::SdlFailure("SetDisplayMode", "presenting");
 }
 
 void DirectDraw7::RestoreDisplayMode() {
     Platform::CheckFault("RestoreDisplayMode", nullptr);
-    auto& w = Window();
-    if (CurrentBackend() == Backend::Window && w.window) {
-        Platform::StopScreen();
-        SDL_SetRelativeMouseMode(SDL_FALSE);
-        if (SDL_SetWindowFullscreen(w.window.get(), 0) != 0)
-            Platform::SdlFailure("RestoreDisplayMode", "SDL_SetWindowFullscreen");
-        SDL_HideWindow(w.window.get());
-    }
-    w.displayUp = false;
+    Platform::HideDisplay();
+    display.up = false;
 }
 
 SurfacePtr DirectDraw7::CreateSurface(const DDSURFACEDESC2& desc) {
@@ -143,10 +100,9 @@ SurfacePtr DirectDraw7::CreateSurface(const DDSURFACEDESC2& desc) {
             throw PelloranError(
                 "CreateSurface: a primary surface needs a flip chain with one "
                 "back buffer");
-        const auto& w = Window();
-        if (!w.displayUp)
+        if (!display.up)
             throw PelloranError("CreateSurface: primary surface before SetDisplayMode");
-        return std::make_unique<DirectDrawSurface7>(w.modeWidth, w.modeHeight, true);
+        return std::make_unique<DirectDrawSurface7>(display.modeWidth, display.modeHeight, true);
     }
     if ((desc.lFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT))
         throw PelloranError("CreateSurface: an off-screen surface needs a width and height");

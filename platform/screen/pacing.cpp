@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/screen/screen.h"
 #include "platform/testing.h"
 
 namespace Platform {

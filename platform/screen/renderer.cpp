@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/internal.h"
+#include "platform/screen/window.h"
 #include "platform/testing.h"
 
 namespace {

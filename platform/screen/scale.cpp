@@ -8,7 +8,7 @@
 #endif
 
 #include "platform/ddraw.h"
-#include "platform/internal.h"
+#include "platform/screen/screen.h"
 
 namespace Platform {
 

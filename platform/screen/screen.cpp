@@ -1,11 +1,17 @@
 // screen.cpp -- the player's screen: what it shows, the changes sent to it, drawing onto it, the
 // flip
+#include "platform/screen/screen.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/ddraw.h"
-#include "platform/internal.h"
+#include "platform/draw/draw.h"
+#include "platform/failure.h"
+#include "platform/input/input.h"
+#include "platform/screen/window.h"
 #include "platform/system.h"
 #include "platform/testing.h"
 
@@ -41,7 +47,7 @@ bool Accelerated() {
 }
 
 bool DisplayShowing() {
-    return screen.up && CurrentBackend() == Backend::Window && Window().displayUp;
+    return screen.up && CurrentBackend() == Backend::Window && DisplayIsUp();
 }
 
 void Relayout(int32_t outWidth, int32_t outHeight) {

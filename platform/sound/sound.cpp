@@ -9,17 +9,22 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/internal.h"
+#include "platform/failure.h"
 #include "platform/sdl_ptr.h"
 #include "platform/sound/headroom.h"
+#include "platform/sound/mixer.h"
+#include "platform/system.h"
 #include "platform/testing.h"
 
 namespace {
+
+using ChunkHandle = std::unique_ptr<Mix_Chunk, Platform::SdlDeleter<Mix_FreeChunk>>;
 
 constexpr int Channels = 16;
 constexpr int Rate = 44100;
@@ -32,7 +37,7 @@ struct Mixer {
     bool tried = false;  // StartAudio ran: a machine without sound says so only once
     bool audioStarted = false;
     bool open = false;
-    std::map<std::string, Platform::ChunkHandle> chunks;  // null for a file that would not load
+    std::map<std::string, ChunkHandle> chunks;  // null for a file that would not load
     int bufferMilliseconds = 0;
 };
 
@@ -91,7 +96,7 @@ Mix_Chunk* Chunk(const std::string& gameName) {
     if (found != mixer.chunks.end()) return found->second.get();
     // The file is opened and closed here: SDL_mixer leaves the file open when it
     // cannot decode it, so it must not own it.
-    Platform::ChunkHandle chunk;
+    ChunkHandle chunk;
     if (Platform::RWopsHandle rw{SDL_RWFromFile(HostPath(gameName).c_str(), "rb")})
         chunk.reset(Mix_LoadWAV_RW(rw.get(), 0));
     return mixer.chunks.emplace(gameName, std::move(chunk)).first->second.get();
