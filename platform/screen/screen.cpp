@@ -86,7 +86,12 @@ bool SendWholeThroughSdl(SDL_Surface* out) {
 bool SendToWindowPixels() {
     SDL_Window* window = Window().window.get();
     SDL_Surface* out = SDL_GetWindowSurface(window);
-    if (!out) return false;
+    if (!out) {
+        if (!*SDL_GetError())
+            SDL_SetError("the window has no pixels of its own on SDL's %s driver",
+                         SDL_GetCurrentVideoDriver());
+        return false;
+    }
     Relayout(out->w, out->h);
     if (screen.area.width <= 0) return true;  // nothing of the window to be seen
     const bool all = !screen.whole;
@@ -151,6 +156,7 @@ bool SendToRenderer() {
 // screen does not show the whole picture. A picture shown again (after an exposure, say) is
 // no new one to space from the others.
 bool SendChanges() {
+    SDL_ClearError();
     if (!screen.whole) screen.changes.assign(1, PictureRect{0, 0, screen.width, screen.height});
     const bool ok = Accelerated() ? SendToRenderer() : SendToWindowPixels();
     screen.whole = ok;

@@ -659,7 +659,26 @@ def cmd_state_matches(shot, lib, state_file):
         fail("\n".join(problems))
 
 
+def cmd_black_around(screen, _lib, geometry):
+    """Every pixel of the whole screenshot (not cut to the picture) outside the picture's place
+    WIDTHxHEIGHT+X+Y is black: nothing of an older frame or of the desktop shows around it."""
+    w, h, pixels = read_ppm(screen)
+    size, x, y = geometry.split("+")
+    pw, ph = (int(v) for v in size.split("x"))
+    x, y = int(x), int(y)
+    lit = []
+    for row in range(h):
+        line = pixels[3 * w * row:3 * w * (row + 1)]
+        parts = [line] if not y <= row < y + ph else [line[:3 * x], line[3 * (x + pw):]]
+        if any(part and max(part) > TOLERANCE for part in parts):
+            lit.append(row)
+    if lit:
+        fail(f"{len(lit)} rows show something outside the picture at {geometry}, "
+             f"the first at y = {lit[0]}, the last at y = {lit[-1]}")
+
+
 COMMANDS = {
+    "black-around": cmd_black_around,
     "state-matches": cmd_state_matches,
     "cursor-at": cmd_cursor_at,
     "find-cursor": cmd_find_cursor,
@@ -680,7 +699,7 @@ def main(argv):
         print(f"usage: {argv[0]} {{{'|'.join(COMMANDS)}}} SCREENSHOT.ppm [ARGS...]", file=sys.stderr)
         return 2
     try:
-        shot = Shot(argv[2]) if argv[1] not in ("pick-move", "plan-block") else None
+        shot = Shot(argv[2]) if argv[1] not in ("pick-move", "plan-block", "black-around") else argv[2]
         COMMANDS[argv[1]](shot, library(), *argv[3:])
     except (OSError, ValueError, subprocess.CalledProcessError) as e:
         fail(f"{argv[1]}: {e}")

@@ -19,6 +19,7 @@ export E2E_PICTURES="$E2E_SRC/data/images"
 XVFB_PID=""
 WM_PID=""
 PULSE_PID=""
+WESTON_PID=""
 GAME_PID=""
 GAME_STATUS=""
 E2E_OK=0
@@ -46,7 +47,7 @@ stop_all() {
     fi
     GAME_PID=""
     local pid
-    for pid in "$WM_PID" "$XVFB_PID" "$PULSE_PID"; do
+    for pid in "$WESTON_PID" "$WM_PID" "$XVFB_PID" "$PULSE_PID"; do
         if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null
             wait "$pid" 2>/dev/null
@@ -55,6 +56,7 @@ stop_all() {
     WM_PID=""
     XVFB_PID=""
     PULSE_PID=""
+    WESTON_PID=""
 }
 
 e2e_cleanup() {
@@ -96,7 +98,8 @@ start_xvfb() {
     for ((k = 0; k < 51; k++)); do
         n=$((90 + (start + k) % 51))
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 "${E2E_SCREEN}x24" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${E2E_SCREEN}x24" -nolisten tcp -noreset ${E2E_XVFB_ARGS[@]+"${E2E_XVFB_ARGS[@]}"} \
+            >"$E2E_DIR/xvfb.log" 2>&1 &
         XVFB_PID=$!
         for ((t = 0; t < 100; t++)); do
             kill -0 "$XVFB_PID" 2>/dev/null || break
@@ -127,6 +130,34 @@ start_window_manager() {
         sleep 0.05
     done
     fail "openbox did not start (see $E2E_DIR/openbox.log)"
+}
+
+# Starts weston on the X server, drawing with pixman (no graphics card), its output as large as the
+# X screen; its Wayland socket lives in the test's folder. The game is started on it with
+# GAME_ENV=("${WAYLAND_GAME_ENV[@]}"): no X display, SDL's Wayland driver. weston sees the X
+# pointer's motion as the X server moves it, accelerated unless Xvfb was started with
+# E2E_XVFB_ARGS=(-a 1 -t 1).
+WAYLAND_GAME_ENV=()
+start_weston() {
+    command -v weston >/dev/null || fail "weston is not installed"
+    local run="$E2E_DIR/wayland" socket="pelloran-wl-${DISPLAY#:}" t
+    mkdir -p "$run"
+    chmod 700 "$run"
+    XDG_RUNTIME_DIR="$run" weston --backend=x11-backend.so --use-pixman --socket="$socket" \
+        --width="${E2E_SCREEN%x*}" --height="${E2E_SCREEN#*x}" --idle-time=0 \
+        >"$E2E_DIR/weston.log" 2>&1 &
+    WESTON_PID=$!
+    WAYLAND_GAME_ENV=(-u DISPLAY XDG_RUNTIME_DIR="$run" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland)
+    for ((t = 0; t < 200; t++)); do
+        if [[ -S $run/$socket ]] && xwininfo -root -tree 2>/dev/null | grep -q '"Weston Compositor'; then
+            # Its shell (panel, background) comes up a moment later.
+            sleep 1
+            return 0
+        fi
+        kill -0 "$WESTON_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    fail "weston did not start (see $E2E_DIR/weston.log)"
 }
 
 # Starts a sound server of the test's own: PulseAudio with one null sink ("null", its monitor
@@ -178,14 +209,15 @@ prepare_work() {
 }
 
 # start_game [OPTIONS...]: the game ($GAME_BIN, by default the one under test) in $E2E_WORK, its
-# environment changed by the words of the array GAME_ENV as env(1) takes them (-u NAME, NAME=VALUE),
+# environment changed by the words of the array GAME_ENV as env(1) takes them (-u NAME, NAME=VALUE;
+# SDL_AUDIODRIVER is dummy unless they say otherwise),
 # run under the words of the array GAME_AS when set (setpriv as another user, for example).
 GAME_ENV=()
 GAME_AS=()
 start_game() {
     local bin=${GAME_BIN:-$E2E_BIN}
     [[ -x $bin ]] || fail "no game binary at $bin"
-    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
+    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy env ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
         ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" "$@" >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
     GAME_PID=$!
     CURSOR_X=0
