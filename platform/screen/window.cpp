@@ -180,11 +180,10 @@ void ApplyWindowMode() {
     SDL_SetWindowMinimumSize(w, 1, 1);
     SDL_SetWindowSize(w, bounds.w, bounds.h);
     SDL_SetWindowPosition(w, bounds.x, bounds.y);
-    // On Wayland a window that had a title bar of its own drawing (libdecor's) keeps the frame's
-    // offset in full screen, the picture shifted by its shadow: made full screen while hidden,
-    // it comes back without one.
-    const bool reframe = (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) &&
-                         std::string(SDL_GetCurrentVideoDriver()) == "wayland";
+    // A window that had a frame keeps some of it in full screen: fluxbox leaves its own title
+    // bar's height above the window, Wayland the offset of libdecor's shadow. Made full screen
+    // while hidden, it comes back as it started, without any.
+    const bool reframe = (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0;
     if (reframe) SDL_HideWindow(w);
     if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");

@@ -119,17 +119,19 @@ start_xvfb() {
     fail "no free X display between :90 and :140 (or Xvfb does not start; see $E2E_DIR/xvfb.log)"
 }
 
-# Starts openbox on the X server and waits until it manages the screen.
+# start_window_manager [NAME]: starts openbox (or NAME: fluxbox, i3) on the X server, with a home
+# folder of its own for its settings, and waits until it manages the screen.
 start_window_manager() {
-    command -v openbox >/dev/null || fail "openbox is not installed"
-    openbox >"$E2E_DIR/openbox.log" 2>&1 &
+    local wm=${1:-openbox} t
+    command -v "$wm" >/dev/null || fail "$wm is not installed"
+    mkdir -p "$E2E_DIR/wm-home"
+    HOME="$E2E_DIR/wm-home" "$wm" >"$E2E_DIR/$wm.log" 2>&1 &
     WM_PID=$!
-    local t
     for ((t = 0; t < 100; t++)); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
         sleep 0.05
     done
-    fail "openbox did not start (see $E2E_DIR/openbox.log)"
+    fail "$wm did not start (see $E2E_DIR/$wm.log)"
 }
 
 # Starts weston on the X server, drawing with pixman (no graphics card), its output as large as the
