@@ -1,5 +1,4 @@
-// entry.cpp -- the process entry: options, folders, the window back end, Main and the one fatal
-// report
+// entry.cpp -- the process entry: options, folders, Main and the one fatal report
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -17,7 +16,6 @@ namespace {
 // Everything the options ask for that comes before start-up. A replay watched in the window
 // shows the recorded session as it was, best score included, and leaves the player's file alone.
 void Prepare(const MainM::GameOptions& options) {
-    SelectBackend(Backend::Window);
     SetWindowed(options.windowed);
     const bool replay = !options.replayFile.empty();
     SetGameFolders(FindGameFolders(options.dataFolder, !replay));
@@ -31,7 +29,7 @@ void Prepare(const MainM::GameOptions& options) {
     if (!options.seed && options.recordFile.empty()) return;  // the clock seeds the game
     const uint64_t seed = options.seed ? *options.seed : MainM::ClockSeed();
     MainM::UseSeed(seed);
-    if (!options.recordFile.empty()) MainM::RecordSession(options.recordFile, seed);
+    if (!options.recordFile.empty()) MainM::RecordSession(options.recordFile, seed, options.force);
 }
 
 }  // namespace
@@ -46,8 +44,8 @@ int main(int argc, char** argv) {
             std::printf("pelloran %s\n", MainM::VersionText());
             return 0;
         case MainM::Outcome::Usage:
-            std::fprintf(stderr, "pelloran: %s\n%s", options.error.c_str(),
-                         MainM::GameUsage().c_str());
+            ReportError(options.error);
+            std::fputs(MainM::GameUsage().c_str(), stderr);
             return 2;
         case MainM::Outcome::Run:
             break;
@@ -55,7 +53,7 @@ int main(int argc, char** argv) {
     try {
         Prepare(options);
     } catch (const MainM::ScriptError& e) {
-        std::fprintf(stderr, "pelloran: %s\n", e.what());
+        ReportError(e.what());
         return 2;
     } catch (const std::exception& e) {
         ReportFatalError(e.what());

@@ -1,8 +1,7 @@
-// options.cpp -- long options of the game and the replay runner, read with getopt_long
+// options.cpp -- long options of the game and the replay runner, read by a small parser of our own
 #include "app/options.h"
 
-#include <getopt.h>
-
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,52 +11,90 @@ namespace MainM {
 
 namespace {
 
-enum Code : int { Window = 256, Fullscreen, Data, Seed, Record, Replay, VersionCode };
+enum Code : int { Window = 256, Fullscreen, Data, Seed, Record, Force, Replay, Help, VersionCode };
 
-const option gameOptions[] = {
-    {"window", no_argument, nullptr, Window},
-    {"fullscreen", no_argument, nullptr, Fullscreen},
-    {"data", required_argument, nullptr, Data},
-    {"seed", required_argument, nullptr, Seed},
-    {"record", required_argument, nullptr, Record},
-    {"replay", required_argument, nullptr, Replay},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, VersionCode},
-    {nullptr, 0, nullptr, 0},
+struct Option {
+    const char* name;
+    bool takesValue;
+    Code code;
 };
 
-const option replayOptions[] = {
-    {"data", required_argument, nullptr, Data},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, VersionCode},
-    {nullptr, 0, nullptr, 0},
+const Option gameOptions[] = {
+    {"window", false, Window},
+    {"fullscreen", false, Fullscreen},
+    {"data", true, Data},
+    {"seed", true, Seed},
+    {"record", true, Record},
+    {"force", false, Force},
+    {"replay", true, Replay},
+    {"help", false, Help},
+    {"version", false, VersionCode},
 };
 
-std::string NameOf(const option* table, int code) {
-    for (const option* o = table; o->name; ++o)
-        if (o->val == code) return std::string("--") + o->name;
-    return std::string("-") + static_cast<char>(code);
+const Option replayOptions[] = {
+    {"data", true, Data},
+    {"help", false, Help},
+    {"version", false, VersionCode},
+};
+
+// The option a long name stands for: the one of that name, or the only one it begins.
+const Option* Find(std::span<const Option> table, const std::string& name) {
+    const Option* prefixOf = nullptr;
+    int prefixes = 0;
+    for (const Option& o : table) {
+        const std::string full = o.name;
+        if (full == name) return &o;
+        if (!name.empty() && full.starts_with(name)) {
+            prefixOf = &o;
+            ++prefixes;
+        }
+    }
+    return prefixes == 1 ? prefixOf : nullptr;
 }
 
-// Walks the options with getopt_long, handing each to take; gives the error of the first
-// unknown option or missing value, or "" when all were sound. The operands follow from optind.
+// Walks the options as GNU's long options read: "--name VALUE", "--name=VALUE", a name cut
+// short while it stays unambiguous, -h for --help, operands anywhere among them and every word
+// after "--" an operand. Hands each option to take; gives the error of the first unknown option
+// or missing value, or "" when all were sound.
 template <typename Take>
-std::string WalkOptions(int argc, char** argv, const option* table, Take take) {
-    optind = 0;  // a fresh scan, however often the command line is read
-    opterr = 0;  // the messages are ours
-    for (;;) {
-        const int code = getopt_long(argc, argv, ":h", table, nullptr);
-        if (code == -1) return "";
-        if (code == ':') return "option " + NameOf(table, optopt) + " needs a value";
-        if (code == '?' && (optopt == 'h' || optopt >= Window))
-            return "option " + NameOf(table, optopt) + " takes no value";
-        if (code == '?') {
-            const std::string given = optopt ? std::string("-") + char(optopt) : argv[optind - 1];
-            return "unknown option '" + given + "'";
+std::string WalkOptions(int argc, char** argv, std::span<const Option> table,
+                        std::vector<std::string>& operands, Take take) {
+    for (int at = 1; at < argc; ++at) {
+        const std::string word = argv[at];
+        if (word == "--") {
+            operands.insert(operands.end(), argv + at + 1, argv + argc);
+            return "";
         }
-        std::string error = take(code, optarg ? std::string(optarg) : std::string());
+        if (word.size() < 2 || word[0] != '-') {
+            operands.push_back(word);
+            continue;
+        }
+        if (word[1] != '-') {
+            // Short options: -h alone, or clustered with itself.
+            for (size_t i = 1; i < word.size(); ++i) {
+                if (word[i] != 'h') return "unknown option '-" + std::string(1, word[i]) + "'";
+                std::string error = take(Help, std::string());
+                if (!error.empty()) return error;
+            }
+            continue;
+        }
+        const size_t equals = word.find('=');
+        const std::string name = word.substr(2, equals == word.npos ? word.npos : equals - 2);
+        const Option* o = Find(table, name);
+        if (!o) return "unknown option '" + word + "'";
+        const std::string shown = std::string("--") + o->name;
+        std::string value;
+        if (!o->takesValue && equals != word.npos) return "option " + shown + " takes no value";
+        if (o->takesValue && equals != word.npos) {
+            value = word.substr(equals + 1);
+        } else if (o->takesValue) {
+            if (at + 1 == argc) return "option " + shown + " needs a value";
+            value = argv[++at];
+        }
+        std::string error = take(o->code, value);
         if (!error.empty()) return error;
     }
+    return "";
 }
 
 // A usage error wins over --help, and --help over --version.
@@ -76,40 +113,48 @@ const char* VersionText() {
 GameOptions ParseGameOptions(int argc, char** argv) {
     GameOptions o;
     bool help = false, version = false;
-    std::string error = WalkOptions(argc, argv, gameOptions, [&](int code, const std::string& v) {
-        switch (code) {
-            case Window:
-            case Fullscreen:
-                o.windowed = code == Window;  // the last of the two counts
-                break;
-            case Data:
-                if (v.empty()) return std::string("--data needs a folder");
-                o.dataFolder = v;
-                break;
-            case Seed:
-                o.seed = ParseSeed(v);
-                if (!o.seed) return "--seed takes a whole number, not '" + v + "'";
-                break;
-            case Record:
-            case Replay:
-                if (v.empty()) return NameOf(gameOptions, code) + " needs a file name";
-                (code == Record ? o.recordFile : o.replayFile) = v;
-                break;
-            case 'h':
-                help = true;
-                break;
-            default:
-                version = true;
-                break;
-        }
-        return std::string();
-    });
-    if (error.empty() && optind < argc)
-        error = "unexpected argument '" + std::string(argv[optind]) + "'";
+    std::vector<std::string> operands;
+    std::string error =
+        WalkOptions(argc, argv, gameOptions, operands, [&](Code code, const std::string& v) {
+            switch (code) {
+                case Window:
+                case Fullscreen:
+                    o.windowed = code == Window;  // the last of the two counts
+                    break;
+                case Data:
+                    if (v.empty()) return std::string("--data needs a folder");
+                    o.dataFolder = v;
+                    break;
+                case Seed:
+                    o.seed = ParseSeed(v);
+                    if (!o.seed) return "--seed takes a whole number, not '" + v + "'";
+                    break;
+                case Record:
+                case Replay:
+                    if (v.empty())
+                        return std::string(code == Record ? "--record" : "--replay") +
+                               " needs a file name";
+                    (code == Record ? o.recordFile : o.replayFile) = v;
+                    break;
+                case Force:
+                    o.force = true;
+                    break;
+                case Help:
+                    help = true;
+                    break;
+                default:
+                    version = true;
+                    break;
+            }
+            return std::string();
+        });
+    if (error.empty() && !operands.empty()) error = "unexpected argument '" + operands[0] + "'";
     if (error.empty() && !o.replayFile.empty() && o.seed)
         error = "--seed and --replay both choose the game; the script names its own";
     if (error.empty() && !o.replayFile.empty() && !o.recordFile.empty())
         error = "--record and --replay cannot go together";
+    if (error.empty() && o.force && o.recordFile.empty())
+        error = "--force goes with --record: it lets the recording write over a file";
     o.error = error;
     o.outcome = OutcomeOf(error, help, version);
     return o;
@@ -118,20 +163,22 @@ GameOptions ParseGameOptions(int argc, char** argv) {
 ReplayOptions ParseReplayOptions(int argc, char** argv) {
     ReplayOptions o;
     bool help = false, version = false;
-    std::string error = WalkOptions(argc, argv, replayOptions, [&](int code, const std::string& v) {
-        if (code == Data && v.empty()) return std::string("--data needs a folder");
-        if (code == Data) o.dataFolder = v;
-        if (code == 'h') help = true;
-        if (code == VersionCode) version = true;
-        return std::string();
-    });
+    std::vector<std::string> operands;
+    std::string error =
+        WalkOptions(argc, argv, replayOptions, operands, [&](Code code, const std::string& v) {
+            if (code == Data && v.empty()) return std::string("--data needs a folder");
+            if (code == Data) o.dataFolder = v;
+            if (code == Help) help = true;
+            if (code == VersionCode) version = true;
+            return std::string();
+        });
     if (error.empty() && !help && !version) {
-        if (optind == argc)
+        if (operands.empty())
             error = "no script named";
-        else if (argc - optind > 1)
-            error = "one script at a time: unexpected '" + std::string(argv[optind + 1]) + "'";
+        else if (operands.size() > 1)
+            error = "one script at a time: unexpected '" + operands[1] + "'";
         else
-            o.scriptFile = argv[optind];
+            o.scriptFile = operands[0];
     }
     o.error = error;
     o.outcome = OutcomeOf(error, help, version);
@@ -146,13 +193,17 @@ std::string GameUsage() {
            "  --fullscreen     play on the whole screen (the default)\n"
            "  --data DIR       read the pictures and sounds from DIR\n"
            "  --seed N         start the game from seed N, a whole number\n"
-           "  --record FILE    write the session to FILE as a replay script\n"
+           "  --record FILE    write the session to FILE as a replay script; an existing FILE\n"
+           "                   is refused\n"
+           "  --force          with --record, write over an existing FILE\n"
            "  --replay FILE    play the script FILE at game speed; then the mouse takes over\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"
-           "Alt+Enter switches between window and full screen. The right mouse button, Escape\n"
-           "or closing the window ends the game. The best score is kept in\n"
+           "Alt+Enter switches between window and full screen. The right mouse button ends\n"
+           "the game: the banners slide in, and a click leaves. Escape or closing the window\n"
+           "ends it the same way but leaves by itself once the banners are in, without the\n"
+           "click. The best score is kept in\n"
            "$XDG_DATA_HOME/pelloran/hdat.dat (by default ~/.local/share/pelloran/).\n";
 }
 

@@ -20,6 +20,7 @@ struct GameOptions {
     std::optional<uint64_t> seed;
     std::string dataFolder;  // empty: found as the game finds it
     std::string recordFile;
+    bool force = false;  // the recording may write over an existing file
     std::string replayFile;
 };
 

@@ -11,8 +11,8 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
+#include "platform/headless.h"
 #include "platform/system.h"
-#include "platform/testing.h"
 
 namespace {
 
@@ -64,6 +64,7 @@ void PrintEnd(const std::string& how, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetProgramName("pelloran-replay");
     const MainM::ReplayOptions options = MainM::ParseReplayOptions(argc, argv);
     switch (options.outcome) {
         case MainM::Outcome::Help:
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
             std::cout << "pelloran-replay " << MainM::VersionText() << "\n";
             return 0;
         case MainM::Outcome::Usage:
-            std::cerr << "pelloran-replay: " << options.error << "\n" << MainM::ReplayUsage();
+            ReportError(options.error);
+            std::cerr << MainM::ReplayUsage();
             return 2;
         case MainM::Outcome::Run:
             break;
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
     try {
         script = MainM::ReadScript(options.scriptFile);
     } catch (const MainM::ScriptError& e) {
-        std::cerr << "pelloran-replay: " << e.what() << "\n";
+        ReportError(e.what());
         return 2;
     }
     GameFolders folders;
@@ -90,12 +92,10 @@ int main(int argc, char** argv) {
         // The pictures as the game finds them; the best score never leaves memory.
         folders = FindGameFolders(options.dataFolder, false);
     } catch (const std::exception& e) {
-        std::cerr << "pelloran-replay: " << e.what() << "\n";
+        ReportError(e.what());
         return 1;
     }
 
-    SelectBackend(Backend::Headless);
-    Headless::Reset();
     SetGameFolders(folders);
     Headless::SetMouseScript(script.reads);
     MainM::KeepHiScoreInMemory(script.hiScore);

@@ -3,11 +3,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <random>
@@ -17,6 +14,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/system.h"
 
 namespace MainM {
@@ -27,8 +25,28 @@ namespace {
 // recording may cut a wilder read down to it without changing the game.
 constexpr long long MotionLimit = 100000;
 
+// Far more than hours of play: a file past it is not a recording.
+constexpr size_t ScriptLimit = 256u << 20;
+
+// The text as a terminal may show it: a control character of a bad line becomes \xNN, so that
+// the message cannot move the cursor or change the terminal's colours.
+std::string Shown(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f && byte != '\\') {
+            shown += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        shown += escaped;
+    }
+    return shown;
+}
+
 [[noreturn]] void Malformed(const std::string& file, int line, const std::string& why) {
-    throw ScriptError(file + ":" + std::to_string(line) + ": " + why);
+    throw ScriptError(Shown(file + ":" + std::to_string(line) + ": " + why));
 }
 
 std::optional<int32_t> ParseBestScore(const std::string& text) {
@@ -53,21 +71,16 @@ DIMOUSESTATE ParseMouse(std::istringstream& words, const std::string& file, int 
 }
 
 struct Recorder {
-    std::FILE* out = nullptr;
+    std::unique_ptr<LineFile> out;
     std::string fileName;
     bool wroteHiScore = false;
     bool failed = false;
     uint64_t flipsAtRead = std::numeric_limits<uint64_t>::max();
-    ~Recorder() {
-        if (out) std::fclose(out);
-    }
     void Line(const std::string& text) {
-        if (failed) return;
-        if (std::fputs((text + "\n").c_str(), out) < 0 || std::fflush(out) != 0) {
-            failed = true;
-            std::fprintf(stderr, "Pelloran: the recording %s stops here: %s\n", fileName.c_str(),
-                         std::strerror(errno));
-        }
+        std::string why;
+        if (failed || out->WriteLine(text, why)) return;
+        failed = true;
+        ReportError("the recording " + fileName + " stops here: " + why);
     }
 };
 
@@ -97,8 +110,12 @@ void RecordRead(const DIMOUSESTATE& read) {
 }  // namespace
 
 Script ReadScript(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw ScriptError("cannot open " + file);
+    std::istringstream in;
+    try {
+        in.str(ReadPlayerFile(file, ScriptLimit));
+    } catch (const PelloranError& e) {
+        throw ScriptError(Shown(e.what()));
+    }
     Script script;
     std::string text;
     int line = 0;
@@ -199,12 +216,13 @@ void UseScriptRandom(const Script& script, bool afterwards) {
     });
 }
 
-void RecordSession(const std::string& fileName, uint64_t seed) {
+void RecordSession(const std::string& fileName, uint64_t seed, bool overwrite) {
     auto made = std::make_unique<Recorder>();
     made->fileName = fileName;
-    made->out = std::fopen(fileName.c_str(), "w");
+    made->out = LineFile::Create(fileName, overwrite);
     if (!made->out)
-        throw PelloranError("cannot write the recording " + fileName + ": " + std::strerror(errno));
+        throw PelloranError("the recording " + fileName +
+                            " is there already: give --force to write over it");
     recorder = std::move(made);
     recorder->Line(std::string("# Pelloran ") + VersionText() +
                    " recording: pelloran-replay plays it again");

@@ -28,7 +28,7 @@ struct Script {
 };
 
 // A script that cannot be read or makes no sense: what() is "FILE:LINE: why" (or "cannot
-// open FILE: reason").
+// read FILE: reason"), control characters shown as \xNN.
 class ScriptError : public std::runtime_error {
   public:
     explicit ScriptError(const std::string& message) : std::runtime_error(message) {}
@@ -49,9 +49,10 @@ void UseScriptRandom(const Script& script, bool afterwards);
 
 // From now on every read of the mouse is appended to fileName, after a line with the seed and,
 // before the first read, one with the best score the game started with. Each line reaches the
-// file at once, so a crash keeps the session up to it. Raises PelloranError when the file
-// cannot be made; a write that fails later ends the recording with a word on stderr.
-void RecordSession(const std::string& fileName, uint64_t seed);
+// file at once, so a crash keeps the session up to it. An existing file is refused unless
+// overwrite. Raises PelloranError when the file is refused or cannot be made; a write that
+// fails later ends the recording with a word on stderr.
+void RecordSession(const std::string& fileName, uint64_t seed, bool overwrite);
 // Closes the recording (tests).
 void StopRecording();
 

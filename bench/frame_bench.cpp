@@ -37,12 +37,12 @@ void ComposeRepeatedFrame(benchmark::State& state) {
     Bench::FreshGame();
     Bench::SetUpFullBoard();
     Bench::ComposeLiveFrame();
-    const uint64_t run = Headless::DrawingCallsRun();
+    const uint64_t run = TestHooks::DrawingCallsRun();
     for (auto _ : state) {
         Bench::ComposeLiveFrame();
         benchmark::ClobberMemory();
     }
-    if (Headless::DrawingCallsRun() != run) state.SkipWithError("the repeated frame ran calls");
+    if (TestHooks::DrawingCallsRun() != run) state.SkipWithError("the repeated frame ran calls");
     Bench::EndGame();
 }
 
@@ -98,10 +98,10 @@ void ConvertFrame(benchmark::State& state) {
     Bench::FreshGame();
     Bench::SetUpFullBoard();
     Bench::ComposeLiveFrame();
-    const DirectDrawSurface7& frame = *backSurface;
+    DirectDrawSurface7& frame = *backSurface;
     std::vector<uint32_t> out(static_cast<size_t>(ScreenWidth) * ScreenHeight), scratch;
     for (auto _ : state) {
-        Platform::ScaleRect(out.data(), ScreenWidth, frame.Pixels(), frame.PitchPixels(),
+        Platform::ScaleRect(out.data(), ScreenWidth, frame.ReadPixels(), frame.PitchPixels(),
                             ScreenWidth, ScreenHeight, 1, scratch);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();

@@ -95,15 +95,13 @@ void ClearMatchesTwoGroups(benchmark::State& state) {
         ballCount = balls;
         score = 0;
         SeedRandom(777.0);
-        const uint64_t before = Headless::FlipCount();
+        const uint64_t before = TestHooks::FlipCount();
         ClearMatches();
-        flips = Headless::FlipCount() - before;
+        flips = TestHooks::FlipCount() - before;
     }
     state.counters["frames"] = static_cast<double>(flips);
     Bench::EndGame();
 }
-
-constexpr const char* FirstFrameProbe = "--first-frame-probe";
 
 // From process start to the first presented frame: the benchmark program starts itself again
 // in data/ as a probe that runs the game's start-up headless and reports its first flip.
@@ -124,7 +122,7 @@ void StartUpToFirstFrame(benchmark::State& state) {
         // The write end crosses into the probe; every other descriptor closes on exec.
         posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
         std::array<char*, 4> args{const_cast<char*>(self.c_str()),
-                                  const_cast<char*>(FirstFrameProbe), const_cast<char*>("3"),
+                                  const_cast<char*>(Bench::FirstFrameProbe), const_cast<char*>("3"),
                                   nullptr};
         const auto start = std::chrono::steady_clock::now();
         pid_t child = 0;
@@ -147,21 +145,6 @@ void StartUpToFirstFrame(benchmark::State& state) {
 }
 
 }  // namespace
-
-namespace Bench {
-
-void RunFirstFrameProbeIfAsked(int argc, char** argv) {
-    if (argc != 3 || std::string(argv[1]) != FirstFrameProbe) return;
-    static int fd = std::stoi(argv[2]);
-    Headless::SetFlipHook([](const DirectDrawSurface7&) {
-        const char mark = 'F';
-        _exit(write(fd, &mark, 1) == 1 ? 0 : 1);
-    });
-    StartUp();
-    _exit(2);
-}
-
-}  // namespace Bench
 
 BENCHMARK(FindPathUnreachable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindPathUnreachableSerpentine)->Unit(benchmark::kMicrosecond);

@@ -42,7 +42,7 @@ SDL_Rect SdlRect(const RECT& r) {
     return SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-Platform::SurfaceHandle Duplicate(const DirectDrawSurface7& surface) {
+Platform::SurfaceHandle Duplicate(DirectDrawSurface7& surface) {
     // SDL's duplicate only reads its source, though it takes a writable pointer.
     Platform::SurfaceHandle copy{
         SDL_DuplicateSurface(const_cast<SDL_Surface*>(&Platform::SurfaceAccess::Read(surface)))};
@@ -52,7 +52,7 @@ Platform::SurfaceHandle Duplicate(const DirectDrawSurface7& surface) {
 
 }  // namespace
 
-void PrepareReferenceSdl(const DirectDrawSurface7& atlas, const DirectDrawSurface7& backdrop) {
+void PrepareReferenceSdl(DirectDrawSurface7& atlas, DirectDrawSurface7& backdrop) {
     ReleaseReferenceSdl();
     reference.atlas = Duplicate(atlas);
     reference.backdrop = Duplicate(backdrop);
@@ -108,13 +108,13 @@ void StartLinearFit(int32_t windowWidth, int32_t windowHeight, int32_t frameWidt
     fit.letterbox = SDL_Rect{area.x, area.y, area.width, area.height};
 }
 
-void LinearFitFrame(const DirectDrawSurface7& frame) {
+void LinearFitFrame(DirectDrawSurface7& frame) {
     if (!fit.texture) throw PelloranError("LinearFitFrame: not started");
     void* texels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(fit.texture.get(), nullptr, &texels, &pitch) != 0)
         Platform::SdlFailure("LinearFitFrame", "SDL_LockTexture");
-    Platform::ScaleRect(static_cast<uint32_t*>(texels), pitch / 4, frame.Pixels(),
+    Platform::ScaleRect(static_cast<uint32_t*>(texels), pitch / 4, frame.ReadPixels(),
                         frame.PitchPixels(), frame.Width(), frame.Height(), 1, fit.scratch);
     SDL_UnlockTexture(fit.texture.get());
     if (SDL_SetRenderDrawColor(fit.renderer.get(), 0, 0, 0, 255) != 0 ||

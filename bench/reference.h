@@ -21,7 +21,7 @@ struct DrawOp {
 
 // Takes copies of the atlas and the backdrop as plain SDL surfaces, the atlas with SDL's
 // colour key on black, as the obvious port of the game would hold them.
-void PrepareReferenceSdl(const DirectDrawSurface7& atlas, const DirectDrawSurface7& backdrop);
+void PrepareReferenceSdl(DirectDrawSurface7& atlas, DirectDrawSurface7& backdrop);
 // Draws ops onto target the obvious way: SDL_BlitScaled for stretched copies, SDL_BlitSurface
 // for the others, SDL_FillRect for boxes.
 void ComposeReferenceSdl(DirectDrawSurface7& target, const std::vector<DrawOp>& ops);
@@ -34,7 +34,7 @@ void StartLinearFit(int32_t windowWidth, int32_t windowHeight, int32_t frameWidt
                     int32_t frameHeight);
 // One changed frame that way: converted into the texture, stretched into the letterbox,
 // presented.
-void LinearFitFrame(const DirectDrawSurface7& frame);
+void LinearFitFrame(DirectDrawSurface7& frame);
 void StopLinearFit();
 
 }  // namespace BenchSupport

@@ -4,12 +4,24 @@
 #include "bench/reference.h"
 #include "bench/setup.h"
 #include "platform/ddraw.h"
+#include "platform/system.h"
 #include "platform/testing.h"
 #include "render/directx.h"
 
 using namespace MainM;
 
 namespace {
+
+// The game on the window back end over SDL's dummy video driver: a window of the given size
+// showing the picture as the software renderer does, on a fake clock (flips do not wait).
+void FreshWindowGame(int32_t width, int32_t height) {
+    Bench::FreshGame([] {
+        ScreenProbe::UseFakeClock(0);
+        SetWindowed(true);
+    });
+    WindowProbe::ResizeWindow(width, height);
+    DoEvents();
+}
 
 // A flip chain whose two frames are the full-board frame and, when changed, its every pixel
 // inverted: each flip then shows a picture that differs from the one before everywhere.
@@ -31,7 +43,7 @@ void PrepareChain(bool changed) {
 void ShowFrames(benchmark::State& state, bool changed) {
     const auto width = static_cast<int32_t>(state.range(0));
     const auto height = static_cast<int32_t>(state.range(1));
-    Bench::FreshWindowGame(width, height);
+    FreshWindowGame(width, height);
     PrepareChain(changed);
     const ScreenProbe::PictureArea area = ScreenProbe::CurrentPictureArea();
     const uint64_t sentBefore = ScreenProbe::PicturesSent();

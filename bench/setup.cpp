@@ -1,4 +1,4 @@
-// setup.cpp -- what the benchmarks share: a headless game with the committed pictures, a full board
+// setup.cpp -- what the benchmarks share: a game with the committed pictures, a full board
 #include "bench/setup.h"
 
 #include <unistd.h>
@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "app/main.h"
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/ddraw.h"
@@ -48,14 +50,12 @@ void AddNumber(std::vector<DrawOp>& ops, int32_t x, int32_t y, int32_t value, in
             Sprite(x + 24 * static_cast<int32_t>(k), y, 24 * (text[k] - '0'), stripTop, 24, 39));
 }
 
-void FreshGameOn(Backend backend) {
+}  // namespace
+
+void FreshGame(const std::function<void()>& beforeDisplay) {
     ReleaseDirectX();
-    Headless::Reset();
-    SelectBackend(backend);
-    if (backend == Backend::Window) {
-        ScreenProbe::UseFakeClock(0);
-        SetWindowed(true);
-    }
+    TestHooks::Reset();
+    if (beforeDisplay) beforeDisplay();
     ResetGameState();
     SetRandomSource(nullptr);
     ResetRandom();
@@ -66,25 +66,13 @@ void FreshGameOn(Backend backend) {
     LoadGraphics();
 }
 
-}  // namespace
-
 std::string DataDir() {
     return std::string(PELLORAN_SOURCE_DIR) + "/data";
 }
 
-void FreshGame() {
-    FreshGameOn(Backend::Headless);
-}
-
-void FreshWindowGame(int32_t width, int32_t height) {
-    FreshGameOn(Backend::Window);
-    WindowProbe::ResizeWindow(width, height);
-    DoEvents();
-}
-
 void EndGame() {
     ReleaseDirectX();
-    Headless::Reset();
+    TestHooks::Reset();
 }
 
 void SetUpFullBoard() {
@@ -157,7 +145,7 @@ std::vector<DrawOp> LiveFrameOps() {
 
 uint64_t BytesWritten(const std::vector<DrawOp>& ops) {
     uint64_t pixels = 0;
-    const DirectDrawSurface7& atlas = *atlasSurface;
+    DirectDrawSurface7& atlas = *atlasSurface;
     for (const DrawOp& op : ops) {
         const int32_t left = std::max(op.dest.left, 0),
                       right = std::min(op.dest.right, ScreenWidth);
@@ -192,6 +180,17 @@ void MemcpyLoop(benchmark::State& state, size_t bytes) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void RunFirstFrameProbeIfAsked(int argc, char** argv) {
+    if (argc != 3 || std::string(argv[1]) != FirstFrameProbe) return;
+    static int fd = std::stoi(argv[2]);
+    TestHooks::SetFlipHook([](const DirectDrawSurface7&) {
+        const char mark = 'F';
+        _exit(write(fd, &mark, 1) == 1 ? 0 : 1);
+    });
+    StartUp();
+    _exit(2);
 }
 
 }  // namespace Bench

@@ -1,10 +1,11 @@
-// setup.h -- what the benchmarks share: a headless game with the committed pictures, a full board
+// setup.h -- what the benchmarks share: a game with the committed pictures, a full board
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,11 @@ namespace Bench {
 // The committed data folder, the game's working directory.
 std::string DataDir();
 
-// A fresh headless game in data/: state zero, a fixed seed, the display taken over, the atlas
-// keyed and the pictures loaded (LoadGraphics composes one scene; no file is written).
-void FreshGame();
-// The same game on the window back end over SDL's dummy video driver: a window of the given
-// size showing the picture as the software renderer does, on a fake clock (flips do not wait).
-void FreshWindowGame(int32_t width, int32_t height);
-// Releases what FreshGame or FreshWindowGame took.
+// A fresh game in data/ on the program's back end: state zero, a fixed seed, the display taken
+// over, the atlas keyed and the pictures loaded (LoadGraphics composes one scene; no file is
+// written). beforeDisplay, when given, runs after the reset and before the display is taken.
+void FreshGame(const std::function<void()>& beforeDisplay = nullptr);
+// Releases what FreshGame took.
 void EndGame();
 
 // Coloured board with all 81 cells holding a ball, five of them wildcards, several on their
@@ -39,6 +38,7 @@ std::vector<BenchSupport::DrawOp> LiveFrameOps();
 // box, and the pixels of each keyed copy that are not the key.
 uint64_t BytesWritten(const std::vector<BenchSupport::DrawOp>& ops);
 
+constexpr const char* FirstFrameProbe = "--first-frame-probe";
 // When the arguments make the benchmark program the probe of StartUpToFirstFrame: runs the
 // game's start-up and ends the process at its first flip. Otherwise returns at once.
 void RunFirstFrameProbeIfAsked(int argc, char** argv);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -66,7 +67,8 @@ void Load(const std::string& gameName, const uint8_t* data, size_t size, const R
     try {
         MainM::LoadImageInto(gameName, *target, r.destX, r.destY, r.srcX, r.srcY, r.w, r.h);
     } catch (const PelloranError& e) {
-        const std::string expected = "cannot load " + gameName + ": ";
+        const std::string expected =
+            "cannot load " + std::filesystem::absolute(path).lexically_normal().string() + ": ";
         if (std::string(e.what()).rfind(expected, 0) != 0)
             Fuzz::Fail(std::string("a failed load does not name its file: ") + e.what());
         if (decodes) Fuzz::Fail("one region of a picture loaded and another did not");

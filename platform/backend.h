@@ -30,13 +30,13 @@ bool RepaintScreen();
 // A drawing call onto the primary surface: on the screen at once unless a picture went out
 // within the last refresh interval, else with the next one and before the game next waits.
 // Throws PelloranError naming operation when asked to and the screen cannot be updated.
-void PresentIfPrimary(const DirectDrawSurface7& surface, const char* operation, bool throwOnFail);
+void PresentIfPrimary(DirectDrawSurface7& surface, const char* operation, bool throwOnFail);
 // Before the game waits (a flip, a mouse read, an event wait): what was drawn onto the primary
 // reaches the screen.
 void FinishVisibleDrawing(const char* operation);
 // After the chain has swapped: the window waits for the frame's due time and then shows the
 // new front; on either back end the flip is counted (NoteFlip).
-void ShowFlippedFrame(const DirectDrawSurface7& front);
+void ShowFlippedFrame(DirectDrawSurface7& front);
 // The primary surface is going away.
 void ForgetPrimary(const DirectDrawSurface7& surface);
 
@@ -44,8 +44,8 @@ void ForgetPrimary(const DirectDrawSurface7& surface);
 void TakeEvents();
 // WaitForEvent: sleeps until the window system has an event, one frame at most.
 void AwaitEvent();
-// One read of the mouse: the player's, or the next of script, which the back end takes from.
-void ReadMouse(DIMOUSESTATE& state, std::deque<DIMOUSESTATE>& script);
+// One read of the mouse: the player's, or the next of the script (MouseScript).
+void ReadMouse(DIMOUSESTATE& state);
 
 // A fatal error's message where a full-screen player sees it.
 void ShowErrorBox(const std::string& message);
@@ -62,7 +62,10 @@ int32_t ModeHeight();
 // The display stops counting as up without RestoreDisplayMode: a fatal error's box shows.
 void DisplayGone();
 // Counts the flip and hands the front to the flip hook.
-void NoteFlip(const DirectDrawSurface7& front);
+void NoteFlip(DirectDrawSurface7& front);
+// The mouse reads still to be played (PlayMouseReads): every read on the headless back end,
+// a replay's on the window's.
+std::deque<DIMOUSESTATE>& MouseScript();
 
 // A fresh process, for tests: the display's state, the mouse's script and hooks.
 void ResetDisplay();

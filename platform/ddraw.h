@@ -15,7 +15,11 @@ struct SurfaceFree {
 };
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceFree>;
 struct SurfaceAccess;  // what only the platform may do with a surface (platform/draw/draw.h)
-struct Recipe;         // how a surface's pixels came about (platform/draw/draw.h)
+class Recipe;      // how a surface's pixels came about, and its version (platform/draw/recipe.h)
+struct CopyCache;  // what copies found out about a surface as their source (platform/draw/copy.cpp)
+struct CopyCacheFree {
+    void operator()(CopyCache* cache) const;
+};
 }  // namespace Platform
 
 // Rectangles: left, top, right, bottom; right and bottom exclusive.
@@ -104,15 +108,18 @@ class DirectDrawSurface7 {
     void Flip(DirectDrawSurface7* targetOverride, int32_t flags);
     DirectDrawSurface7* GetAttachedSurface(const DDSCAPS2& caps);
 
-    // Our own: size, pixels and the key, for loading, tests and fast paths.
+    // Our own: size, pixels and the key, for loading, tests and fast paths. The pixels of a
+    // frame drawn again may be behind its calls (draw/recipe.h), and reading them brings them
+    // up to date, so no reading of pixels is const.
     int32_t Width() const;
     int32_t Height() const;
-    uint16_t GetPixel(int32_t x, int32_t y) const;        // 0 outside the surface
+    uint16_t GetPixel(int32_t x, int32_t y);              // 0 outside the surface
     void SetPixel(int32_t x, int32_t y, uint16_t value);  // ignored outside
     // Asking for writable pixels counts as changing them: write before the next copy from
     // this surface, and ask again for writes after it.
     uint16_t* Pixels();
-    const uint16_t* Pixels() const;
+    // The pixels to read, until the surface next changes.
+    const uint16_t* ReadPixels();
     int32_t PitchPixels() const;  // uint16_t per row
     bool HasColorKey() const;
     uint16_t ColorKey() const;
@@ -120,11 +127,6 @@ class DirectDrawSurface7 {
 
   private:
     friend struct Platform::SurfaceAccess;
-    // The pixels or the key may change: whatever waits to read this surface reads it first,
-    // and the surface takes a new generation.
-    void Touch();
-    // The pixels change in a way no recipe records.
-    void Scribble();
 
     Platform::SurfaceHandle surface_;
     bool primary_ = false;
@@ -132,11 +134,8 @@ class DirectDrawSurface7 {
     uint16_t key_ = 0;
     int32_t fillColour_ = 0;
     int32_t foreColour_ = 0;
-    // A new number whenever the pixels or the key may have changed (every drawing call,
-    // SetPixel, the writable Pixels(), the flip); never the same for two versions of any two
-    // surfaces, so what a copy finds out about a source holds while it stays the same.
-    uint64_t generation_ = 0;
-    std::unique_ptr<Platform::Recipe> recipe_;  // goes with the pixels at a flip
+    std::unique_ptr<Platform::Recipe> recipe_;
+    std::unique_ptr<Platform::CopyCache, Platform::CopyCacheFree> copies_;  // made when first read
     std::unique_ptr<DirectDrawSurface7> back_;
 };
 

@@ -9,8 +9,18 @@
 #include "platform/backend.h"
 #include "platform/failure.h"
 
+namespace {
+
+std::string programName = "pelloran";
+
+}  // namespace
+
+void SetProgramName(const std::string& name) {
+    programName = name;
+}
+
 void ReportError(const std::string& message) {
-    std::fprintf(stderr, "Pelloran: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
     std::fflush(stderr);
 }
 

@@ -24,10 +24,14 @@ struct ReadsExhausted {};
 // Ends the process with the given status (by throwing ProcessEnd).
 [[noreturn]] void EndProcess(int status);
 
-// "Pelloran: <message>" on stderr, nothing else: a failed spawn's message, whose red lines
-// stand for it on the screen (a box would cover them).
+// "pelloran: <message>" on stderr, nothing else: a failed spawn's message, whose red lines
+// stand for it on the screen (a box would cover them), and every other message of ours. The
+// first word is the program's name, once, as command-line tools have it.
 void ReportError(const std::string& message);
+// The name that starts every message: "pelloran" unless the program is another
+// ("pelloran-replay").
+void SetProgramName(const std::string& name);
 
-// The one place that reports an uncaught error: "Pelloran: <message>" on stderr,
+// The one place that reports an uncaught error: "pelloran: <message>" on stderr,
 // an SDL message box when a display is up. Does not exit; the caller returns 1.
 void ReportFatalError(const std::string& message);

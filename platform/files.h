@@ -1,7 +1,9 @@
-// files.h -- the game's few file operations: a guarded read of a small file and a durable replace
+// files.h -- the game's few file operations: a guarded read of a small file and a durable replace;
+// the player's own files: a script read whole, a recording written a line at a time
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,3 +26,28 @@ void ReplaceFile(const std::string& gameFileName, const std::string& text);
 // Deletes the temporary file a replace cut short by a kill has left beside the file
 // ("cannot delete <gameFileName>.tmp"); nothing to do is the usual case.
 void RemoveLeftOverTemporary(const std::string& gameFileName);
+
+// The files the player names on the command line: host paths as given, not the game's names.
+
+// The whole text of the file at path (a pipe too, read to its end). A folder, a file of more
+// than limit bytes or one that cannot be read raises PelloranError "cannot read <path>:
+// <reason>" ("it is a folder" for a folder, else the system's reason).
+std::string ReadPlayerFile(const std::string& path, size_t limit);
+
+// A file written a line at a time, each line handed to the system at once, so that a crash of
+// the game keeps every line before it.
+class LineFile {
+  public:
+    // The new file at path, or nothing when a file (or anything else) is there already and
+    // overwrite is false. Raises PelloranError "cannot write <path>: <reason>".
+    static std::unique_ptr<LineFile> Create(const std::string& path, bool overwrite);
+    ~LineFile();
+    LineFile(const LineFile&) = delete;
+    LineFile& operator=(const LineFile&) = delete;
+    // Appends text and a line end; false, with the system's reason in why, when it cannot.
+    bool WriteLine(const std::string& text, std::string& why);
+
+  private:
+    explicit LineFile(int fd) : fd_(fd) {}
+    int fd_;
+};

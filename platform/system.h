@@ -1,15 +1,11 @@
-// system.h -- the window, event processing, file names, the clock and the choice of back end
+// system.h -- the window, event processing, file names and the time of day
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-enum class Backend { Window, Headless };
-
-// Chosen once, before the window is created. Headless is the default, so tests
-// and benchmarks never open a window by accident; the game's entry picks Window.
-void SelectBackend(Backend backend);
-Backend CurrentBackend();
+// The back end is the one the program links: the game's is the window's, the tests', the
+// benchmarks' and the replay runner's the headless one (platform/headless.h).
 
 // The game's one window MF. Created hidden; taking the display over shows it.
 // Returns its handle (never 0).

@@ -1,34 +1,28 @@
-// testing.h -- what tests and benchmarks drive and observe: the headless back end and the window's
-// probes
+// testing.h -- what tests and benchmarks drive and observe: the hooks on either back end, the
+// headless back end's script and sounds, the window's probes
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/ddraw.h"
 #include "platform/dinput.h"
+#include "platform/headless.h"
+#include "platform/screen/screen.h"
 #include "platform/system.h"
 
 class DirectDrawSurface7;
 
-// Headless back end: what tests and benchmarks drive and observe.
-namespace Headless {
+// The tests' hooks, on either back end (the library pelloran_testing, linked into tests and
+// benchmarks only).
+namespace TestHooks {
 // Resets every piece of platform state (window, surfaces' display, mouse,
 // sounds, counters, hooks) to what a fresh process has.
 void Reset();
-// The reads GetDeviceStateMouse will return, in order; when they run out the
-// read throws ReadsExhausted.
-void SetMouseScript(std::deque<DIMOUSESTATE> reads);
-void AddMouseRead(const DIMOUSESTATE& read);
-size_t MouseReadsLeft();
-// Sound file names started, in order (the game's own names).
-const std::vector<std::string>& Sounds();
-void ClearSounds();
 // Called after every Flip with the surface now visible.
-void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook);
+void SetFlipHook(std::function<void(DirectDrawSurface7& front)> hook);
 uint64_t FlipCount();
 uint64_t EventCount();  // calls of DoEvents
 // Drawing calls (copies and boxes) that ran: a frame drawn again exactly as the one before
@@ -45,9 +39,9 @@ void SetFaultHook(
 // error "<operation>: failed" for a display, mouse or window operation, DDERR_SURFACELOST for
 // a copy, silence for a sound, EIO for a file call, "cannot load" for a picture.
 void SetFailHook(std::function<bool(const char* operation)> hook);
-}  // namespace Headless
+}  // namespace TestHooks
 
-// Window back end: what the platform's own tests look at and feed in. The pushed events
+// Window back end (its tests and benchmarks only): what they look at and feed in. The pushed events
 // go into the window system's queue, to be taken in by DoEvents or the next mouse read.
 namespace WindowProbe {
 bool WindowSize(int32_t& width, int32_t& height);  // false without a window
@@ -64,7 +58,7 @@ void PushKey(Key key);
 void PushExposed();  // as the window system says when a covered window is uncovered
 void ResizeWindow(int32_t width, int32_t height);  // as the player drags the window's edge
 // The clock that stamps pushed events and times each read, in milliseconds; nullptr gives
-// SDL's own back. Headless::Reset gives SDL's own back too.
+// SDL's own back. TestHooks::Reset gives SDL's own back too.
 void SetEventClock(std::function<uint32_t()> clock);
 }  // namespace WindowProbe
 
@@ -73,33 +67,14 @@ void SetEventClock(std::function<uint32_t()> clock);
 // it to the time slept until), and the display a fake one with a refresh of its own.
 namespace ScreenProbe {
 
-// What the choice of renderer goes by: SDL_RENDER_DRIVER from the environment (empty when
-// unset) and whether the machine has a graphics card's device node.
-struct RendererFacts {
-    std::string driverHint;
-    bool graphicsDevice = false;
-};
-// A renderer as made: its name, whether SDL calls it accelerated and gave it vsync, and the
-// rasteriser its OpenGL names (empty when it is not OpenGL).
-struct RendererDescription {
-    bool made = false;
-    std::string name;
-    bool accelerated = false;
-    bool vsync = false;
-    std::string rasteriser;
-};
-enum class ScreenKind { WindowPixels, Accelerated };
-bool ShouldTryAccelerated(const RendererFacts& facts);
-ScreenKind ChooseScreen(const RendererFacts& facts, const RendererDescription& made);
+using Platform::ChooseScreen;
+using Platform::FitPicture;
+using Platform::PictureArea;
+using Platform::RendererDescription;
+using Platform::RendererFacts;
+using Platform::ScreenKind;
+using Platform::ShouldTryAccelerated;
 
-// Where a width x height picture goes on an output: enlarged by factor (0: shrunk to fit),
-// then, unless wholeFactor, fitted to the largest area of its shape; centred.
-struct PictureArea {
-    int32_t factor = 0;
-    int32_t x = 0, y = 0, width = 0, height = 0;
-};
-PictureArea FitPicture(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height,
-                       bool wholeFactor);
 PictureArea CurrentPictureArea();
 
 void UseFakeClock(int64_t start);  // nanoseconds
@@ -112,7 +87,7 @@ bool LockedToDisplay();
 // call, or the fake clock, on).
 std::vector<int64_t> TakePresentTimes();
 uint64_t PicturesSent();
-// Rows of pictures compared with what the screen shows, since Headless::Reset.
+// Rows of pictures compared with what the screen shows, since TestHooks::Reset.
 uint64_t RowsCompared();
 // Called with the clock's time after every picture sent to the screen.
 void SetPictureHook(std::function<void(int64_t time)> hook);
@@ -131,7 +106,7 @@ bool FrameConversionIsExact();
 // Frames as pictures, for the golden frame, the asset checks and the README screenshot.
 // Writes the surface as a 24-bit PNG. RGB565 widens to 24 bits without loss, so
 // LoadPictureSurface gives back exactly the same pixels. Raises PelloranError.
-void SavePicturePng(const DirectDrawSurface7& surface, const std::string& hostPath);
+void SavePicturePng(DirectDrawSurface7& surface, const std::string& hostPath);
 
 // The whole picture at hostPath as a new RGB565 surface of its size. Raises
 // PelloranError "cannot load <hostPath>: <reason>".

@@ -10,7 +10,7 @@ namespace MainM {
 
 void LoadImageInto(const std::string& fileName, DirectDrawSurface7& target, int32_t destX,
                    int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h) {
-    CopyPictureRegion(HostPath(fileName), fileName, target, destX, destY, srcX, srcY, w, h);
+    CopyPictureRegion(HostPath(fileName), target, destX, destY, srcX, srcY, w, h);
 }
 
 void LoadGraphics() {

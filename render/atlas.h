@@ -54,7 +54,7 @@ constexpr int32_t LetterLeft(int32_t n) {
 // Copies the w x h region at (srcX, srcY) of the picture onto target at
 // (destX, destY), converted to RGB565; pixels that are 0 after conversion are
 // not written. A missing or unreadable picture raises PelloranError
-// "cannot load <fileName>: <reason>".
+// "cannot load <the full path tried>: <reason>".
 void LoadImageInto(const std::string& fileName, DirectDrawSurface7& target, int32_t destX,
                    int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h);
 // The seven loads, then one live scene that is never presented.

@@ -61,10 +61,10 @@ TEST_F(LoopTest, TheCursorMovesTwicePerCountAndStopsAtTheEdges) {
         cursorX = c.x;
         cursorY = c.y;
         for (auto [dx, dy] : c.motions) {
-            uint64_t flips = Headless::FlipCount(), events = Headless::EventCount();
+            uint64_t flips = TestHooks::FlipCount(), events = TestHooks::EventCount();
             Step(Mouse(dx, dy));
-            EXPECT_EQ(Headless::FlipCount(), flips + 1);
-            EXPECT_EQ(Headless::EventCount(), events + 1);
+            EXPECT_EQ(TestHooks::FlipCount(), flips + 1);
+            EXPECT_EQ(TestHooks::EventCount(), events + 1);
         }
         EXPECT_EQ(cursorX, c.endX);
         EXPECT_EQ(cursorY, c.endY);
@@ -234,7 +234,7 @@ class SpawnEndTest : public Harness::GameTest {
         GameTest::SetUp();
         Harness::InitDisplay();
         // Count the copies that land on the visible surface (a grow-in's).
-        Headless::SetFaultHook([this](const char* operation, const DirectDrawSurface7* surface) {
+        TestHooks::SetFaultHook([this](const char* operation, const DirectDrawSurface7* surface) {
             if (std::strcmp(operation, "Blt") == 0 && surface == primarySurface.get())
                 ++primaryBlts;
         });
@@ -297,7 +297,7 @@ TEST_F(StartUpTest, ColoursComeFirstThenThreeBallsThenTheBestScore) {
     EXPECT_EQ(Board[80].ball, 5);
     EXPECT_EQ(ballCount, 3);
     EXPECT_EQ(Headless::Sounds(), std::vector<std::string>(3, "wavs\\Appear.wav"));
-    EXPECT_EQ(Headless::FlipCount(), 2u);
+    EXPECT_EQ(TestHooks::FlipCount(), 2u);
     EXPECT_EQ(cursorX, 0);
     EXPECT_EQ(cursorY, 0);
     EXPECT_EQ(hiScore, 321);

@@ -13,7 +13,7 @@ using namespace MainM;
 
 namespace {
 
-// A writable argv, as getopt_long may reorder it.
+// An argv as main is given one.
 struct Argv {
     std::vector<std::string> words;
     std::vector<char*> pointers;
@@ -43,11 +43,12 @@ struct ProgramRun {
 };
 
 // Runs a program of the build with its standard error on its own line of the output, after
-// "--- stderr".
-ProgramRun RunProgram(const std::string& program, const std::string& args) {
-    const std::string command = "cd " + Harness::WorkDir() + " && " + PELLORAN_BINARY_DIR "/" +
-                                program + " " + args + " 2>stderr.txt; status=$?; " +
-                                "echo '--- stderr'; cat stderr.txt; exit $status";
+// "--- stderr"; env is put before the program (NAME=VALUE ...).
+ProgramRun RunProgram(const std::string& program, const std::string& args,
+                      const std::string& env = "") {
+    const std::string command =
+        "cd " + Harness::WorkDir() + " && " + env + " " + PELLORAN_BINARY_DIR "/" + program + " " +
+        args + " 2>stderr.txt; status=$?; " + "echo '--- stderr'; cat stderr.txt; exit $status";
     ProgramRun run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -99,7 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
                       GameCase{{"game.txt"}, Outcome::Usage, "unexpected argument 'game.txt'"},
                       GameCase{{"--replay", "a", "--seed", "1"}, Outcome::Usage, "both choose"},
                       GameCase{{"--replay", "a", "--record", "b"}, Outcome::Usage, "cannot go"},
-                      GameCase{{"--bogus", "--help"}, Outcome::Usage, "unknown option"}));
+                      GameCase{{"--bogus", "--help"}, Outcome::Usage, "unknown option"},
+                      GameCase{{"--re", "a"}, Outcome::Usage, "unknown option '--re'"},
+                      GameCase{{"--force"}, Outcome::Usage, "--force goes with --record"},
+                      GameCase{{"--record", "a", "--force"}, Outcome::Run, ""},
+                      GameCase{
+                          {"--", "--window"}, Outcome::Usage, "unexpected argument '--window'"},
+                      GameCase{{"-hx"}, Outcome::Usage, "unknown option '-x'"},
+                      GameCase{{"-"}, Outcome::Usage, "unexpected argument '-'"}));
 
 TEST(GameOptions, EachOptionSetsItsField) {
     GameOptions o =
@@ -120,6 +128,20 @@ TEST(GameOptions, EachOptionSetsItsField) {
     // The last of --window and --fullscreen counts.
     EXPECT_TRUE(Game({"--fullscreen", "--window"}).windowed);
     EXPECT_FALSE(Game({"--window", "--fullscreen"}).windowed);
+}
+
+// Read as GNU's long options are: names cut short while unambiguous, a value taken as it
+// stands even when it starts with a dash, and the last word of a line may not want a value.
+TEST(GameOptions, ReadAsLongOptionsAre) {
+    EXPECT_TRUE(Game({"--win"}).windowed);
+    EXPECT_EQ(Game({"--rec", "a.txt", "--forc"}).recordFile, "a.txt");
+    EXPECT_TRUE(Game({"--rec", "a.txt", "--forc"}).force);
+    EXPECT_FALSE(Game({"--record", "a.txt"}).force);
+    EXPECT_EQ(Game({"--data", "--window"}).dataFolder, "--window");
+    EXPECT_FALSE(Game({"--data", "--window"}).windowed);
+    EXPECT_EQ(Game({"--data=a=b"}).dataFolder, "a=b");
+    EXPECT_EQ(Game({"-h", "-h"}).outcome, Outcome::Help);
+    EXPECT_EQ(Runner({"--", "--data"}).scriptFile, "--data");
 }
 
 TEST(GameOptions, SeedsCoverTheWholeSixtyFourBits) {
@@ -176,4 +198,38 @@ TEST_F(OptionsRunTest, HelpVersionAndUsageErrors) {
     ProgramRun runnerBad = RunProgram("pelloran-replay", "");
     EXPECT_EQ(runnerBad.status, 2);
     EXPECT_NE(runnerBad.out.find("pelloran-replay: no script named"), std::string::npos);
+}
+
+// Every message starts with the program's name, once; a recording over an old one is refused
+// before any window opens, and a script that is a folder is named as one.
+TEST_F(OptionsRunTest, RefusalsNameWhatTheyRefuse) {
+    const std::string work = Harness::WorkDir();
+    {
+        std::FILE* old = std::fopen((work + "/old.txt").c_str(), "w");
+        ASSERT_NE(old, nullptr);
+        std::fputs("seed 9\n", old);
+        std::fclose(old);
+    }
+    const std::string data = std::string("--data ") + PELLORAN_SOURCE_DIR "/data";
+    ProgramRun record = RunProgram("pelloran", data + " --record old.txt", "HOME=" + work);
+    EXPECT_EQ(record.status, 1);
+    EXPECT_EQ(record.out,
+              "--- stderr\npelloran: the recording old.txt is there already: give "
+              "--force to write over it\n");
+    std::FILE* kept = std::fopen((work + "/old.txt").c_str(), "r");
+    ASSERT_NE(kept, nullptr);
+    char line[32] = {};
+    EXPECT_NE(std::fgets(line, sizeof line, kept), nullptr);
+    std::fclose(kept);
+    EXPECT_STREQ(line, "seed 9\n");
+
+    for (const char* program : {"pelloran --replay", "pelloran-replay"}) {
+        const std::string name = std::string(program).substr(0, std::string(program).find(' '));
+        const std::string options = std::string(program).substr(name.size());
+        ProgramRun folder = RunProgram(name, options + " " + work);
+        EXPECT_EQ(folder.status, 2) << program;
+        EXPECT_EQ(folder.out,
+                  "--- stderr\n" + name + ": cannot read " + work + ": it is a folder\n")
+            << program;
+    }
 }

@@ -167,7 +167,7 @@ TEST_F(ScriptTest, ScriptValuesRunOutIntoTheClockOrAnEnd) {
 TEST_F(ScriptTest, ARecordedSessionReplaysToTheSameEndState) {
     Write("hdat.dat", "5\n");
     UseSeed(2024);
-    RecordSession("game.txt", 2024);
+    RecordSession("game.txt", 2024, false);
     StartUp();
     // A ball and an empty cell next to it, and an empty corner it cannot reach (if any).
     int32_t from = -1, to = -1;
@@ -219,7 +219,7 @@ TEST_F(ScriptTest, ARecordedSessionReplaysToTheSameEndState) {
 
 TEST_F(ScriptTest, EveryLineIsInTheFileAsSoonAsItIsRead) {
     UseSeed(1);
-    RecordSession("game.txt", 1);
+    RecordSession("game.txt", 1, false);
     StartUp();
     Headless::SetMouseScript({Mouse(3, 4), Mouse(-1, 0, true)});
     MainLoopStep();
@@ -236,7 +236,7 @@ TEST_F(ScriptTest, EveryLineIsInTheFileAsSoonAsItIsRead) {
 
 TEST_F(ScriptTest, TheWaitForTheClosingClickKeepsOnlyItsFirstReadAndTheClick) {
     UseSeed(5);
-    RecordSession("game.txt", 5);
+    RecordSession("game.txt", 5, false);
     StartUp();
     Headless::SetMouseScript({Mouse(0, 0, false, true), Mouse(0, 0), Mouse(4, 4), Mouse(0, 0),
                               Mouse(0, 0, false, true)});
@@ -251,7 +251,59 @@ TEST_F(ScriptTest, TheWaitForTheClosingClickKeepsOnlyItsFirstReadAndTheClick) {
 }
 
 TEST_F(ScriptTest, ARecordingThatCannotBeMadeIsAnError) {
-    EXPECT_THROW(RecordSession(Harness::WorkDir() + "/no/such/folder/game.txt", 1), PelloranError);
+    EXPECT_THROW(RecordSession(Harness::WorkDir() + "/no/such/folder/game.txt", 1, false),
+                 PelloranError);
+}
+
+// A player lost an earlier recording to a new one: a file already there is refused, left as
+// it was, unless the player says to write over it.
+TEST_F(ScriptTest, ARecordingRefusesAFileThatIsThereUnlessToldToWriteOverIt) {
+    Write("game.txt", "seed 9\n");
+    try {
+        RecordSession("game.txt", 1, false);
+        ADD_FAILURE() << "the old recording was replaced";
+    } catch (const PelloranError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "the recording game.txt is there already: give --force to write over it");
+    }
+    EXPECT_EQ(Text("game.txt"), "seed 9\n");
+    RecordSession("game.txt", 1, true);
+    EXPECT_EQ(Lines(Text("game.txt")).at(1), "seed 1");
+
+    StopRecording();
+    fs::create_directory("folder");
+    EXPECT_THROW(RecordSession("folder", 1, false), PelloranError);
+    try {
+        RecordSession("folder", 1, true);
+        ADD_FAILURE() << "a folder taken for a recording";
+    } catch (const PelloranError& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot write folder: Is a directory");
+    }
+}
+
+// What a script that cannot be read says: a folder as a folder, else the system's reason.
+// A bad line is shown with its control characters escaped, never raw to the terminal.
+TEST_F(ScriptTest, AnUnreadableScriptSaysWhyAndABadLineIsShownEscaped) {
+    fs::create_directory("folder");
+    Write("s.txt", "seed 1\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"folder", "cannot read folder: it is a folder"},
+        {"none.txt", "cannot read none.txt: No such file or directory"},
+        {"s.txt/inside", "cannot read s.txt/inside: Not a directory"},
+    };
+    for (const auto& [file, error] : cases) {
+        try {
+            ReadScript(file);
+            ADD_FAILURE() << file << " was read";
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), error);
+        }
+    }
+    EXPECT_EQ(ScriptErrorOf("seed 1\n\x1b[2J\x1b]0;owned\x07 5\n"),
+              "s.txt:2: unknown line '\\x1b[2J\\x1b]0;owned\\x07'");
+    EXPECT_EQ(ScriptErrorOf("seed 1\nmouse 1 2 0 0 \x7f\x01\n"),
+              "s.txt:2: unexpected '\\x7f\\x01'");
+    EXPECT_EQ(ScriptErrorOf("random 0.5\x1b\n"), "s.txt:1: random values lie in [0, 1): 0.5\\x1b");
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ void ExpectCleanFailure(const Run& run, const std::string& message) {
     EXPECT_EQ(run.status, 1) << (run.status == -1 ? "the game went on as if nothing were wrong\n"
                                                   : "")
                              << run.errors;
-    EXPECT_NE(run.errors.find("Pelloran: " + message), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("pelloran: " + message), std::string::npos) << run.errors;
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
         EXPECT_EQ(run.errors.find(report), std::string::npos) << run.errors;
 }
@@ -161,7 +161,8 @@ class BrokenPicture : public Harness::GameTest, public ::testing::WithParamInter
     }
 
     std::string Message() const {
-        return std::string("cannot load images\\") + GetParam().picture + ": ";
+        return "cannot load " + (fs::current_path() / "images" / GetParam().picture).string() +
+               ": ";
     }
 };
 
@@ -175,7 +176,7 @@ TEST_P(BrokenPicture, EndsStartUpWithTheErrorNamingIt) {
         EXPECT_EQ(what.rfind(Message(), 0), 0u) << what;
         EXPECT_GT(what.size(), Message().size()) << "the message gives no reason";
     }
-    EXPECT_EQ(Headless::FlipCount(), 0u) << "a frame was presented before the error";
+    EXPECT_EQ(TestHooks::FlipCount(), 0u) << "a frame was presented before the error";
     EXPECT_EQ(RandomDrawCount(), 0u) << "the board was coloured before the error";
 }
 
@@ -195,7 +196,8 @@ std::vector<PictureCase> AllPictureCases() {
 INSTANTIATE_TEST_SUITE_P(Pictures, BrokenPicture, ::testing::ValuesIn(AllPictureCases()), TestName);
 
 // ---------------------------------------------------------------------------
-// Sounds: missing files and a machine without audio play nothing and stop nothing.
+// Sounds: a game without its sound files plays to the end (the mixer itself, with missing files
+// and without a device, is tested in platform_sound_test).
 
 class Sounds : public Harness::GameTest {
   protected:
@@ -219,32 +221,6 @@ TEST_F(Sounds, AGameWithoutItsSoundFilesPlaysToTheEnd) {
     EXPECT_EQ(selected, True);
     EXPECT_EQ(Harness::EndStatus(MainLoopStep, "the right button did not end the game"), 0);
     EXPECT_EQ(FileText(HiScoreFile), "0\n");
-}
-
-TEST_F(Sounds, TheMixerPlaysNothingForAMissingFile) {
-    SelectBackend(Backend::Window);
-    for (const char* name : {"wavs\\Appear.wav", "wavs\\NoWay.wav", "wavs\\gameover.wav"}) {
-        int32_t result = -1;
-        EXPECT_NO_THROW(result = sndPlaySoundA(name, SND_ASYNC | SND_NODEFAULT)) << name;
-        EXPECT_EQ(result, 0) << name;
-    }
-}
-
-TEST_F(Sounds, AMachineWithoutAudioIsSilentAndSaysSoOnce) {
-    setenv("SDL_AUDIODRIVER", "pelloran-no-such-device", 1);
-    fs::create_directory_symlink(fs::path(Harness::DataDir()) / "wavs", "wavs");
-    SelectBackend(Backend::Window);
-    ::testing::internal::CaptureStderr();
-    int32_t first = -1, second = -1;
-    EXPECT_NO_THROW(first = sndPlaySoundA("wavs\\Appear.wav", SND_ASYNC | SND_NODEFAULT));
-    EXPECT_NO_THROW(second = sndPlaySoundA("wavs\\NoWay.wav", SND_ASYNC | SND_NODEFAULT));
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(second, 0);
-    size_t lines = 0;
-    for (char c : said) lines += c == '\n';
-    EXPECT_LE(lines, 1u) << said;
 }
 
 // ---------------------------------------------------------------------------

@@ -266,7 +266,7 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
     std::map<std::string, int64_t> counts;
     bool written = false;
     int32_t redLines = -1;
-    Headless::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
+    TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
         const std::string op = operation;
         if (primarySurface && surface == primarySurface.get()) {
             if (op == "SetForeColor") redLines = 0;
@@ -278,15 +278,15 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
             Headless::AddMouseRead(read);
         }
     });
-    Headless::SetFailHook([&](const char* operation) {
+    TestHooks::SetFailHook([&](const char* operation) {
         const int64_t n = ++counts[operation];
         if (record) record->calls.push_back(Call{operation, n, ballCount == BoardCells, written});
         if (std::strcmp(operation, "rename") == 0) written = true;
         return operation == failOperation && n == failAt;
     });
     const uint64_t frameCap = replay ? replay->outcome.flips + FrameMargin : 100000;
-    Headless::SetFlipHook([frameCap](const DirectDrawSurface7&) {
-        if (Headless::FlipCount() > frameCap) throw Stuck{};
+    TestHooks::SetFlipHook([frameCap](const DirectDrawSurface7&) {
+        if (TestHooks::FlipCount() > frameCap) throw Stuck{};
     });
     if (replay) {
         std::deque<DIMOUSESTATE> reads = replay->reads;
@@ -305,9 +305,9 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
     } catch (const ReadsExhausted&) {
     } catch (const Stuck&) {
     }
-    Headless::SetFaultHook(nullptr);
-    Headless::SetFailHook(nullptr);
-    Headless::SetFlipHook(nullptr);
+    TestHooks::SetFaultHook(nullptr);
+    TestHooks::SetFailHook(nullptr);
+    TestHooks::SetFlipHook(nullptr);
     SetRandomSource(nullptr);
 
     outcome.diagnostics = redLines >= 3;
@@ -317,7 +317,7 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
         if (name != HiScoreFile && name != "images" && name != "wavs")
             outcome.folder.push_back(name);
     }
-    outcome.flips = Headless::FlipCount();
+    outcome.flips = TestHooks::FlipCount();
     outcome.score = score;
     outcome.readsLeft = Headless::MouseReadsLeft();
     outcome.refusals = std::count(Headless::Sounds().begin(), Headless::Sounds().end(),
@@ -413,7 +413,8 @@ TEST_P(FaultSweep, EveryFailingCallEndsTheGameAsMeant) {
             EXPECT_NE(o.report.find("hdat.dat"), std::string::npos) << what << ": " << o.report;
             EXPECT_NE(o.report.find(std::strerror(EIO)), std::string::npos) << what;
         } else if (call.operation == "LoadPicture") {
-            EXPECT_EQ(o.report.rfind("cannot load images\\", 0), 0u) << what << ": " << o.report;
+            EXPECT_EQ(o.report.rfind("cannot load /", 0), 0u) << what << ": " << o.report;
+            EXPECT_NE(o.report.find("/images/"), std::string::npos) << what << ": " << o.report;
         } else {
             EXPECT_EQ(o.report, call.operation + ": failed") << what;
         }

@@ -1,8 +1,9 @@
-// harness.cpp -- a fresh headless game for every test
+// harness.cpp -- a fresh game for every test
 #include "tests/harness.h"
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/hiscore.h"
@@ -30,7 +31,7 @@ const std::string& WorkDir() {
 
 void FreshProcess(bool withData) {
     MainM::ReleaseDirectX();
-    Headless::Reset();
+    TestHooks::Reset();
     MainM::ResetGameState();
     MainM::SetRandomSource(nullptr);
     MainM::ResetRandom();
@@ -68,6 +69,27 @@ DIMOUSESTATE Mouse(int32_t dx, int32_t dy, bool left, bool right) {
     s.lY = dy;
     s.buttons[0] = left ? 0x80 : 0;
     s.buttons[1] = right ? 0x80 : 0;
+    return s;
+}
+
+void WindowGameTest::SetUp() {
+    GameTest::SetUp();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+void WindowGameTest::TearDown() {
+    LetGoOfTheWindow();
+    GameTest::TearDown();
+}
+
+void WindowGameTest::LetGoOfTheWindow() {
+    MainM::ReleaseDirectX();
+    TestHooks::Reset();
+}
+
+DIMOUSESTATE WindowGameTest::Read() {
+    DIMOUSESTATE s{};
+    MainM::mouseDevice->GetDeviceStateMouse(s);
     return s;
 }
 

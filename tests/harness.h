@@ -1,4 +1,4 @@
-// harness.h -- a fresh headless game for every test: state, platform, generator, working folder
+// harness.h -- a fresh game for every test: state, platform, generator, working folder
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,14 +14,14 @@ namespace Harness {
 // The committed data folder (images/ and wavs/).
 std::string DataDir();
 
-// Game state zero, platform reset to a fresh headless process, the generator
+// Game state zero, platform reset to a fresh process on its back end, the generator
 // back to its own source, and a new empty working folder entered. withData
 // links images/ and wavs/ from the committed data into it.
 void FreshProcess(bool withData = true);
 // The working folder of the current test.
 const std::string& WorkDir();
 
-// InitDirectX (headless) and the atlas key, as start-up steps 3 and 4 do.
+// InitDirectX and the atlas key, as start-up steps 3 and 4 do.
 void InitDisplay();
 // InitDisplay then LoadGraphics from the committed pictures.
 void InitDisplayAndGraphics();
@@ -33,6 +33,19 @@ class GameTest : public ::testing::Test {
   protected:
     void SetUp() override { FreshProcess(); }
     void TearDown() override;
+};
+
+// The fixture of the window back end's own tests: a fresh process on SDL's dummy video driver
+// (a test may name another before its window), and after each test the window, SDL's video
+// and the sound device let go of.
+class WindowGameTest : public GameTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // ReleaseDirectX and a fresh platform: SDL lets go of the display server.
+    static void LetGoOfTheWindow();
+    // One read of the game's mouse.
+    static DIMOUSESTATE Read();
 };
 
 }  // namespace Harness

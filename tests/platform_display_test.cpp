@@ -19,7 +19,7 @@ class DisplayTest : public Harness::GameTest {
   protected:
     void RecordOperations() {
         ops_.clear();
-        Headless::SetFaultHook(
+        TestHooks::SetFaultHook(
             [this](const char* op, const DirectDrawSurface7*) { ops_.push_back(op); });
     }
     std::vector<std::string> ops_;
@@ -35,7 +35,7 @@ TEST_F(DisplayTest, InitDirectXTakesMouseAndDisplayOverInOrder) {
         "CreateSurface",     "CreateSurface",       "CreateSurface",       "GetAttachedSurface",
         "DoEvents"};
     EXPECT_EQ(ops_, expected);
-    EXPECT_EQ(Headless::EventCount(), 1u);
+    EXPECT_EQ(TestHooks::EventCount(), 1u);
     EXPECT_TRUE(DisplayIsUp());
 
     ASSERT_TRUE(primarySurface && atlasSurface && backdropSurface && backSurface);
@@ -49,7 +49,7 @@ TEST_F(DisplayTest, InitDirectXTakesMouseAndDisplayOverInOrder) {
     EXPECT_EQ(atlasSurface->Height(), 1000);
     EXPECT_EQ(backdropSurface->Width(), 800);
     EXPECT_EQ(backdropSurface->Height(), 600);
-    for (const DirectDrawSurface7* s : {primarySurface.get(), backSurface, atlasSurface.get()})
+    for (DirectDrawSurface7* s : {primarySurface.get(), backSurface, atlasSurface.get()})
         for (int32_t y = 0; y < s->Height(); y += 97)
             for (int32_t x = 0; x < s->Width(); x += 89) EXPECT_EQ(s->GetPixel(x, y), 0);
 
@@ -68,11 +68,11 @@ TEST_F(DisplayTest, InitDirectXMakesTheWindowWhenThereIsNone) {
 TEST_F(DisplayTest, ShutdownDirectXGivesEverythingBackInOrder) {
     InitDirectX();
     RecordOperations();
-    const uint64_t events = Headless::EventCount();
+    const uint64_t events = TestHooks::EventCount();
     ShutdownDirectX();
     EXPECT_EQ(ops_, (std::vector<std::string>{"Unacquire", "RestoreDisplayMode",
                                               "SetCooperativeLevel", "DoEvents"}));
-    EXPECT_EQ(Headless::EventCount(), events + 1);
+    EXPECT_EQ(TestHooks::EventCount(), events + 1);
     EXPECT_FALSE(DisplayIsUp());
     EXPECT_FALSE(atlasSurface);
     EXPECT_FALSE(primarySurface);
@@ -153,7 +153,7 @@ TEST_F(DisplayTest, FailingDisplayOperationsRaiseRunTimeErrorsNamingThem) {
 }
 
 TEST_F(DisplayTest, FaultHookCanLoseTheDisplayAtAnyOperation) {
-    Headless::SetFaultHook([](const char* op, const DirectDrawSurface7*) {
+    TestHooks::SetFaultHook([](const char* op, const DirectDrawSurface7*) {
         if (std::string(op) == "SetDisplayMode") throw PelloranError("SetDisplayMode: lost");
     });
     EXPECT_THROW(InitDirectX(), PelloranError);
@@ -184,29 +184,28 @@ TEST_F(DisplayTest, EndProcessAndTheFatalReport) {
     }
     ::testing::internal::CaptureStderr();
     ReportFatalError("Flip: display lost");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Pelloran: Flip: display lost\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "pelloran: Flip: display lost\n");
 }
 
 TEST_F(DisplayTest, ResetGivesAFreshProcess) {
     InitDirectX();
     Headless::AddMouseRead(Harness::Mouse(1, 2));
     sndPlaySoundA("wavs\\Appear.wav", 3);
-    Headless::SetFlipHook([](const DirectDrawSurface7&) {});
+    TestHooks::SetFlipHook([](const DirectDrawSurface7&) {});
     primarySurface->Flip(nullptr, DDFLIP_WAIT);
     int faults = 0;
-    Headless::SetFaultHook([&](const char*, const DirectDrawSurface7*) { ++faults; });
+    TestHooks::SetFaultHook([&](const char*, const DirectDrawSurface7*) { ++faults; });
     ReleaseDirectX();
 
-    Headless::Reset();
-    EXPECT_EQ(CurrentBackend(), Backend::Headless);
+    TestHooks::Reset();
     EXPECT_FALSE(DisplayIsUp());
     EXPECT_EQ(Headless::MouseReadsLeft(), 0u);
     EXPECT_TRUE(Headless::Sounds().empty());
-    EXPECT_EQ(Headless::FlipCount(), 0u);
-    EXPECT_EQ(Headless::EventCount(), 0u);
+    EXPECT_EQ(TestHooks::FlipCount(), 0u);
+    EXPECT_EQ(TestHooks::EventCount(), 0u);
     DoEvents();
     EXPECT_EQ(faults, 0);
-    EXPECT_EQ(Headless::EventCount(), 1u);
+    EXPECT_EQ(TestHooks::EventCount(), 1u);
 }
 
 }  // namespace

@@ -366,7 +366,7 @@ TEST_F(BestScoreFile, EveryFailingCallOfAReplaceLeavesTheOldFileWhole) {
         // The calls of one replace, in order.
         prepare();
         std::vector<std::string> calls;
-        Headless::SetFailHook([&](const char* call) {
+        TestHooks::SetFailHook([&](const char* call) {
             calls.push_back(call);
             return false;
         });
@@ -379,7 +379,7 @@ TEST_F(BestScoreFile, EveryFailingCallOfAReplaceLeavesTheOldFileWhole) {
             prepare();
             const auto before = Tree();
             size_t at = 0;
-            Headless::SetFailHook([&](const char*) { return at++ == failing; });
+            TestHooks::SetFailHook([&](const char*) { return at++ == failing; });
             bool failed = false;
             try {
                 WriteHiScore(250);
@@ -388,7 +388,7 @@ TEST_F(BestScoreFile, EveryFailingCallOfAReplaceLeavesTheOldFileWhole) {
                 EXPECT_EQ(std::string(e.what()),
                           std::string("cannot write hdat.dat: ") + std::strerror(EIO));
             }
-            Headless::SetFailHook(nullptr);
+            TestHooks::SetFailHook(nullptr);
             // Only the folder's sync, after the rename, may fail unseen.
             const bool ignorable = calls[failing] == "syncfolder";
             EXPECT_EQ(failed, !ignorable);

@@ -1,4 +1,4 @@
-// platform_input_test.cpp -- the mouse: scripted reads, summed motion, the click latch, quit
+// platform_input_test.cpp -- the mouse on the window back end: summed motion, the click latch, quit
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,49 +22,11 @@ using namespace MainM;
 
 constexpr uint8_t Down = 0x80;
 
-class HeadlessMouseTest : public Harness::GameTest {};
-
-TEST_F(HeadlessMouseTest, ReadsFollowTheScriptThenRunOut) {
-    InitDirectX();
-    Headless::SetMouseScript({Harness::Mouse(3, -2), Harness::Mouse(0, 0, true)});
-    Headless::AddMouseRead(Harness::Mouse(-7, 9, false, true));
-    EXPECT_EQ(Headless::MouseReadsLeft(), 3u);
-
-    DIMOUSESTATE s{};
-    mouseDevice->GetDeviceStateMouse(s);
-    EXPECT_EQ(s.lX, 3);
-    EXPECT_EQ(s.lY, -2);
-    EXPECT_EQ(s.buttons[0], 0);
-    mouseDevice->GetDeviceStateMouse(s);
-    EXPECT_EQ(s.buttons[0], Down);
-    mouseDevice->GetDeviceStateMouse(s);
-    EXPECT_EQ(s.lX, -7);
-    EXPECT_EQ(s.lY, 9);
-    EXPECT_EQ(s.buttons[1], Down);
-    EXPECT_EQ(Headless::MouseReadsLeft(), 0u);
-    EXPECT_THROW(mouseDevice->GetDeviceStateMouse(s), ReadsExhausted);
-    EXPECT_THROW(mouseDevice->GetDeviceStateMouse(s), ReadsExhausted);
-}
-
-TEST_F(HeadlessMouseTest, ReadingAnUnacquiredMouseIsARunTimeError) {
-    InitDirectX();
-    Headless::AddMouseRead(Harness::Mouse(1, 1));
-    mouseDevice->Unacquire();
-    DIMOUSESTATE s{};
-    EXPECT_THROW(mouseDevice->GetDeviceStateMouse(s), PelloranError);
-    EXPECT_EQ(Headless::MouseReadsLeft(), 1u);  // the failed read took nothing
-    mouseDevice->Acquire();
-    mouseDevice->GetDeviceStateMouse(s);
-    EXPECT_EQ(s.lX, 1);
-}
-
 // The window back end under SDL's dummy video driver, fed with pushed window events.
-class WindowMouseTest : public Harness::GameTest {
+class WindowMouseTest : public Harness::WindowGameTest {
   protected:
     void SetUp() override {
-        Harness::GameTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SelectBackend(Backend::Window);
+        Harness::WindowGameTest::SetUp();
         MF = CreateGameWindow("Pelloran. DirectX7.");
         directInput = DirectInputCreate();
         mouseDevice = directInput->CreateDevice("GUID_SysMouse");
@@ -72,11 +34,6 @@ class WindowMouseTest : public Harness::GameTest {
         mouseDevice->SetCooperativeLevel(MF, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
         mouseDevice->Acquire();
         Read();  // whatever the window system said on its own at start
-    }
-    DIMOUSESTATE Read() {
-        DIMOUSESTATE s{};
-        mouseDevice->GetDeviceStateMouse(s);
-        return s;
     }
 };
 
@@ -249,7 +206,7 @@ class WindowAnimationTest : public WindowMouseTest {
         SetBlackColourKey(*atlasSurface);
         LoadGraphics();
         WindowProbe::SetEventClock([this] { return now_; });
-        Headless::SetFlipHook([this](const DirectDrawSurface7&) {
+        TestHooks::SetFlipHook([this](const DirectDrawSurface7&) {
             now_ += 17;
             if (++flips_ != pressAt_) return;
             WindowProbe::PushButton(0, true);
@@ -260,7 +217,7 @@ class WindowAnimationTest : public WindowMouseTest {
         });
     }
     void TearDown() override {
-        Headless::SetFlipHook(nullptr);
+        TestHooks::SetFlipHook(nullptr);
         WindowMouseTest::TearDown();
     }
     // The left button at the first read after the animation, which starts at the next read.
@@ -314,7 +271,7 @@ TEST_F(WindowAnimationTest, AClickDuringAnAnimationIsGoneAndAHeldButtonIsDown) {
 // The whole game over: a click made during the slide does not end the wait that follows it.
 TEST_F(WindowAnimationTest, AClickDuringTheSlideDoesNotEndTheGame) {
     int32_t reads = 0;
-    Headless::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
+    TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
         // The second read of the wait brings the closing click, made just then.
         if (std::string(operation) != "GetDeviceStateMouse" || ++reads != 2) return;
         WindowProbe::PushButton(0, true);
@@ -323,7 +280,7 @@ TEST_F(WindowAnimationTest, AClickDuringTheSlideDoesNotEndTheGame) {
     pressAt_ = 4;
     click_ = true;
     EXPECT_EQ(Harness::EndStatus(GameOver), 0);
-    Headless::SetFaultHook(nullptr);
+    TestHooks::SetFaultHook(nullptr);
     EXPECT_EQ(reads, 2) << "the click made during the slide ended the wait";
 }
 
@@ -350,11 +307,8 @@ TEST_F(WindowMouseTest, QuitTakenInByDoEventsIsSeenByTheNextRead) {
 TEST_F(WindowMouseTest, ResetForgetsTheWindowAndTheMouse) {
     WindowProbe::PushQuit();
     DoEvents();
-    ReleaseDirectX();
-    Headless::Reset();
-    EXPECT_EQ(CurrentBackend(), Backend::Headless);
+    LetGoOfTheWindow();
     InitDirectX();
-    Headless::AddMouseRead(Harness::Mouse(0, 0));
     EXPECT_EQ(Read().buttons[1], 0);
 }
 

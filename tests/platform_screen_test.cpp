@@ -40,19 +40,11 @@ size_t MostWithinAFrame(const std::vector<int64_t>& times) {
 
 // The window back end over SDL's dummy video driver (a 1024 x 768 desktop: the picture sits
 // at 192, 144 at its own size), on a fake clock.
-class ScreenTest : public Harness::GameTest {
+class ScreenTest : public Harness::WindowGameTest {
   protected:
     void SetUp() override {
-        Harness::GameTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SelectBackend(Backend::Window);
+        Harness::WindowGameTest::SetUp();
         ScreenProbe::UseFakeClock(Start);
-    }
-    void TearDown() override {
-        ScreenProbe::SetPictureHook(nullptr);
-        ReleaseDirectX();
-        Headless::Reset();
-        Harness::GameTest::TearDown();
     }
     // A frame of one colour (0x00BBGGRR) flipped onto the screen; returns the clock after it.
     int64_t FlipColour(int32_t colour) {
@@ -68,11 +60,6 @@ class ScreenTest : public Harness::GameTest {
         uint32_t rgb = 0;
         EXPECT_TRUE(ScreenProbe::ScreenPixel(a.x + x * a.factor, a.y + y * a.factor, rgb));
         return rgb;
-    }
-    DIMOUSESTATE Read() {
-        DIMOUSESTATE s{};
-        mouseDevice->GetDeviceStateMouse(s);
-        return s;
     }
 };
 
@@ -149,10 +136,10 @@ TEST_F(ScreenTest, AFrameDrawnAgainCostsNothingAndAMovedSpriteComparesOnlyItsRow
     };
     frame(100, 100);
     frame(100, 100);  // both buffers hold it now
-    const uint64_t run = Headless::DrawingCallsRun(), rows = ScreenProbe::RowsCompared(),
+    const uint64_t run = TestHooks::DrawingCallsRun(), rows = ScreenProbe::RowsCompared(),
                    sent = ScreenProbe::PicturesSent();
     for (int n = 0; n < 10; ++n) frame(100, 100);
-    EXPECT_EQ(Headless::DrawingCallsRun(), run);
+    EXPECT_EQ(TestHooks::DrawingCallsRun(), run);
     EXPECT_EQ(ScreenProbe::RowsCompared(), rows);
     EXPECT_EQ(ScreenProbe::PicturesSent(), sent);
 
@@ -273,9 +260,7 @@ TEST_F(ScreenTest, LockedToA60HzDisplayFlipsTakeOneRefreshEach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReleaseDirectX();
-        Headless::Reset();
-        SelectBackend(Backend::Window);
+        LetGoOfTheWindow();
         ScreenProbe::UseFakeClock(Start);
         ScreenProbe::FakeDisplay(c.hertz, c.vsync, c.waits);
         InitDirectX();
@@ -305,7 +290,7 @@ TEST_F(ScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowKeepingThePicture)
     InitDirectX();
     FlipColour(0x0000FF);
     EXPECT_TRUE(WindowProbe::IsFullScreenDesktop());
-    const uint64_t flips = Headless::FlipCount();
+    const uint64_t flips = TestHooks::FlipCount();
 
     WindowProbe::PushKey(WindowProbe::Key::AltEnter);
     DoEvents();
@@ -333,7 +318,7 @@ TEST_F(ScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowKeepingThePicture)
     DoEvents();
     EXPECT_TRUE(WindowProbe::IsFullScreenDesktop());
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
-    EXPECT_EQ(Headless::FlipCount(), flips);
+    EXPECT_EQ(TestHooks::FlipCount(), flips);
     EXPECT_EQ(Read().buttons[1], 0);
 }
 

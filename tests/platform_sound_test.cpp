@@ -1,5 +1,6 @@
 // platform_sound_test.cpp -- sounds on the window back end: decoded once, missing ones silent, no
-// device silent; the last stage of the mix: its headroom, its ceiling and its closing fade
+// device silent, with or without a window; the last stage of the mix: its headroom, its ceiling
+// and its closing fade
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,8 @@
 #include "tests/harness.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A tenth of a second of 8-bit mono silence at 8 kHz.
 void WriteWav(const std::string& path) {
@@ -42,18 +45,15 @@ void WriteWav(const std::string& path) {
     for (uint32_t i = 0; i < samples; ++i) out.put(static_cast<char>(0x80));
 }
 
-class WindowSoundTest : public Harness::GameTest {
+class WindowSoundTest : public Harness::WindowGameTest {
   protected:
     void StartWindow(const char* audioDriver) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", audioDriver, 1);
-        SelectBackend(Backend::Window);
         CreateGameWindow("Pelloran. DirectX7.");
     }
     void TearDown() override {
-        Headless::Reset();
+        Harness::WindowGameTest::TearDown();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Harness::GameTest::TearDown();
     }
 };
 
@@ -69,7 +69,6 @@ TEST_F(WindowSoundTest, EachFileIsDecodedOnceAndMissingOnesPlayNothing) {
     EXPECT_EQ(sndPlaySoundA("tones\\beep.wav", SND_ASYNC | SND_NODEFAULT), 1);
     EXPECT_EQ(sndPlaySoundA("tones\\missing.wav", SND_ASYNC | SND_NODEFAULT), 0);
     EXPECT_EQ(sndPlaySoundA("tones\\junk.wav", SND_ASYNC | SND_NODEFAULT), 0);
-    EXPECT_TRUE(Headless::Sounds().empty());  // only the headless back end records names
 }
 
 TEST_F(WindowSoundTest, NoAudioDeviceRunsSilentWithOneLineAtMost) {
@@ -78,6 +77,40 @@ TEST_F(WindowSoundTest, NoAudioDeviceRunsSilentWithOneLineAtMost) {
     StartWindow("no-such-audio-driver");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(sndPlaySoundA("beep.wav", SND_ASYNC | SND_NODEFAULT), 0);
     const std::string said = ::testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (char c : said) lines += c == '\n';
+    EXPECT_LE(lines, 1u) << said;
+}
+
+// The game's own sounds, played before any window (the mixer opens at the first one), in a
+// folder that holds the pictures but maybe not the sounds.
+class SoundsBeforeTheWindow : public Harness::GameTest {
+  protected:
+    void SetUp() override {
+        Harness::FreshProcess(false);
+        fs::create_directory_symlink(fs::path(Harness::DataDir()) / "images", "images");
+    }
+};
+
+TEST_F(SoundsBeforeTheWindow, TheMixerPlaysNothingForAMissingFile) {
+    for (const char* name : {"wavs\\Appear.wav", "wavs\\NoWay.wav", "wavs\\gameover.wav"}) {
+        int32_t result = -1;
+        EXPECT_NO_THROW(result = sndPlaySoundA(name, SND_ASYNC | SND_NODEFAULT)) << name;
+        EXPECT_EQ(result, 0) << name;
+    }
+}
+
+TEST_F(SoundsBeforeTheWindow, AMachineWithoutAudioIsSilentAndSaysSoOnce) {
+    setenv("SDL_AUDIODRIVER", "pelloran-no-such-device", 1);
+    fs::create_directory_symlink(fs::path(Harness::DataDir()) / "wavs", "wavs");
+    ::testing::internal::CaptureStderr();
+    int32_t first = -1, second = -1;
+    EXPECT_NO_THROW(first = sndPlaySoundA("wavs\\Appear.wav", SND_ASYNC | SND_NODEFAULT));
+    EXPECT_NO_THROW(second = sndPlaySoundA("wavs\\NoWay.wav", SND_ASYNC | SND_NODEFAULT));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
     size_t lines = 0;
     for (char c : said) lines += c == '\n';
     EXPECT_LE(lines, 1u) << said;

@@ -28,7 +28,7 @@ void Number(Surface& s) {
             s.SetPixel(x, y, static_cast<uint16_t>(100 + 10 * y + x));
 }
 
-std::vector<uint16_t> Dump(const Surface& s) {
+std::vector<uint16_t> Dump(Surface& s) {
     std::vector<uint16_t> out;
     for (int32_t y = 0; y < s.Height(); ++y)
         for (int32_t x = 0; x < s.Width(); ++x) out.push_back(s.GetPixel(x, y));
@@ -286,10 +286,10 @@ TEST_F(SurfaceTest, FlipExchangesFrontAndBack) {
     Fill(primary, 0x0AAA);
     Fill(*back, 0x0BBB);
     std::vector<uint16_t> shown;
-    Headless::SetFlipHook([&](const DirectDrawSurface7& front) { shown = Dump(front); });
+    TestHooks::SetFlipHook([&](DirectDrawSurface7& front) { shown = Dump(front); });
 
     primary.Flip(nullptr, DDFLIP_WAIT);
-    EXPECT_EQ(Headless::FlipCount(), 1u);
+    EXPECT_EQ(TestHooks::FlipCount(), 1u);
     EXPECT_EQ(shown, std::vector<uint16_t>(6, 0x0BBB));
     for (uint16_t p : Dump(primary)) EXPECT_EQ(p, 0x0BBB);
     for (uint16_t p : Dump(*back)) EXPECT_EQ(p, 0x0AAA);  // the older frame
@@ -298,7 +298,7 @@ TEST_F(SurfaceTest, FlipExchangesFrontAndBack) {
     EXPECT_FALSE(primary.HasColorKey());
 
     primary.Flip(back, DDFLIP_WAIT);
-    EXPECT_EQ(Headless::FlipCount(), 2u);
+    EXPECT_EQ(TestHooks::FlipCount(), 2u);
     EXPECT_EQ(shown, std::vector<uint16_t>(6, 0x0AAA));
 
     Surface plain(3, 2, false);
@@ -380,7 +380,7 @@ TEST_F(SurfaceTest, DrawTextWritesOnlyTheForeColourBelowRightOfItsCorner) {
 TEST_F(SurfaceTest, FaultHookSeesEveryOperationAndCanFailIt) {
     Surface a(4, 4, false), b(4, 4, false);
     std::vector<std::string> seen;
-    Headless::SetFaultHook([&](const char* op, const DirectDrawSurface7* s) {
+    TestHooks::SetFaultHook([&](const char* op, const DirectDrawSurface7* s) {
         seen.push_back(op);
         if (std::string(op) == "Blt" && s == &a) throw PelloranError("Blt: display lost");
     });

@@ -76,22 +76,20 @@ class Xvfb {
     std::string display_;
 };
 
-class WindowTest : public Harness::GameTest {
+class WindowTest : public Harness::WindowGameTest {
   protected:
     void SetUp() override {
-        Harness::GameTest::SetUp();
+        Harness::WindowGameTest::SetUp();
         std::string why;
         if (!xvfb_.Start(why)) GTEST_SKIP() << "window back end not tested: " << why;
         setenv("DISPLAY", xvfb_.Display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        SelectBackend(Backend::Window);
     }
     void TearDown() override {
         // SDL lets go of the X server before the server goes away.
-        ReleaseDirectX();
-        Headless::Reset();
+        LetGoOfTheWindow();
         xvfb_.Stop();
-        Harness::GameTest::TearDown();
+        Harness::WindowGameTest::TearDown();
     }
     // The screen's colour at (x, y) as ImageMagick reads it from the server, "#RRGGBB".
     std::string ScreenColour(int x, int y) {
@@ -106,11 +104,6 @@ class WindowTest : public Harness::GameTest {
         std::string colour;
         in >> colour;
         return colour;
-    }
-    DIMOUSESTATE Read() {
-        DIMOUSESTATE s{};
-        mouseDevice->GetDeviceStateMouse(s);
-        return s;
     }
     Xvfb xvfb_;
 };
@@ -141,7 +134,7 @@ TEST_F(WindowTest, FlipsArePacedToSixtyAFrameASecond) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // 30 intervals of at least 1/60 s each: 0.5 s, with room for a coarse clock.
     EXPECT_GE(seconds, 0.45);
-    EXPECT_EQ(Headless::FlipCount(), 31u);
+    EXPECT_EQ(TestHooks::FlipCount(), 31u);
 }
 
 TEST_F(WindowTest, FramesAndDrawingOntoThePrimaryReachTheScreen) {
@@ -163,7 +156,7 @@ TEST_F(WindowTest, FramesAndDrawingOntoThePrimaryReachTheScreen) {
               DD_OK);
     EXPECT_EQ(ScreenColour(320, 320), "#0000FF");
     EXPECT_EQ(ScreenColour(320, 240), "#FF0000");
-    EXPECT_EQ(Headless::FlipCount(), 1u);
+    EXPECT_EQ(TestHooks::FlipCount(), 1u);
 }
 
 TEST_F(WindowTest, RelativeMotionFromTheServerReachesTheReads) {

@@ -41,7 +41,7 @@ struct Frame {
 struct Box {
     int32_t left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
 };
-Box BandBox(const DirectDrawSurface7& s, int32_t band) {
+Box BandBox(DirectDrawSurface7& s, int32_t band) {
     Box b;
     for (int32_t y = 0; y < s.Height(); ++y)
         for (int32_t x = 0; x < s.Width(); ++x)
@@ -60,16 +60,16 @@ class AnimateTest : public Harness::GameTest {
         Harness::GameTest::SetUp();
         Harness::InitDisplay();
         FillAtlasAndBackdrop();
-        eventsBefore = Headless::EventCount();  // the display's own start-up processing
-        Headless::SetFlipHook([this](const DirectDrawSurface7& front) {
-            frames.push_back(
-                Frame{{front.Pixels(), front.Pixels() + front.PitchPixels() * front.Height()},
-                      front.PitchPixels(),
-                      RandomDrawCount(),
-                      Events()});
+        eventsBefore = TestHooks::EventCount();  // the display's own start-up processing
+        TestHooks::SetFlipHook([this](DirectDrawSurface7& front) {
+            frames.push_back(Frame{
+                {front.ReadPixels(), front.ReadPixels() + front.PitchPixels() * front.Height()},
+                front.PitchPixels(),
+                RandomDrawCount(),
+                Events()});
         });
     }
-    uint64_t Events() const { return Headless::EventCount() - eventsBefore; }
+    uint64_t Events() const { return TestHooks::EventCount() - eventsBefore; }
     // A random value for each of count fly-away draws; jitter 0 (value 5 of 10).
     static void ScriptJitters(size_t count) {
         Harness::ScriptRandom(std::vector<double>(count, Harness::Pick(5, 10)));
@@ -202,14 +202,15 @@ TEST_F(AnimateTest, GameOverSlideTakesTwentySixFramesAndEndsAtRest) {
 TEST_F(AnimateTest, GrowInIsElevenCenteredCopiesOntoThePrimaryOnly) {
     std::vector<Box> before;
     std::vector<const DirectDrawSurface7*> targets;
-    Headless::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
+    TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
         if (std::string(operation) != "Blt") return;
         targets.push_back(surface);
-        before.push_back(BandBox(*surface, BallBand));
+        // Reading pixels may bring them up to date, which the hook's view does not allow.
+        if (surface == primarySurface.get()) before.push_back(BandBox(*primarySurface, BallBand));
     });
     const int32_t i = 30, x = SpriteX(i), y = SpriteY(i);
     GrowInBall(i, 8);
-    Headless::SetFaultHook(nullptr);
+    TestHooks::SetFaultHook(nullptr);
 
     ASSERT_EQ(targets.size(), 11u);
     for (const DirectDrawSurface7* t : targets) EXPECT_EQ(t, primarySurface.get());
@@ -224,7 +225,7 @@ TEST_F(AnimateTest, GrowInIsElevenCenteredCopiesOntoThePrimaryOnly) {
         EXPECT_EQ(b.bottom, y + 38 - k) << "k = " << k;
     }
     EXPECT_EQ(SourceXAt(*primarySurface, x + 5, y + 5), 280);
-    EXPECT_EQ(Headless::FlipCount(), 0u);
+    EXPECT_EQ(TestHooks::FlipCount(), 0u);
     EXPECT_EQ(Events(), 0u);
     EXPECT_TRUE(BlockIs(*backSurface, 0, 0, 640, 480, 0));
 }
@@ -238,12 +239,12 @@ TEST(DiagnosticNumberTest, ASpaceStandsWhereThePlusWould) {
 
 TEST_F(AnimateTest, SpawnDiagnosticsAreThreeRedLinesOnThePrimary) {
     std::vector<std::string> operations;
-    Headless::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
+    TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
         EXPECT_EQ(surface, primarySurface.get()) << operation;
         operations.push_back(operation);
     });
     WriteSpawnDiagnostics(5, 81);
-    Headless::SetFaultHook(nullptr);
+    TestHooks::SetFaultHook(nullptr);
     EXPECT_EQ(operations,
               (std::vector<std::string>{"SetForeColor", "DrawText", "DrawText", "DrawText"}));
     // Red ink in each line's band, and nowhere below the first line's.
@@ -271,12 +272,12 @@ TEST_F(AnimateTest, ASpawnSoundsAndGrowsInOnThePrimary) {
         ResetGameState();
         Headless::ClearSounds();
         std::vector<const DirectDrawSurface7*> targets;
-        Headless::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
+        TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
             if (std::strcmp(operation, "Blt") == 0) targets.push_back(surface);
         });
         Harness::ScriptRandom({Harness::Pick(c.r - 1, 81), Harness::Pick(c.v - 1, 8)});
         SpawnBall();
-        Headless::SetFaultHook(nullptr);
+        TestHooks::SetFaultHook(nullptr);
         EXPECT_EQ(Board[c.cell].ball, c.v);
         EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\Appear.wav"});
         EXPECT_EQ(targets, std::vector<const DirectDrawSurface7*>(11, primarySurface.get()));
@@ -311,15 +312,15 @@ TEST_P(FailedSpawnTest, LeavesTheRedLinesWaitsForAButtonAndEndsAsFailed) {
         Board[i] = {static_cast<uint8_t>(i < c.balls ? 2 : 0), 1};
     ballCount = static_cast<int16_t>(c.counted);
     Harness::ScriptRandom({Harness::Pick(0, 81 - ballCount), Harness::Pick(3, 8)});
-    Headless::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
+    TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
         if (std::strcmp(operation, c.failing) == 0) c.raise();
     });
     Headless::SetMouseScript({Harness::Mouse(0, 0), Harness::Mouse(0, 0, false, true)});
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Harness::EndStatus(SpawnBall, "play went on after a failed spawn"), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              std::string("Pelloran: ") + c.message + "\n");
-    Headless::SetFaultHook(nullptr);
+              std::string("pelloran: ") + c.message + "\n");
+    TestHooks::SetFaultHook(nullptr);
     EXPECT_EQ(Headless::MouseReadsLeft(), 0u) << "it waited for a button";
     const uint16_t red = MapColour(0x0000FF);
     int32_t ink = 0;
@@ -370,7 +371,7 @@ TEST_F(AnimateTest, ClearedGroupsAreAnimatedInTurnOverTheBoardLeftBehind) {
         std::array<int32_t, 81> centre;  // atlas column behind the middle of each cell's sprite
     };
     std::vector<Seen> seen;
-    Headless::SetFlipHook([&](const DirectDrawSurface7& front) {
+    TestHooks::SetFlipHook([&](DirectDrawSurface7& front) {
         Seen f{score, {}, {}};
         for (int32_t i = 0; i < 81; ++i) {
             f.balls[i] = Board[i].ball;

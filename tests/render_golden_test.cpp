@@ -31,7 +31,7 @@ bool Updating() {
     return v && std::string(v) == "1";
 }
 
-void Save(const DirectDrawSurface7& frame, const std::string& path) {
+void Save(DirectDrawSurface7& frame, const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
     SavePicturePng(frame, path);
 }
@@ -97,7 +97,7 @@ TEST_F(GoldenTest, LiveSceneMatchesTheCommittedFrame) {
     Harness::InitDisplayAndGraphics();
     SetUpGoldenBoard();
     PresentFrame();
-    const DirectDrawSurface7& frame = *primarySurface;
+    DirectDrawSurface7& frame = *primarySurface;
     // A fresh golden is read back below, which also proves the PNG round trip exact.
     if (Updating()) Save(frame, GoldenPath);
 

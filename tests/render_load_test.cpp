@@ -131,7 +131,7 @@ TEST_F(LoadTest, EveryPictureLandsInItsRegionAndNothingElseIsWritten) {
 
     std::vector<bool> loaded(1000 * 1000, false);
     for (const Load& l : Loads) {
-        const DirectDrawSurface7& target = l.backdrop ? *backdropSurface : *atlasSurface;
+        DirectDrawSurface7& target = l.backdrop ? *backdropSurface : *atlasSurface;
         for (int32_t dy = 0; dy < l.h; ++dy)
             for (int32_t dx = 0; dx < l.w; ++dx) {
                 uint16_t want = FixturePixel(l.picture, l.srcX + dx, l.srcY + dy);
@@ -151,7 +151,7 @@ TEST_F(LoadTest, EveryPictureLandsInItsRegionAndNothingElseIsWritten) {
     EXPECT_TRUE(backSurface->HasColorKey());
     EXPECT_EQ(backSurface->ColorKey(), 0);
     EXPECT_EQ(flickerCounter, 1);
-    EXPECT_EQ(Headless::FlipCount(), 0u);
+    EXPECT_EQ(TestHooks::FlipCount(), 0u);
 }
 
 TEST_F(LoadTest, MissingBackdropEndsTheLoadAfterTheAtlasPictures) {
@@ -161,10 +161,12 @@ TEST_F(LoadTest, MissingBackdropEndsTheLoadAfterTheAtlasPictures) {
         LoadGraphics();
         FAIL() << "no error";
     } catch (const PelloranError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("cannot load images\\back.jpg: ", 0), 0u) << e.what();
+        // The message names the file as it was looked for: its whole path.
+        const std::string tried = (std::filesystem::current_path() / "images/back.jpg").string();
+        EXPECT_EQ(std::string(e.what()).rfind("cannot load " + tried + ": ", 0), 0u) << e.what();
     }
     EXPECT_EQ(atlasSurface->GetPixel(0, 320), FixturePixel(6, 0, 0));
-    EXPECT_EQ(Headless::FlipCount(), 0u);
+    EXPECT_EQ(TestHooks::FlipCount(), 0u);
 }
 
 TEST_F(LoadTest, RegionIsClippedToThePictureAndTheTargetAndSkipsWhatConvertsToBlack) {
@@ -237,7 +239,8 @@ TEST_F(LoadTest, UnreadablePictureRaisesTheErrorNamingTheFile) {
             LoadImageInto(c.name, target, 0, 0, 0, 0, 8, 8);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const PelloranError& e) {
-            const std::string prefix = std::string("cannot load ") + c.name + ": ";
+            const std::string prefix =
+                "cannot load " + (std::filesystem::current_path() / c.path).string() + ": ";
             const std::string message = e.what();
             EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
             EXPECT_GT(message.size(), prefix.size()) << c.name << ": no reason given";

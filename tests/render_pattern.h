@@ -25,10 +25,10 @@ struct Source {
 inline Source Decode(uint16_t pixel) {
     return {(pixel & 0x3FF) - 1, pixel >> 10};
 }
-inline int32_t BandAt(const DirectDrawSurface7& s, int32_t x, int32_t y) {
+inline int32_t BandAt(DirectDrawSurface7& s, int32_t x, int32_t y) {
     return Decode(s.GetPixel(x, y)).band;
 }
-inline int32_t SourceXAt(const DirectDrawSurface7& s, int32_t x, int32_t y) {
+inline int32_t SourceXAt(DirectDrawSurface7& s, int32_t x, int32_t y) {
     return Decode(s.GetPixel(x, y)).x;
 }
 
@@ -46,7 +46,7 @@ inline void FillAtlasAndBackdrop() {
 }
 
 // The w x h block at (x, y) of the surface is an unscaled copy of the atlas block at (srcX, srcY).
-inline ::testing::AssertionResult BlockFrom(const DirectDrawSurface7& s, int32_t x, int32_t y,
+inline ::testing::AssertionResult BlockFrom(DirectDrawSurface7& s, int32_t x, int32_t y,
                                             int32_t srcX, int32_t srcY, int32_t w, int32_t h) {
     for (int32_t dy = 0; dy < h; ++dy)
         for (int32_t dx = 0; dx < w; ++dx) {
@@ -61,8 +61,8 @@ inline ::testing::AssertionResult BlockFrom(const DirectDrawSurface7& s, int32_t
 }
 
 // Every pixel of the block holds value.
-inline ::testing::AssertionResult BlockIs(const DirectDrawSurface7& s, int32_t x, int32_t y,
-                                          int32_t w, int32_t h, uint16_t value) {
+inline ::testing::AssertionResult BlockIs(DirectDrawSurface7& s, int32_t x, int32_t y, int32_t w,
+                                          int32_t h, uint16_t value) {
     for (int32_t dy = 0; dy < h; ++dy)
         for (int32_t dx = 0; dx < w; ++dx)
             if (s.GetPixel(x + dx, y + dy) != value)
@@ -73,7 +73,7 @@ inline ::testing::AssertionResult BlockIs(const DirectDrawSurface7& s, int32_t x
 }
 
 // How many pixels of the surface came from the given atlas band.
-inline int32_t CountBand(const DirectDrawSurface7& s, int32_t band) {
+inline int32_t CountBand(DirectDrawSurface7& s, int32_t band) {
     int32_t n = 0;
     for (int32_t y = 0; y < s.Height(); ++y)
         for (int32_t x = 0; x < s.Width(); ++x)

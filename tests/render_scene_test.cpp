@@ -144,14 +144,14 @@ TEST_F(SceneTest, ScoreLineAndCursorOnTheFlippedFrame) {
     cursorX = SpriteX(0) + 10;
     cursorY = SpriteY(0) + 10;
     std::vector<uint16_t> front;
-    Headless::SetFlipHook([&front](const DirectDrawSurface7& f) {
-        front.assign(f.Pixels(), f.Pixels() + f.PitchPixels() * f.Height());
+    TestHooks::SetFlipHook([&front](DirectDrawSurface7& f) {
+        front.assign(f.ReadPixels(), f.ReadPixels() + f.PitchPixels() * f.Height());
     });
     PresentFrame();
-    EXPECT_EQ(Headless::FlipCount(), 1u);
+    EXPECT_EQ(TestHooks::FlipCount(), 1u);
     ASSERT_FALSE(front.empty());
 
-    const DirectDrawSurface7& shown = *primarySurface;
+    DirectDrawSurface7& shown = *primarySurface;
     EXPECT_TRUE(BlockFrom(shown, 0, 0, 400, 240, 22, 39));    // s
     EXPECT_TRUE(BlockFrom(shown, 478, 0, 156, 240, 22, 39));  // h
     EXPECT_TRUE(BlockFrom(shown, 0, 40, 24, 280, 24, 39));    // 1

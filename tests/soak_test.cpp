@@ -267,7 +267,7 @@ class Game {
         Harness::FreshProcess();
         if (carriedBest_ > 0) std::ofstream(HiScoreFile) << carriedBest_ << "\n";
         SetRandomSource([this] { return UnitFromBits(engine_()); });
-        Headless::SetFaultHook([this](const char* operation, const DirectDrawSurface7*) {
+        TestHooks::SetFaultHook([this](const char* operation, const DirectDrawSurface7*) {
             // Every main-loop read has its one read queued; a read finding none is
             // game over waiting for its closing click: an idle read, the middle
             // button (which must not end the wait), then the click.
@@ -282,13 +282,13 @@ class Game {
             Headless::AddMouseRead(Harness::Mouse(0, 0, seed_ % 2 == 0, seed_ % 2 == 1));
         });
         Run();
-        Headless::SetFaultHook(nullptr);
+        TestHooks::SetFaultHook(nullptr);
         SetRandomSource(nullptr);
         ++totals_.games;
         totals_.moves += moves_;
         totals_.refusals += refusals_;
         totals_.steps += step_;
-        totals_.frames += static_cast<int64_t>(Headless::FlipCount());
+        totals_.frames += static_cast<int64_t>(TestHooks::FlipCount());
         return fileBest_;
     }
 

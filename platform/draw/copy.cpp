@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/ddraw.h"
 #include "platform/draw/draw.h"
+#include "platform/draw/recipe.h"
 #include "platform/draw/rows.h"
 #include "platform/failure.h"
 #include "platform/system.h"
@@ -64,7 +65,7 @@ struct Scaled {
 };
 
 struct Key {
-    uint64_t generation;
+    uint64_t version;
     int32_t left, top, right, bottom;
     int64_t width, height;  // of the destination for a scaled copy; 0 for a shape
     bool operator==(const Key&) const = default;
@@ -76,17 +77,16 @@ struct KeyHash {
         const auto pair = [](int64_t a, int64_t b) {
             return static_cast<uint32_t>(a) | static_cast<uint64_t>(static_cast<uint32_t>(b)) << 32;
         };
-        uint64_t h = mix(k.generation, pair(k.left, k.top));
+        uint64_t h = mix(k.version, pair(k.left, k.top));
         h = mix(h, pair(k.right, k.bottom));
         h = mix(h, pair(k.width, k.height));
         return static_cast<size_t>(h ^ (h >> 32));
     }
 };
 
-// What the copies found out about their sources. A source that changes gets a new
-// generation, so an entry is never used for pixels other than those it was made from; the
-// stale ones are dropped all at once when the entries hold too many pixels. Rectangles
-// larger than a screen are copied directly, every time.
+// A source that changes gets a new version, so an entry is never used for pixels other than
+// those it was made from; the stale ones are dropped all at once when the entries hold too
+// many pixels. Rectangles larger than a screen are copied directly, every time.
 constexpr int64_t CachedPixelLimit = int64_t{1} << 22;
 constexpr int64_t CachedLargest = int64_t{1} << 20;
 
@@ -98,7 +98,10 @@ struct FrontEntry {
     const Shape* shape = nullptr;
 };
 
-struct Caches {
+}  // namespace
+
+// What the copies found out about one source surface; it goes with the surface.
+struct Platform::CopyCache {
     std::array<FrontEntry, FrontSize> front{};
     std::unordered_map<Key, Shape, KeyHash> shapes;
     std::unordered_map<Key, Scaled, KeyHash> scaled;
@@ -106,7 +109,16 @@ struct Caches {
     int64_t scaledPixels = 0;
 };
 
-Caches caches;
+void Platform::CopyCacheFree::operator()(CopyCache* cache) const {
+    delete cache;
+}
+
+Platform::CopyCache& Platform::SurfaceAccess::CopiesOf(DirectDrawSurface7& surface) {
+    if (!surface.copies_) surface.copies_.reset(new CopyCache);
+    return *surface.copies_;
+}
+
+namespace {
 
 Shape FindShape(SourceView src, int64_t width, int64_t height, uint16_t key) {
     Shape shape;
@@ -127,8 +139,9 @@ Shape FindShape(SourceView src, int64_t width, int64_t height, uint16_t key) {
     return shape;
 }
 
-const Shape& ShapeOf(const DirectDrawSurface7& src, const RECT& s, SourceView view) {
-    const Key k{Platform::SurfaceAccess::Generation(src), s.left, s.top, s.right, s.bottom, 0, 0};
+const Shape& ShapeOf(DirectDrawSurface7& src, const RECT& s, SourceView view) {
+    Platform::CopyCache& caches = Platform::SurfaceAccess::CopiesOf(src);
+    const Key k{Platform::SurfaceAccess::Version(src), s.left, s.top, s.right, s.bottom, 0, 0};
     FrontEntry& front = caches.front[static_cast<uint64_t>(KeyHash{}(k)) >> 56];
     if (front.shape && front.key == k) return *front.shape;
     auto found = caches.shapes.find(k);
@@ -156,10 +169,11 @@ std::vector<int64_t> ColumnMap(int64_t first, size_t count, int64_t srcW, int64_
     return column;
 }
 
-Scaled& ScaledOf(const DirectDrawSurface7& src, const RECT& s, SourceView view, int64_t dstW,
+Scaled& ScaledOf(DirectDrawSurface7& src, const RECT& s, SourceView view, int64_t dstW,
                  int64_t dstH) {
+    Platform::CopyCache& caches = Platform::SurfaceAccess::CopiesOf(src);
     const Key k{
-        Platform::SurfaceAccess::Generation(src), s.left, s.top, s.right, s.bottom, dstW, dstH};
+        Platform::SurfaceAccess::Version(src), s.left, s.top, s.right, s.bottom, dstW, dstH};
     auto found = caches.scaled.find(k);
     if (found != caches.scaled.end()) return found->second;
     if (caches.scaledPixels + dstW * dstH > CachedPixelLimit) {
@@ -270,7 +284,7 @@ void CopyStretched(DirectDrawSurface7& dst, const Clip& c, SourceView src, int64
 int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurface, const RECT& s,
              bool keyed) {
     if (!srcSurface) return DDERR_INVALIDPARAMS;
-    const DirectDrawSurface7& src = *srcSurface;  // only read: its generation stays
+    DirectDrawSurface7& src = *srcSurface;
     if (s.left < 0 || s.top < 0 || s.left >= s.right || s.top >= s.bottom ||
         s.right > src.Width() || s.bottom > src.Height())
         return DDERR_INVALIDRECT;
@@ -282,15 +296,16 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurf
 
     const int64_t srcW = s.right - s.left, srcH = s.bottom - s.top;
     const int64_t dstW = d.right - d.left, dstH = d.bottom - d.top;
-    // A copy within one surface reads from a snapshot of its source rectangle, so that
-    // overlapping rectangles copy what was there before. Nothing is remembered about it.
+    // A copy within one surface reads its source rectangle, up to date, into a snapshot, so
+    // that overlapping rectangles copy what was there before; no recipe records it.
     if (&src == &dst) {
         const int64_t srcPitch = src.PitchPixels();
-        const uint16_t* from = dst.Pixels() + s.top * srcPitch + s.left;
+        const uint16_t* from = src.ReadPixels() + s.top * srcPitch + s.left;
         std::vector<uint16_t> snapshot(static_cast<size_t>(srcW * srcH));
         for (int64_t y = 0; y < srcH; ++y)
             std::memcpy(&snapshot[static_cast<size_t>(y * srcW)], from + y * srcPitch,
                         static_cast<size_t>(srcW) * sizeof(uint16_t));
+        Platform::SurfaceAccess::Write(dst);
         const SourceView view{snapshot.data(), srcW};
         if (srcW != dstW || srcH != dstH)
             CopyStretched(dst, c, view, srcW, srcH, dstW, dstH, keyed, src.ColorKey());
@@ -302,7 +317,7 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurf
     Platform::DrawCall call;
     call.keyed = keyed;
     call.source = &src;
-    call.sourceGeneration = Platform::SurfaceAccess::Generation(src);
+    call.sourceVersion = Platform::SurfaceAccess::Version(src);
     call.sourceLeft = s.left;
     call.sourceTop = s.top;
     call.sourceRight = s.right;
@@ -313,7 +328,8 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurf
     call.bottom = d.bottom;
     const bool coversAll =
         !keyed && c.left == 0 && c.top == 0 && c.right == dst.Width() && c.bottom == dst.Height();
-    if (!Platform::SkipRepeatedCall(dst, call, coversAll)) Platform::RunCopy(dst, call);
+    if (!Platform::SurfaceAccess::RecipeOf(dst).Repeats(call, coversAll))
+        Platform::RunCopy(dst, call);
     return DD_OK;
 }
 
@@ -321,7 +337,7 @@ int32_t Copy(DirectDrawSurface7& dst, const Area& d, DirectDrawSurface7* srcSurf
 
 // A checked copy from another surface, clipped to a part of dst.
 void Platform::RunCopy(DirectDrawSurface7& dst, const DrawCall& call) {
-    const DirectDrawSurface7& src = *call.source;
+    DirectDrawSurface7& src = *call.source;
     const RECT s{call.sourceLeft, call.sourceTop, call.sourceRight, call.sourceBottom};
     const Area d{call.left, call.top, call.right, call.bottom};
     const Clip c = ClipOf(dst, d);
@@ -330,7 +346,7 @@ void Platform::RunCopy(DirectDrawSurface7& dst, const DrawCall& call) {
     const bool scaled = srcW != dstW || srcH != dstH, keyed = call.keyed;
     const uint16_t key = src.ColorKey();
     const int64_t srcPitch = src.PitchPixels();
-    const SourceView view{src.Pixels() + s.top * srcPitch + s.left, srcPitch};
+    const SourceView view{src.ReadPixels() + s.top * srcPitch + s.left, srcPitch};
     if (!scaled) {
         if (keyed && srcW * srcH <= CachedLargest)
             CopyShape(dst, c, ShapeOf(src, s, view), key);

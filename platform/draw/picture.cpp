@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -97,6 +98,13 @@ std::string CheckJpeg(const std::vector<uint8_t>& b) {
     return "the JPEG file is cut short";
 }
 
+// The path as the player would look for the file: from the root, whatever the working folder.
+std::string FullPath(const std::string& hostPath) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(hostPath, error);
+    return error ? hostPath : full.lexically_normal().string();
+}
+
 // A game picture in RGB565, or nullptr with the reason in `why`.
 SdlSurfacePtr DecodeGamePicture(const std::string& hostPath, std::string& why) {
     if (Platform::FaultDue("LoadPicture", nullptr)) {
@@ -146,15 +154,17 @@ void Overlap(int64_t len, int64_t startA, int64_t limitA, int64_t startB, int64_
     hi = std::min<int64_t>({len, limitA - startA, limitB - startB});
 }
 
-// Copies the region of an RGB565 picture onto target, skipping black.
+// Copies the region of an RGB565 picture onto target, skipping black. Raises PelloranError
+// "<what>: SDL_LockSurface: <SDL's error>" when the picture's pixels cannot be reached.
 void CopyRegion(SDL_Surface* picture, DirectDrawSurface7& target, int32_t destX, int32_t destY,
-                int32_t srcX, int32_t srcY, int32_t w, int32_t h) {
+                int32_t srcX, int32_t srcY, int32_t w, int32_t h, const std::string& what) {
     int64_t x0, x1, y0, y1;
     Overlap(w, srcX, picture->w, destX, target.Width(), x0, x1);
     Overlap(h, srcY, picture->h, destY, target.Height(), y0, y1);
     if (x0 >= x1 || y0 >= y1) return;
 
-    if (SDL_MUSTLOCK(picture)) SDL_LockSurface(picture);
+    if (SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) != 0)
+        Platform::SdlFailure(what.c_str(), "SDL_LockSurface");
     const auto* srcBase = static_cast<const uint8_t*>(picture->pixels);
     uint16_t* destBase = target.Pixels();
     const int64_t destPitch = target.PitchPixels();
@@ -174,16 +184,16 @@ void CopyRegion(SDL_Surface* picture, DirectDrawSurface7& target, int32_t destX,
 
 }  // namespace
 
-void CopyPictureRegion(const std::string& hostPath, const std::string& gameFileName,
-                       DirectDrawSurface7& target, int32_t destX, int32_t destY, int32_t srcX,
-                       int32_t srcY, int32_t w, int32_t h) {
+void CopyPictureRegion(const std::string& hostPath, DirectDrawSurface7& target, int32_t destX,
+                       int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h) {
     std::string why;
     SdlSurfacePtr picture = DecodeGamePicture(hostPath, why);
-    if (!picture) throw PelloranError("cannot load " + gameFileName + ": " + why);
-    CopyRegion(picture.get(), target, destX, destY, srcX, srcY, w, h);
+    const std::string tried = FullPath(hostPath);
+    if (!picture) throw PelloranError("cannot load " + tried + ": " + why);
+    CopyRegion(picture.get(), target, destX, destY, srcX, srcY, w, h, "cannot load " + tried);
 }
 
-void SavePicturePng(const DirectDrawSurface7& surface, const std::string& hostPath) {
+void SavePicturePng(DirectDrawSurface7& surface, const std::string& hostPath) {
     SdlSurfacePtr wide(SDL_ConvertSurfaceFormat(
         // SDL's conversion only reads its source, though it takes a writable pointer.
         const_cast<SDL_Surface*>(&SurfaceAccess::Read(surface)), SDL_PIXELFORMAT_RGB24, 0));
@@ -199,6 +209,7 @@ SurfacePtr LoadPictureSurface(const std::string& hostPath) {
     if (!picture) throw PelloranError("cannot load " + hostPath + ": " + IMG_GetError());
     // A new surface is black, so skipping black copies the picture exactly.
     auto surface = std::make_unique<DirectDrawSurface7>(picture->w, picture->h, false);
-    CopyRegion(picture.get(), *surface, 0, 0, 0, 0, picture->w, picture->h);
+    CopyRegion(picture.get(), *surface, 0, 0, 0, 0, picture->w, picture->h,
+               "cannot load " + hostPath);
     return surface;
 }

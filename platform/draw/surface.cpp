@@ -7,17 +7,11 @@
 #include "platform/backend.h"
 #include "platform/ddraw.h"
 #include "platform/draw/draw.h"
+#include "platform/draw/recipe.h"
 #include "platform/draw/rows.h"
 #include "platform/error.h"
 #include "platform/failure.h"
 #include "platform/system.h"
-
-namespace {
-
-// Surfaces take their generations from one count, so no two versions share a number.
-uint64_t lastGeneration = 0;
-
-}  // namespace
 
 uint16_t MapColour(int32_t bgr) {
     const uint32_t c = static_cast<uint32_t>(bgr);
@@ -35,14 +29,14 @@ DirectDrawSurface7::DirectDrawSurface7(int32_t width, int32_t height, bool prima
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565));
     if (!surface_) Platform::SdlFailure("CreateSurface", "SDL_CreateRGBSurfaceWithFormat");
     std::memset(surface_->pixels, 0, static_cast<size_t>(surface_->pitch) * surface_->h);
-    recipe_ = std::make_unique<Platform::Recipe>();
-    Touch();
+    recipe_ = std::make_unique<Platform::Recipe>(*this);
     if (primary) back_ = std::make_unique<DirectDrawSurface7>(width, height, false);
 }
 
 DirectDrawSurface7::~DirectDrawSurface7() {
     if (primary_) Platform::ForgetPrimary(*this);
-    Platform::ForgetRecipe(*this);
+    // Whoever is behind on calls that read this surface catches up while its pixels are here.
+    recipe_->Changing();
 }
 
 namespace Platform {
@@ -51,40 +45,37 @@ void SurfaceFree::operator()(SDL_Surface* surface) const {
     SDL_FreeSurface(surface);
 }
 
-const SDL_Surface& SurfaceAccess::Read(const DirectDrawSurface7& surface) {
-    CatchUp(surface);
+const SDL_Surface& SurfaceAccess::Read(DirectDrawSurface7& surface) {
+    surface.recipe_->CatchUp();
     return *surface.surface_;
 }
 
 SDL_Surface& SurfaceAccess::Write(DirectDrawSurface7& surface) {
-    surface.Scribble();
+    surface.recipe_->Forget();
     return *surface.surface_;
 }
 
-uint64_t SurfaceAccess::Generation(const DirectDrawSurface7& surface) {
-    return surface.generation_;
+uint64_t SurfaceAccess::Version(const DirectDrawSurface7& surface) {
+    return surface.recipe_->Version();
 }
 
 void SurfaceAccess::SwapPixels(DirectDrawSurface7& a, DirectDrawSurface7& b) {
-    CatchUp(a);
-    CatchUp(b);
+    a.recipe_->Exchange(*b.recipe_);
     std::swap(a.surface_, b.surface_);
-    std::swap(a.recipe_, b.recipe_);
-    a.Touch();
-    b.Touch();
 }
 
 uint16_t* SurfaceAccess::DrawingPixels(DirectDrawSurface7& surface) {
-    surface.Touch();
+    surface.recipe_->Changing();
     return static_cast<uint16_t*>(surface.surface_->pixels);
 }
 
-void SurfaceAccess::NewGeneration(DirectDrawSurface7& surface) {
-    surface.Touch();
+Recipe& SurfaceAccess::RecipeOf(DirectDrawSurface7& surface) {
+    return *surface.recipe_;
 }
 
-Recipe& SurfaceAccess::RecipeOf(const DirectDrawSurface7& surface) {
-    return *surface.recipe_;
+const Making& SurfaceAccess::MakingOf(DirectDrawSurface7& surface) {
+    surface.recipe_->CatchUp();
+    return surface.recipe_->Made();
 }
 
 }  // namespace Platform
@@ -96,9 +87,9 @@ int32_t DirectDrawSurface7::Height() const {
     return surface_->h;
 }
 
-uint16_t DirectDrawSurface7::GetPixel(int32_t x, int32_t y) const {
+uint16_t DirectDrawSurface7::GetPixel(int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-    return Pixels()[static_cast<size_t>(y) * PitchPixels() + x];
+    return ReadPixels()[static_cast<size_t>(y) * PitchPixels() + x];
 }
 
 void DirectDrawSurface7::SetPixel(int32_t x, int32_t y, uint16_t value) {
@@ -106,14 +97,11 @@ void DirectDrawSurface7::SetPixel(int32_t x, int32_t y, uint16_t value) {
     Pixels()[static_cast<size_t>(y) * PitchPixels() + x] = value;
 }
 
-// Whoever asks for writable pixels is taken to write them.
 uint16_t* DirectDrawSurface7::Pixels() {
-    Scribble();
-    return static_cast<uint16_t*>(surface_->pixels);
+    return static_cast<uint16_t*>(Platform::SurfaceAccess::Write(*this).pixels);
 }
-const uint16_t* DirectDrawSurface7::Pixels() const {
-    if (recipe_->repeated != 0) Platform::CatchUp(*this);
-    return static_cast<const uint16_t*>(surface_->pixels);
+const uint16_t* DirectDrawSurface7::ReadPixels() {
+    return static_cast<const uint16_t*>(Platform::SurfaceAccess::Read(*this).pixels);
 }
 int32_t DirectDrawSurface7::PitchPixels() const {
     return surface_->pitch / 2;
@@ -128,18 +116,6 @@ bool DirectDrawSurface7::IsPrimary() const {
     return primary_;
 }
 
-void DirectDrawSurface7::Touch() {
-    Platform::CatchUpOthers(this);
-    generation_ = ++lastGeneration;
-}
-
-void DirectDrawSurface7::Scribble() {
-    Platform::CatchUp(*this);
-    Touch();
-    recipe_->known = false;
-    recipe_->calls.clear();
-}
-
 // The key is a pixel value of the surface's own format; only a single colour (low equal
 // to high) is supported, which is all the game asks for (black, 0..0).
 void DirectDrawSurface7::SetColorKey(int32_t flags, const DDCOLORKEY& key) {
@@ -149,9 +125,10 @@ void DirectDrawSurface7::SetColorKey(int32_t flags, const DDCOLORKEY& key) {
     if (key.low != key.high || key.low < 0 || key.low > 0xFFFF)
         throw PelloranError("SetColorKey: unsupported key range " + std::to_string(key.low) + ".." +
                             std::to_string(key.high));
+    // What copies found out about this surface, and calls behind on it, assume the old key.
+    recipe_->Changing();
     keyed_ = true;
     key_ = static_cast<uint16_t>(key.low);
-    Touch();
 }
 
 void DirectDrawSurface7::SetFillColor(int32_t colour) {
@@ -184,7 +161,7 @@ void DirectDrawSurface7::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         call.right = right;
         call.bottom = bottom;
         const bool coversAll = left <= 0 && top <= 0 && right >= Width() && bottom >= Height();
-        if (!Platform::SkipRepeatedCall(*this, call, coversAll)) Platform::RunBox(*this, call);
+        if (!recipe_->Repeats(call, coversAll)) Platform::RunBox(*this, call);
     }
     Platform::PresentIfPrimary(*this, "DrawBox", true);
 }

@@ -1,4 +1,5 @@
-// files.cpp -- the game's few file operations over POSIX: non-blocking reads, durable replaces
+// files.cpp -- the game's few file operations over POSIX: non-blocking reads, durable replaces,
+// and the player's scripts and recordings
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -236,4 +237,44 @@ void ReplaceFile(const std::string& gameFileName, const std::string& text) {
         FileError("cannot write", gameFileName, error);
     }
     SyncFolderOf(target);
+}
+
+std::string ReadPlayerFile(const std::string& path, size_t limit) {
+    auto refuse = [&path](const std::string& why) {
+        throw PelloranError("cannot read " + path + ": " + why);
+    };
+    FileDescriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) refuse(std::strerror(errno));
+    struct stat info {};
+    if (fstat(file.fd, &info) != 0) refuse(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) refuse("it is a folder");
+    std::string text;
+    std::vector<char> buffer(65536);
+    for (;;) {
+        const ssize_t n = read(file.fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) refuse(std::strerror(errno));
+        if (n == 0) return text;
+        if (text.size() + static_cast<size_t>(n) > limit)
+            refuse("it holds more than " + std::to_string(limit) + " bytes");
+        text.append(buffer.data(), static_cast<size_t>(n));
+    }
+}
+
+std::unique_ptr<LineFile> LineFile::Create(const std::string& path, bool overwrite) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
+    const int fd = open(path.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST && !overwrite) return nullptr;
+    if (fd < 0) FileError("cannot write", path, errno);
+    return std::unique_ptr<LineFile>(new LineFile(fd));
+}
+
+LineFile::~LineFile() {
+    close(fd_);
+}
+
+bool LineFile::WriteLine(const std::string& text, std::string& why) {
+    if (WriteAll(fd_, text + "\n")) return true;
+    why = std::strerror(errno);
+    return false;
 }

@@ -12,7 +12,6 @@
 #include "platform/input/input.h"
 #include "platform/screen/screen.h"
 #include "platform/system.h"
-#include "platform/testing.h"
 
 namespace {
 
@@ -165,14 +164,9 @@ void ResetInput() {
     testClock = nullptr;
 }
 
-void ReadMouse(DIMOUSESTATE& state, std::deque<DIMOUSESTATE>& script) {
-    if (CurrentBackend() == Backend::Headless) {
-        if (script.empty()) throw ReadsExhausted{};
-        state = script.front();
-        script.pop_front();
-        return;
-    }
+void ReadMouse(DIMOUSESTATE& state) {
     state = TakeWindowRead();
+    std::deque<DIMOUSESTATE>& script = MouseScript();
     // While a replay plays, the player's mouse is not heard; closing the window still is, and
     // ends the replay there.
     if (intake.quit) script.clear();
@@ -182,8 +176,8 @@ void ReadMouse(DIMOUSESTATE& state, std::deque<DIMOUSESTATE>& script) {
     }
 }
 
-}  // namespace Platform
-
-void WindowProbe::SetEventClock(std::function<uint32_t()> clock) {
-    testClock = std::move(clock);
+std::function<uint32_t()>& EventClockHook() {
+    return testClock;
 }
+
+}  // namespace Platform

@@ -8,7 +8,6 @@
 #include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/failure.h"
-#include "platform/testing.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ void DirectInputDevice8::Unacquire() {
 void DirectInputDevice8::GetDeviceStateMouse(DIMOUSESTATE& state) {
     Platform::CheckFault("GetDeviceStateMouse", nullptr);
     if (!acquired_) throw PelloranError("GetDeviceStateMouse: the mouse is not acquired");
-    Platform::ReadMouse(state, script);
+    Platform::ReadMouse(state);
     if (readHook) readHook(state);
 }
 
@@ -72,23 +71,13 @@ std::unique_ptr<DirectInput8> DirectInputCreate() {
 
 namespace Platform {
 
+std::deque<DIMOUSESTATE>& MouseScript() {
+    return script;
+}
+
 void ResetMouse() {
     script.clear();
     readHook = nullptr;
 }
 
 }  // namespace Platform
-
-namespace Headless {
-
-void SetMouseScript(std::deque<DIMOUSESTATE> reads) {
-    script = std::move(reads);
-}
-void AddMouseRead(const DIMOUSESTATE& read) {
-    script.push_back(read);
-}
-size_t MouseReadsLeft() {
-    return script.size();
-}
-
-}  // namespace Headless

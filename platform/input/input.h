@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace Platform {
 
@@ -18,6 +19,8 @@ void PumpEvents();
 void StampPendingEvents();
 // Milliseconds, as SDL stamps events (SDL_GetTicks), or the test's clock.
 uint32_t EventClock();
+// The test's clock, set by the tests' library (platform/testing/); none in the game.
+std::function<uint32_t()>& EventClockHook();
 void ResetInput();
 
 }  // namespace Platform

@@ -5,13 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <functional>
 #include <limits>
-#include <utility>
-#include <vector>
 
 #include "platform/screen/screen.h"
-#include "platform/testing.h"
 
 namespace Platform {
 
@@ -29,15 +25,6 @@ constexpr int32_t FastFlipsToGiveUp = 8;
 constexpr int64_t Never = std::numeric_limits<int64_t>::min() / 2;
 
 struct Pacing {
-    bool fakeClock = false;
-    int64_t fakeNow = 0;
-    double fakeHertz = 0;  // a fake display's refresh; 0: the real display's
-    bool fakeVsync = false;
-    bool fakeWaits = false;
-    bool recording = false;
-    std::vector<int64_t> presents;
-    std::function<void(int64_t)> pictureHook;
-
     bool anchored = false;
     int64_t anchor = 0;  // the schedule's frame 0
     int64_t frames = 0;  // the next flip is due this many frames after the anchor
@@ -63,7 +50,11 @@ int64_t PictureGap() {
     return pacing.locked ? pacing.group : Frame;
 }
 
-void SetDisplayRate(bool vsync, double hertz) {
+}  // namespace
+
+ClockHooks clockHooks;
+
+void FollowDisplay(bool vsync, double hertz) {
     pacing.locked = false;
     pacing.refresh = pacing.group = 0;
     pacing.fastFlips = 0;
@@ -77,10 +68,12 @@ void SetDisplayRate(bool vsync, double hertz) {
     pacing.group = pacing.refresh * static_cast<int64_t>(n);
 }
 
-}  // namespace
+bool LockedToRefresh() {
+    return pacing.locked;
+}
 
 int64_t Now() {
-    if (pacing.fakeClock) return pacing.fakeNow;
+    if (clockHooks.now) return clockHooks.now();
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * Second + ts.tv_nsec;
@@ -88,8 +81,8 @@ int64_t Now() {
 
 // Always asked of the system, also for a time already past, so that every flip is one wait.
 void SleepUntil(int64_t when) {
-    if (pacing.fakeClock) {
-        pacing.fakeNow = std::max(pacing.fakeNow, when);
+    if (clockHooks.sleepUntil) {
+        clockHooks.sleepUntil(when);
         return;
     }
     timespec ts{};
@@ -100,8 +93,9 @@ void SleepUntil(int64_t when) {
 }
 
 void StartPacing(bool vsync, int32_t refreshHertz) {
-    const bool fake = pacing.fakeHertz > 0;
-    SetDisplayRate(fake ? pacing.fakeVsync : vsync, fake ? pacing.fakeHertz : refreshHertz);
+    const bool fake = clockHooks.displayHertz > 0;
+    FollowDisplay(fake ? clockHooks.displayVsync : vsync,
+                  fake ? clockHooks.displayHertz : refreshHertz);
     pacing.anchored = false;
     pacing.lastLockedFlip = pacing.lastPicture = pacing.pictureBefore = Never;
 }
@@ -149,58 +143,15 @@ void WaitForPictureGap() {
 }
 
 void NotePicture() {
-    if (pacing.fakeClock && pacing.fakeHertz > 0 && pacing.fakeWaits) {
-        const int64_t refresh = static_cast<int64_t>(Second / pacing.fakeHertz);
-        pacing.fakeNow = (pacing.fakeNow / refresh + 1) * refresh;
-    }
+    if (clockHooks.presenting) clockHooks.presenting();
     pacing.pictureBefore = pacing.lastPicture;
     pacing.lastPicture = Now();
-    if (pacing.recording) pacing.presents.push_back(pacing.lastPicture);
-    if (pacing.pictureHook) pacing.pictureHook(pacing.lastPicture);
+    if (clockHooks.presented) clockHooks.presented(pacing.lastPicture);
 }
 
 void ResetPacing() {
     pacing = Pacing{};
+    clockHooks = ClockHooks{};
 }
 
 }  // namespace Platform
-
-namespace ScreenProbe {
-
-void UseFakeClock(int64_t start) {
-    Platform::pacing.fakeClock = true;
-    Platform::pacing.fakeNow = start;
-    Platform::pacing.recording = true;
-}
-
-void AdvanceClock(int64_t nanoseconds) {
-    Platform::pacing.fakeNow += nanoseconds;
-}
-
-int64_t Now() {
-    return Platform::Now();
-}
-
-void FakeDisplay(double hertz, bool vsync, bool waitsForRefresh) {
-    Platform::pacing.fakeHertz = hertz;
-    Platform::pacing.fakeVsync = vsync;
-    Platform::pacing.fakeWaits = waitsForRefresh;
-    Platform::SetDisplayRate(vsync, hertz);
-}
-
-bool LockedToDisplay() {
-    return Platform::pacing.locked;
-}
-
-void SetPictureHook(std::function<void(int64_t time)> hook) {
-    Platform::pacing.pictureHook = std::move(hook);
-}
-
-std::vector<int64_t> TakePresentTimes() {
-    Platform::pacing.recording = true;
-    std::vector<int64_t> times;
-    times.swap(Platform::pacing.presents);
-    return times;
-}
-
-}  // namespace ScreenProbe

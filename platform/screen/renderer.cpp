@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/screen/screen.h"
 #include "platform/screen/window.h"
-#include "platform/testing.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ std::string RasteriserOf(const SDL_RendererInfo& info) {
 
 }  // namespace
 
-namespace ScreenProbe {
+namespace Platform {
 
 bool ShouldTryAccelerated(const RendererFacts& facts) {
     if (!facts.driverHint.empty()) return Lower(facts.driverHint) != "software";
@@ -88,7 +88,7 @@ PictureArea FitPicture(int32_t outWidth, int32_t outHeight, int32_t width, int32
     return area;
 }
 
-}  // namespace ScreenProbe
+}  // namespace Platform
 
 namespace Platform {
 
@@ -97,11 +97,11 @@ namespace {
 // A graphics card's renderer, when one is to be used (see MakeRenderer).
 RendererHandle AcceleratedRenderer(SDL_Window* window, bool& vsync) {
     const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const ScreenProbe::RendererFacts facts{hint ? hint : "", GraphicsDevicePresent()};
-    if (!ScreenProbe::ShouldTryAccelerated(facts)) return nullptr;
+    const RendererFacts facts{hint ? hint : "", GraphicsDevicePresent()};
+    if (!ShouldTryAccelerated(facts)) return nullptr;
     RendererHandle renderer(
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    ScreenProbe::RendererDescription made;
+    RendererDescription made;
     SDL_RendererInfo info{};
     if (renderer && SDL_GetRendererInfo(renderer.get(), &info) == 0) {
         made.made = true;
@@ -110,8 +110,7 @@ RendererHandle AcceleratedRenderer(SDL_Window* window, bool& vsync) {
         made.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         made.rasteriser = RasteriserOf(info);
     }
-    if (ScreenProbe::ChooseScreen(facts, made) != ScreenProbe::ScreenKind::Accelerated)
-        return nullptr;
+    if (ChooseScreen(facts, made) != ScreenKind::Accelerated) return nullptr;
     vsync = made.vsync;
     return renderer;
 }

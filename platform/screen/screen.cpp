@@ -13,7 +13,6 @@
 #include "platform/input/input.h"
 #include "platform/screen/window.h"
 #include "platform/system.h"
-#include "platform/testing.h"
 
 namespace Platform {
 
@@ -24,13 +23,12 @@ struct Screen {
     bool vsync = false;
     int32_t width = 0, height = 0;  // the display mode's picture
     std::vector<uint16_t> shown;    // what the screen shows
-    bool shownKnown = false;        // how it was drawn, for the next picture
-    std::vector<DrawCall> shownCalls;
+    Making shownMaking;             // how it was drawn, for the next picture
     std::vector<uint8_t> rowsToCompare;
     bool whole = false;                   // the screen shows all of it, and black around it
     int32_t outWidth = 0, outHeight = 0;  // the output the picture's place was worked out for
-    ScreenProbe::PictureArea area;
-    const DirectDrawSurface7* primary = nullptr;
+    PictureArea area;
+    DirectDrawSurface7* primary = nullptr;
     bool drawingPending = false;  // drawn onto the primary and not yet on the screen
     bool repaintPending = false;
     std::vector<PictureRect> changes;
@@ -47,7 +45,7 @@ bool Accelerated() {
 }
 
 bool DisplayShowing() {
-    return screen.up && CurrentBackend() == Backend::Window && DisplayIsUp();
+    return screen.up && DisplayIsUp();
 }
 
 void Relayout(int32_t outWidth, int32_t outHeight) {
@@ -56,8 +54,7 @@ void Relayout(int32_t outWidth, int32_t outHeight) {
     screen.outHeight = outHeight;
     // The window's own pixels take whole factors only: fitting them with a filter costs
     // several times what the rest of a frame does.
-    screen.area =
-        ScreenProbe::FitPicture(outWidth, outHeight, screen.width, screen.height, !Accelerated());
+    screen.area = FitPicture(outWidth, outHeight, screen.width, screen.height, !Accelerated());
     screen.whole = false;
 }
 
@@ -123,8 +120,9 @@ bool SendToRenderer() {
     if (screen.area.width <= 0) return true;
     const int32_t k = screen.area.factor;
     int textureWidth = 0, textureHeight = 0;
-    if (w.texture)
-        SDL_QueryTexture(w.texture.get(), nullptr, nullptr, &textureWidth, &textureHeight);
+    if (w.texture &&
+        SDL_QueryTexture(w.texture.get(), nullptr, nullptr, &textureWidth, &textureHeight) != 0)
+        return false;
     if (!w.texture || textureWidth != screen.width * k || textureHeight != screen.height * k) {
         w.texture.reset(SDL_CreateTexture(w.renderer.get(), SDL_PIXELFORMAT_RGB888,
                                           SDL_TEXTUREACCESS_STREAMING, screen.width * k,
@@ -165,17 +163,16 @@ bool SendChanges() {
 }
 
 // The picture's changes reach the screen; sent says whether anything changed.
-bool SendPicture(const DirectDrawSurface7& picture, bool& sent) {
+bool SendPicture(DirectDrawSurface7& picture, bool& sent) {
     sent = false;
     // Drawn by the same calls as what the screen shows, a row can differ only where the calls
     // that differ drew.
-    const Recipe& recipe = SurfaceAccess::RecipeOf(picture);
-    const bool onlySome = RowsThatMayDiffer(recipe, screen.shownKnown, screen.shownCalls,
-                                            screen.height, screen.rowsToCompare);
+    const Making& made = SurfaceAccess::MakingOf(picture);
+    const bool onlySome =
+        RowsThatMayDiffer(made, screen.shownMaking, screen.height, screen.rowsToCompare);
     screen.rowsCompared += static_cast<uint64_t>(FindChanges(
         picture, screen.shown, screen.changes, onlySome ? &screen.rowsToCompare : nullptr));
-    screen.shownKnown = recipe.known;
-    screen.shownCalls = recipe.calls;
+    screen.shownMaking = made;
     if (screen.primary == &picture) screen.drawingPending = false;
     if (screen.whole && screen.changes.empty()) return true;
     sent = true;
@@ -192,7 +189,7 @@ void StartScreen(int32_t width, int32_t height) {
     screen.width = width;
     screen.height = height;
     screen.shown.assign(static_cast<size_t>(width) * height, 0);
-    screen.shownKnown = false;
+    screen.shownMaking = Making{};
     screen.whole = false;
     screen.outWidth = screen.outHeight = 0;
     screen.drawingPending = screen.repaintPending = false;
@@ -236,7 +233,7 @@ bool RepaintIsPending() {
     return screen.repaintPending;
 }
 
-void PresentIfPrimary(const DirectDrawSurface7& surface, const char* operation, bool throwOnFail) {
+void PresentIfPrimary(DirectDrawSurface7& surface, const char* operation, bool throwOnFail) {
     if (!surface.IsPrimary() || !DisplayShowing()) return;
     StampPendingEvents();
     screen.primary = &surface;
@@ -253,7 +250,7 @@ void FinishVisibleDrawing(const char* operation) {
     if (!SendPicture(*screen.primary, sent)) SdlFailure(operation, "presenting");
 }
 
-void ShowFlippedFrame(const DirectDrawSurface7& front) {
+void ShowFlippedFrame(DirectDrawSurface7& front) {
     if (DisplayShowing()) {
         SleepUntil(FlipShowTime());
         screen.primary = &front;
@@ -265,42 +262,16 @@ void ShowFlippedFrame(const DirectDrawSurface7& front) {
     NoteFlip(front);
 }
 
+PictureArea ShownPictureArea() {
+    return screen.area;
+}
+
+uint64_t PicturesSentSoFar() {
+    return screen.sent;
+}
+
+uint64_t RowsComparedSoFar() {
+    return screen.rowsCompared;
+}
+
 }  // namespace Platform
-
-namespace ScreenProbe {
-
-bool ScreenPixel(int32_t x, int32_t y, uint32_t& rgb) {
-    auto& w = Platform::Window();
-    if (!w.window || w.renderer) return false;
-    SDL_Surface* out = SDL_GetWindowSurface(w.window.get());
-    if (!out || x < 0 || y < 0 || x >= out->w || y >= out->h || out->format->BytesPerPixel != 4)
-        return false;
-    const auto* row =
-        static_cast<const uint8_t*>(out->pixels) + static_cast<int64_t>(y) * out->pitch;
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, row + 4 * static_cast<int64_t>(x), sizeof pixel);
-    uint8_t r = 0, g = 0, b = 0;
-    SDL_GetRGB(pixel, out->format, &r, &g, &b);
-    rgb = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
-    return true;
-}
-
-void SpoilScreen() {
-    auto& w = Platform::Window();
-    if (SDL_Surface* out = w.window && !w.renderer ? SDL_GetWindowSurface(w.window.get()) : nullptr)
-        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 255, 0, 255));
-}
-
-PictureArea CurrentPictureArea() {
-    return Platform::screen.area;
-}
-
-uint64_t PicturesSent() {
-    return Platform::screen.sent;
-}
-
-uint64_t RowsCompared() {
-    return Platform::screen.rowsCompared;
-}
-
-}  // namespace ScreenProbe

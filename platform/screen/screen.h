@@ -3,11 +3,46 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 class DirectDrawSurface7;
 
 namespace Platform {
+
+// What the choice of renderer goes by: SDL_RENDER_DRIVER from the environment (empty when
+// unset) and whether the machine has a graphics card's device node.
+struct RendererFacts {
+    std::string driverHint;
+    bool graphicsDevice = false;
+};
+// A renderer as made: its name, whether SDL calls it accelerated and gave it vsync, and the
+// rasteriser its OpenGL names (empty when it is not OpenGL).
+struct RendererDescription {
+    bool made = false;
+    std::string name;
+    bool accelerated = false;
+    bool vsync = false;
+    std::string rasteriser;
+};
+enum class ScreenKind { WindowPixels, Accelerated };
+bool ShouldTryAccelerated(const RendererFacts& facts);
+ScreenKind ChooseScreen(const RendererFacts& facts, const RendererDescription& made);
+
+// Where a width x height picture goes on an output: enlarged by factor (0: shrunk to fit),
+// then, unless wholeFactor, fitted to the largest area of its shape; centred.
+struct PictureArea {
+    int32_t factor = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+PictureArea FitPicture(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height,
+                       bool wholeFactor);
+// What the screen shows the picture in, the pictures sent and the rows of them compared, since
+// the start or ResetScreen.
+PictureArea ShownPictureArea();
+uint64_t PicturesSentSoFar();
+uint64_t RowsComparedSoFar();
 
 // StartScreen (at SetDisplayMode) chooses the renderer and starts with a black screen;
 // StopScreen (at RestoreDisplayMode) stops showing.
@@ -43,7 +78,7 @@ void ConvertRow(uint32_t* out, const uint16_t* in, int64_t width);
 // Where picture differs from shown, as bands of rows: copies those parts into shown. Only the
 // rows marked in onlyRows are looked at, when given; the others are known to be the same.
 // Returns how many rows it compared.
-int32_t FindChanges(const DirectDrawSurface7& picture, std::vector<uint16_t>& shown,
+int32_t FindChanges(DirectDrawSurface7& picture, std::vector<uint16_t>& shown,
                     std::vector<PictureRect>& changes, const std::vector<uint8_t>* onlyRows);
 // A width x height part of an RGB565 picture through ArgbOf565, each pixel made a square of
 // factor x factor; out is where the part's top left goes, pitches in pixels.
@@ -67,5 +102,21 @@ void WaitForPictureGap();
 // A picture went out (after the renderer returned).
 void NotePicture();
 void ResetPacing();
+// A display refreshing at hertz, with vsync or not, followed from now on.
+void FollowDisplay(bool vsync, double hertz);
+// Flips follow the display's refresh.
+bool LockedToRefresh();
+
+// What the tests' library (platform/testing/) may stand in for: the clock, and the display's
+// refresh; the game sets none of them. ResetPacing drops them all.
+struct ClockHooks {
+    std::function<int64_t()> now;
+    std::function<void(int64_t when)> sleepUntil;
+    std::function<void()> presenting;             // a picture goes out now
+    std::function<void(int64_t time)> presented;  // and went out at time
+    double displayHertz = 0;                      // a display of the test's own; 0: none
+    bool displayVsync = false;
+};
+extern ClockHooks clockHooks;
 
 }  // namespace Platform

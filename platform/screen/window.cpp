@@ -1,4 +1,4 @@
-// window.cpp -- the game window on the window back end: made, shown full screen or as a window,
+// window.cpp -- the game window of the window back end: made, shown full screen or as a window,
 // switched by Alt+Enter, its events waited for, a fatal error's box over it
 #include "platform/screen/window.h"
 
@@ -13,13 +13,11 @@
 #include "platform/screen/screen.h"
 #include "platform/sound/mixer.h"
 #include "platform/system.h"
-#include "platform/testing.h"
 
 namespace Platform {
 
 namespace {
 
-constexpr int32_t HeadlessHandle = 1;
 // The longest wait for an event: one frame, so that a waiting game looks at the mouse at
 // least as often as a playing one.
 constexpr int32_t EventWaitMilliseconds = 1000 / 60;
@@ -69,7 +67,6 @@ void AskWindowSwitch() {
 }
 
 int32_t OpenWindow(const std::string& caption) {
-    if (CurrentBackend() == Backend::Headless) return HeadlessHandle;
     // A kill ends the game at once, as for any program: the best-score file is
     // replaced by a rename, so it is never left half written.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -102,13 +99,12 @@ void HideWindow() {
 void ChangeWindowed(bool windowed) {
     if (window.windowed == windowed) return;
     window.windowed = windowed;
-    if (CurrentBackend() != Backend::Window || !DisplayIsUp()) return;
+    if (!DisplayIsUp()) return;
     ApplyWindowMode();
     if (!RepaintScreen()) SdlFailure("SetWindowed", "presenting");
 }
 
 void ShowDisplay(int32_t width, int32_t height) {
-    if (CurrentBackend() != Backend::Window) return;
     window.takenDown = false;
     StartScreen(width, height);
     ApplyWindowMode();
@@ -136,10 +132,11 @@ void RetryRelativeMouse() {
 // From here on the window goes away: what the window system still has to say about it (a
 // window manager's frame already gone, say) is not asked for.
 void HideDisplay() {
-    if (CurrentBackend() != Backend::Window || !window.window) return;
+    if (!window.window) return;
     window.takenDown = true;
     StopScreen();
-    SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (SDL_SetRelativeMouseMode(SDL_FALSE) != 0)
+        SdlFailure("RestoreDisplayMode", "SDL_SetRelativeMouseMode");
     if (SDL_SetWindowFullscreen(window.window.get(), 0) != 0)
         SdlFailure("RestoreDisplayMode", "SDL_SetWindowFullscreen");
     SDL_HideWindow(window.window.get());
@@ -191,7 +188,7 @@ void ApplyWindowMode() {
 }
 
 void AfterEvents() {
-    if (!DisplayIsUp() || CurrentBackend() != Backend::Window) return;
+    if (!DisplayIsUp()) return;
     RetryRelativeMouse();
     if (window.switchPending) {
         window.switchPending = false;
@@ -203,11 +200,11 @@ void AfterEvents() {
 }
 
 void TakeEvents() {
-    if (CurrentBackend() == Backend::Window && !window.takenDown) PumpEvents();
+    if (!window.takenDown) PumpEvents();
 }
 
 void AwaitEvent() {
-    if (CurrentBackend() != Backend::Window || !window.videoStarted || window.takenDown) return;
+    if (!window.videoStarted || window.takenDown) return;
     FinishVisibleDrawing("WaitForEvent");
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, EventWaitMilliseconds)) HandleEvent(event);
@@ -215,14 +212,15 @@ void AwaitEvent() {
 }
 
 // A full-screen player cannot see stderr, so the message also goes into a box; the game's
-// window leaves full screen first, or the box would open behind it.
+// window leaves full screen first, or the box would open behind it. The error is reported
+// already (on stderr): what fails here is left as it is, since nothing is left to tell.
 void ShowErrorBox(const std::string& message) {
-    if (CurrentBackend() != Backend::Window || !DisplayIsUp() || !window.window) return;
-    SDL_SetRelativeMouseMode(SDL_FALSE);
-    SDL_SetWindowFullscreen(window.window.get(), 0);
+    if (!DisplayIsUp() || !window.window) return;
+    (void)SDL_SetRelativeMouseMode(SDL_FALSE);
+    (void)SDL_SetWindowFullscreen(window.window.get(), 0);
     SDL_HideWindow(window.window.get());
     DisplayGone();
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", message.c_str(), nullptr);
+    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", message.c_str(), nullptr);
 }
 
 void ShutdownWindow() {

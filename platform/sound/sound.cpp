@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/error.h"
 #include "platform/failure.h"
@@ -20,7 +19,6 @@
 #include "platform/sound/headroom.h"
 #include "platform/sound/mixer.h"
 #include "platform/system.h"
-#include "platform/testing.h"
 
 namespace {
 
@@ -42,7 +40,6 @@ struct Mixer {
 };
 
 Mixer mixer;
-std::vector<std::string> sounds;
 
 // Shared with the mixer's own thread, which alone runs the stage while the device is open.
 Platform::MixStage stage;
@@ -142,7 +139,6 @@ void ResetSound() {
     CloseAudio();
     if (mixer.audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixer = Mixer{};
-    sounds.clear();
 }
 
 }  // namespace Platform
@@ -152,10 +148,6 @@ void ResetSound() {
 int32_t sndPlaySoundA(const char* fileName, int32_t flags) {
     (void)flags;  // always asynchronous, never a default sound
     if (Platform::FaultDue("sndPlaySoundA", nullptr)) return 0;
-    if (CurrentBackend() == Backend::Headless) {
-        if (fileName) sounds.emplace_back(fileName);
-        return 1;
-    }
     Platform::StartAudio();
     if (!mixer.open) return 0;
     if (!fileName) {
@@ -166,14 +158,3 @@ int32_t sndPlaySoundA(const char* fileName, int32_t flags) {
     if (!chunk) return 0;
     return Mix_PlayChannel(-1, chunk, 0) >= 0 ? 1 : 0;
 }
-
-namespace Headless {
-
-const std::vector<std::string>& Sounds() {
-    return sounds;
-}
-void ClearSounds() {
-    sounds.clear();
-}
-
-}  // namespace Headless

@@ -2,7 +2,9 @@
 // pushed into the window system's queue
 #include <SDL.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/error.h"
@@ -115,6 +117,10 @@ void PushExposed() {
 void ResizeWindow(int32_t width, int32_t height) {
     auto& w = Platform::Window();
     if (w.window) SDL_SetWindowSize(w.window.get(), width, height);
+}
+
+void SetEventClock(std::function<uint32_t()> clock) {
+    Platform::EventClockHook() = std::move(clock);
 }
 
 }  // namespace WindowProbe

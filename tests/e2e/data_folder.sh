@@ -39,7 +39,7 @@ mkdir -p "$E2E_WORK"
 chmod 777 "$E2E_WORK"
 printf 'seed 1\nmouse 0 0 0 0\n' >"$E2E_WORK/script.txt"
 
-expect_error "a missing data folder" "Pelloran: cannot read the data folder $E2E_DIR/none: No such file" \
+expect_error "a missing data folder" "pelloran: cannot read the data folder $E2E_DIR/none: No such file" \
     "$E2E_BIN" --data "$E2E_DIR/none"
 mkdir "$E2E_DIR/empty"
 expect_error "a data folder without pictures" "the data folder $E2E_DIR/empty holds no images folder" \
@@ -60,7 +60,7 @@ chmod 755 "$E2E_DIR/locked/images"
 
 mkdir -m 555 "$E2E_DIR/home"
 expect_error "a home where the player's folder cannot be made" \
-    "Pelloran: cannot make the folder for the best score" \
+    "pelloran: cannot make the folder for the best score" \
     as_player_at_home "$E2E_DIR/home" "$E2E_BIN" --data "$E2E_DIR/locked"
 
 # An installed tree without its pictures, started away from any images/ folder.

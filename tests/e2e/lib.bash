@@ -246,8 +246,9 @@ wait_game_exit() {
 dismiss_message_box() {
     local deadline=$((SECONDS + $1)) geometry w h x y
     while game_running && ((SECONDS < deadline)); do
-        geometry=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "Pelloran": () *\([0-9]*x[0-9]*+[0-9]*+[0-9]*\).*/\1/p' | head -n 1)
-        if [[ $geometry =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]; then
+        # A long message makes a box wider than the screen: its corner lies left of it.
+        geometry=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "Pelloran": () *\([0-9]*x[0-9]*+-\{0,1\}[0-9]*+-\{0,1\}[0-9]*\).*/\1/p' | head -n 1)
+        if [[ $geometry =~ ^([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+)$ ]]; then
             w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
             log "closing the message box at $geometry"
             xdotool mousemove $((x + w / 2)) $((y + h - 28)) click 1 2>/dev/null || true

@@ -1,6 +1,6 @@
 # missing_picture.sh -- a working folder that lacks a picture, or holds a broken one, ends the game with
-# status 1 within seconds and a message that names the file, on stderr and in a message box that
-# the player closes with Return
+# status 1 within seconds and a message that names the whole path tried, on stderr and in a message
+# box that the player closes with Return
 source "$(dirname "$0")/lib.bash"
 
 start_xvfb
@@ -18,7 +18,8 @@ for case in "missing back.jpg" "missing alltiles.bmp" "missing 123b.jpg" "empty 
     dismiss_message_box 10
     wait_game_exit 10 || fail "$case: still running 10 s after its message box was closed"
     [[ $GAME_STATUS == 1 ]] || fail "$case: exit status $GAME_STATUS, expected 1"
-    grep -qF "Pelloran: cannot load images\\$file" "$E2E_DIR/game.err" ||
-        fail "$case: stderr does not name images\\$file: $(cat "$E2E_DIR/game.err")"
+    tried=$(realpath "$E2E_WORK")/images/$file
+    grep -qF "pelloran: cannot load $tried: " "$E2E_DIR/game.err" ||
+        fail "$case: stderr does not name $tried: $(cat "$E2E_DIR/game.err")"
 done
 pass

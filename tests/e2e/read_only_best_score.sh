@@ -20,7 +20,7 @@ click 3
 dismiss_message_box 15
 wait_game_exit 10 || fail "still running 10 s after its message box was closed"
 [[ $GAME_STATUS == 1 ]] || fail "exit status $GAME_STATUS, expected 1"
-grep -qF "Pelloran: cannot write hdat.dat: Permission denied" "$E2E_DIR/game.err" ||
+grep -qF "pelloran: cannot write hdat.dat: Permission denied" "$E2E_DIR/game.err" ||
     fail "stderr does not name hdat.dat: $(cat "$E2E_DIR/game.err")"
 [[ $(cat "$E2E_WORK/hdat.dat") == 100 ]] || fail "hdat.dat holds '$(cat "$E2E_WORK/hdat.dat")'"
 [[ $(stat -c %a "$E2E_WORK/hdat.dat") == 444 ]] || fail "hdat.dat's permissions are now $(stat -c %a "$E2E_WORK/hdat.dat")"

@@ -1,0 +1,28 @@
+// hooks.h -- where the tests' library (platform/testing/) watches the platform or makes it fail;
+// the game sets none of them
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class DirectDrawSurface7;
+
+namespace Platform {
+
+struct Hooks {
+    // At the start of every operation that asks FaultDue; it may throw PelloranError.
+    std::function<void(const char* operation, const DirectDrawSurface7* surface)> fault;
+    // Then asked whether this call is to fail.
+    std::function<bool(const char* operation)> fail;
+    // After every flip, with the surface now visible.
+    std::function<void(DirectDrawSurface7& front)> flip;
+};
+
+extern Hooks hooks;
+
+// Calls of DoEvents since the start (or since ResetCounts).
+uint64_t EventsTaken();
+// Flips and calls of DoEvents counted afresh.
+void ResetCounts();
+
+}  // namespace Platform

@@ -1,0 +1,146 @@
+// app_hiscore_test.cpp -- the best-score file: the start-up read, its parser, the write that
+// replaces it whole
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "app/hiscore.h"
+#include "platform/error.h"
+#include "tests/harness.h"
+
+using namespace MainM;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> FileText(const std::string& name) {
+    if (!fs::is_regular_file(name)) return std::nullopt;
+    std::ifstream file(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+void WriteFile(const std::string& name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+class HiScoreFileTest : public Harness::GameTest {};
+
+TEST_F(HiScoreFileTest, TheStartUpReadTakesTheFirstNumberOrZero) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> text;
+        int32_t value;
+        bool fileAfter;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, 0, false},
+        {"empty", "", 0, false},
+        {"zero", "0", 0, true},
+        {"blanks and CR LF", " 1234 \r\n", 1234, true},
+        {"comma", "12,5", 12, true},
+        {"leading blanks", "  42", 42, true},
+        {"line ends first", "\r\n\n\t 9\n", 9, true},
+        {"old form with a sign blank", " 560 \n", 560, true},
+        {"not a number", "garbage", 0, true},
+        {"beyond 32 bits", "99999999999", 0, true},
+        {"negative", "-7", 0, true},
+        {"largest", "2147483647\n", 2147483647, true},
+        {"one past the largest", "2147483648\n", 0, true},
+        {"blanks only", "  \r\n", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("hdat.dat");
+        if (c.text) WriteFile("hdat.dat", *c.text);
+        EXPECT_EQ(ReadHiScore(), c.value);
+        EXPECT_EQ(fs::exists("hdat.dat"), c.fileAfter);
+        if (c.fileAfter) {
+            EXPECT_EQ(FileText("hdat.dat"), c.text) << "a read never changes the file";
+        }
+    }
+}
+
+TEST_F(HiScoreFileTest, TheParserNeverTakesMoreThanOneWholeNumber) {
+    struct Case {
+        std::string text;
+        std::optional<int32_t> value;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {",5", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1.5", std::nullopt},
+        {"+8", 8},
+        {"+", std::nullopt},
+        {"0042 ", 42},
+        {"7 8", 7},
+        {"\t3\t", 3},
+        {std::string("5\0", 2), std::nullopt},
+        {"-0", std::nullopt},
+        {std::string(5000, '0') + "17", 17},
+        {"4294967296", std::nullopt},
+        {"\xff\xfe"
+         "1",
+         std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseHiScore(c.text), c.value) << c.text;
+}
+
+TEST_F(HiScoreFileTest, AFileThatCannotBeReadIsAnErrorNamingIt) {
+    fs::create_directory("hdat.dat");
+    try {
+        ReadHiScore();
+        FAIL() << "no error";
+    } catch (const PelloranError& e) {
+        EXPECT_NE(std::string(e.what()).find("hdat.dat"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(HiScoreFileTest, AWrittenScoreReadsBackTheSame) {
+    for (int32_t value : {0, 7, 31415, 2147483647}) {
+        WriteHiScore(value);
+        EXPECT_EQ(FileText("hdat.dat"), std::to_string(value) + "\n");
+        EXPECT_EQ(ReadHiScore(), value);
+        EXPECT_FALSE(fs::exists("hdat.dat.tmp"));
+    }
+}
+
+TEST_F(HiScoreFileTest, AFailedWriteRaisesAndLeavesTheOldFileWhole) {
+    struct Case {
+        const char* name;
+        void (*prepare)();
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {"the temporary file cannot be made", [] { fs::create_directory("hdat.dat.tmp"); },
+         "hdat.dat"},
+        {"the old file cannot be replaced",
+         [] {
+             fs::remove("hdat.dat");
+             fs::create_directory("hdat.dat");
+         },
+         "hdat.dat"},
+        {"the folder does not exist", [] {}, "gone/hdat.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all("hdat.dat", ec);
+        fs::remove_all("hdat.dat.tmp", ec);
+        WriteFile("hdat.dat", "77\n");
+        c.prepare();
+        try {
+            WriteHiScore(100, c.fileName);
+            FAIL() << "no error";
+        } catch (const PelloranError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fileName), std::string::npos) << e.what();
+        }
+        if (fs::is_regular_file("hdat.dat")) {
+            EXPECT_EQ(FileText("hdat.dat"), "77\n");
+        }
+        EXPECT_FALSE(fs::is_regular_file("hdat.dat.tmp")) << "no half-made file is left";
+    }
+}
+
+}  // namespace
