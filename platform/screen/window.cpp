@@ -162,6 +162,7 @@ void ApplyWindowMode() {
         const int32_t roomHeight = bounds.h - std::max(top + bottom, 1);
         const int32_t factor =
             std::max(1, std::min(roomWidth / modeWidth, roomHeight / modeHeight));
+        SDL_SetWindowBordered(w, SDL_TRUE);
         SDL_SetWindowResizable(w, SDL_TRUE);
         SDL_SetWindowMinimumSize(w, modeWidth, modeHeight);
         SDL_SetWindowSize(w, modeWidth * factor, modeHeight * factor);
@@ -178,13 +179,11 @@ void ApplyWindowMode() {
     SDL_SetWindowSize(w, bounds.w, bounds.h);
     SDL_SetWindowPosition(w, bounds.x, bounds.y);
     // A window that had a frame keeps some of it in full screen: fluxbox leaves its own title
-    // bar's height above the window, Wayland the offset of libdecor's shadow. Made full screen
-    // while hidden, it comes back as it started, without any.
-    const bool reframe = (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0;
-    if (reframe) SDL_HideWindow(w);
+    // bar's height above the window, Wayland the offset of libdecor's shadow. Without its frame
+    // first, it comes back as it started.
+    SDL_SetWindowBordered(w, SDL_FALSE);
     if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
-    if (reframe) SDL_ShowWindow(w);
 }
 
 void AfterEvents() {
