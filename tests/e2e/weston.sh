@@ -5,10 +5,12 @@ REPLAY=$(dirname "$E2E_BIN")/pelloran-replay
 # weston's X11 back end hands the game the X pointer's motion as X moves it, with X's own
 # acceleration: the mouse comes from a script instead, as --replay plays it in the window.
 E2E_SCREEN=1024x640
+# Whole factors: the picture and its place as the checks read them most surely.
+E2E_SCALE=whole
 prepare_work
 printf 'seed 11\nmouse 0 0 0 0\n' >"$E2E_DIR/start.txt"
 (cd "$E2E_WORK" && "$REPLAY" "$E2E_DIR/start.txt") >"$E2E_DIR/start.out" || fail "pelloran-replay failed"
-# Four seconds at rest, a move of a ball to a free cell beside it, the cursor parked; ten seconds
+# Eight seconds at rest, a move of a ball to a free cell beside it, the cursor parked; ten seconds
 # at rest for the switches; the right button; three seconds of banners; the closing click.
 python3 - "$E2E_DIR/start.out" "$E2E_DIR/move.txt" "$E2E_DIR/game.txt" <<'PY' || fail "no move to script"
 import json, sys
@@ -20,7 +22,7 @@ def free_neighbour(k):
             return n
     return None
 src, dst = next((k, free_neighbour(k)) for k in range(81) if 1 <= balls[k] <= 7 and free_neighbour(k) is not None)
-lines = ["seed 11"] + ["mouse 0 0 0 0"] * 240
+lines = ["seed 11"] + ["mouse 0 0 0 0"] * 480
 x = y = 0
 for k in (src, dst):
     tx, ty = 160 + 40 * (k % 9), 80 + 40 * (k // 9)
