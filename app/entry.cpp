@@ -17,6 +17,7 @@ namespace {
 // shows the recorded session as it was, best score included, and leaves the player's file alone.
 void Prepare(const MainM::GameOptions& options) {
     SetWindowed(options.windowed);
+    SetScaling(options.wholeScale ? Scaling::Whole : Scaling::Fit);
     const bool replay = !options.replayFile.empty();
     SetGameFolders(FindGameFolders(options.dataFolder, !replay));
     if (replay) {

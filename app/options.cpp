@@ -11,7 +11,18 @@ namespace MainM {
 
 namespace {
 
-enum Code : int { Window = 256, Fullscreen, Data, Seed, Record, Force, Replay, Help, VersionCode };
+enum Code : int {
+    Window = 256,
+    Fullscreen,
+    Scale,
+    Data,
+    Seed,
+    Record,
+    Force,
+    Replay,
+    Help,
+    VersionCode
+};
 
 struct Option {
     const char* name;
@@ -20,15 +31,11 @@ struct Option {
 };
 
 const Option gameOptions[] = {
-    {"window", false, Window},
-    {"fullscreen", false, Fullscreen},
-    {"data", true, Data},
-    {"seed", true, Seed},
-    {"record", true, Record},
-    {"force", false, Force},
-    {"replay", true, Replay},
-    {"help", false, Help},
-    {"version", false, VersionCode},
+    {"window", false, Window}, {"fullscreen", false, Fullscreen},
+    {"scale", true, Scale},    {"data", true, Data},
+    {"seed", true, Seed},      {"record", true, Record},
+    {"force", false, Force},   {"replay", true, Replay},
+    {"help", false, Help},     {"version", false, VersionCode},
 };
 
 const Option replayOptions[] = {
@@ -121,6 +128,11 @@ GameOptions ParseGameOptions(int argc, char** argv) {
                 case Fullscreen:
                     o.windowed = code == Window;  // the last of the two counts
                     break;
+                case Scale:
+                    if (v != "fit" && v != "whole")
+                        return "--scale takes fit or whole, not '" + v + "'";
+                    o.wholeScale = v == "whole";
+                    break;
                 case Data:
                     if (v.empty()) return std::string("--data needs a folder");
                     o.dataFolder = v;
@@ -191,6 +203,9 @@ std::string GameUsage() {
            "\n"
            "  --window         play in a window, as large as whole steps of 640 x 480 fit\n"
            "  --fullscreen     play on the whole screen (the default)\n"
+           "  --scale fit      fill the 4:3 letterbox: enlarged by whole steps, then smoothly\n"
+           "                   (the default)\n"
+           "  --scale whole    whole steps only: square pixels, centred\n"
            "  --data DIR       read the pictures and sounds from DIR\n"
            "  --seed N         start the game from seed N, a whole number\n"
            "  --record FILE    write the session to FILE as a replay script; an existing FILE\n"

@@ -17,6 +17,7 @@ struct GameOptions {
     Outcome outcome = Outcome::Run;
     std::string error;
     bool windowed = false;
+    bool wholeScale = false;  // --scale whole: enlarged by whole factors only
     std::optional<uint64_t> seed;
     std::string dataFolder;  // empty: found as the game finds it
     std::string recordFile;

@@ -3,6 +3,7 @@
 
 #include "bench/reference.h"
 #include "bench/setup.h"
+#include "model/mainm.h"
 #include "platform/ddraw.h"
 #include "platform/system.h"
 #include "platform/testing.h"
@@ -23,15 +24,23 @@ void FreshWindowGame(int32_t width, int32_t height) {
     DoEvents();
 }
 
-// A flip chain whose two frames are the full-board frame and, when changed, its every pixel
-// inverted: each flip then shows a picture that differs from the one before everywhere.
-// Unchanged, both frames are drawn by the same calls, as the game draws an idle frame.
-void PrepareChain(bool changed) {
+enum class Change { Everywhere, Cursor, None };
+
+// A flip chain whose two frames are the full-board frame and, changed everywhere, its every
+// pixel inverted: each flip then shows a picture that differs from the one before everywhere.
+// With the cursor moved, the second frame has it 60 pixels to the right and 40 down, as a
+// player moving the mouse over the board makes it. Unchanged, both frames are drawn by the
+// same calls, as the game draws an idle frame.
+void PrepareChain(Change change) {
     Bench::SetUpFullBoard();
     Bench::ComposeLiveFrame();
     primarySurface->Flip(nullptr, DDFLIP_WAIT);
+    if (change == Change::Cursor) {
+        cursorX += 60;
+        cursorY += 40;
+    }
     Bench::ComposeLiveFrame();
-    if (changed) {
+    if (change == Change::Everywhere) {
         uint16_t* pixels = backSurface->Pixels();
         const size_t count =
             static_cast<size_t>(backSurface->PitchPixels()) * backSurface->Height();
@@ -40,11 +49,12 @@ void PrepareChain(bool changed) {
     primarySurface->Flip(nullptr, DDFLIP_WAIT);
 }
 
-void ShowFrames(benchmark::State& state, bool changed) {
+void ShowFrames(benchmark::State& state, Change change) {
     const auto width = static_cast<int32_t>(state.range(0));
     const auto height = static_cast<int32_t>(state.range(1));
     FreshWindowGame(width, height);
-    PrepareChain(changed);
+    PrepareChain(change);
+    const bool changed = change != Change::None;
     const ScreenProbe::PictureArea area = ScreenProbe::CurrentPictureArea();
     const uint64_t sentBefore = ScreenProbe::PicturesSent();
     for (auto _ : state) primarySurface->Flip(nullptr, DDFLIP_WAIT);
@@ -56,14 +66,20 @@ void ShowFrames(benchmark::State& state, bool changed) {
 }
 
 // A flip whose picture differs everywhere from the one on the screen: found, widened to 32
-// bits, enlarged by the whole factor into the window's pixels and sent.
+// bits, enlarged by the whole factor and fitted to the letterbox in the window's pixels, sent.
 void PresentChanged(benchmark::State& state) {
-    ShowFrames(state, true);
+    ShowFrames(state, Change::Everywhere);
+}
+
+// A flip where only the cursor moved: its rows compared, the part of the letterbox they reach
+// fitted and sent.
+void PresentCursorMoved(benchmark::State& state) {
+    ShowFrames(state, Change::Cursor);
 }
 
 // A flip whose picture is the one the screen already shows: found the same, nothing sent.
 void PresentUnchanged(benchmark::State& state) {
-    ShowFrames(state, false);
+    ShowFrames(state, Change::None);
 }
 
 // What fitting the same changed picture to the letterbox with linear filtering costs on SDL's
@@ -86,12 +102,13 @@ void WindowMemcpy(benchmark::State& state) {
 }
 
 void DesktopSizes(benchmark::internal::Benchmark* b) {
-    b->Args({1280, 720})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+    b->Args({1366, 768})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
 
 BENCHMARK(PresentChanged)->Apply(DesktopSizes);
+BENCHMARK(PresentCursorMoved)->Apply(DesktopSizes);
 BENCHMARK(PresentUnchanged)->Apply(DesktopSizes);
 BENCHMARK(LinearFitSdl)->Apply(DesktopSizes);
 BENCHMARK(WindowMemcpy)->Apply(DesktopSizes);

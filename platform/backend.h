@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dinput.h"
+#include "platform/system.h"
 
 class DirectDrawSurface7;
 
@@ -19,6 +20,8 @@ int32_t OpenWindow(const std::string& caption);
 void HideWindow();
 // SetWindowed: full screen on the desktop or a window, also while the display is up.
 void ChangeWindowed(bool windowed);
+// SetScaling: how the window fits the picture, also while the display is up.
+void ChangeScaling(Scaling scaling);
 // SetDisplayMode, before the display counts as up: the window shows width x height.
 void ShowDisplay(int32_t width, int32_t height);
 // RestoreDisplayMode, before the display counts as down.

@@ -58,6 +58,10 @@ void SetWindowed(bool windowed) {
     Platform::ChangeWindowed(windowed);
 }
 
+void SetScaling(Scaling scaling) {
+    Platform::ChangeScaling(scaling);
+}
+
 void DoEvents() {
     Platform::CheckFault("DoEvents", nullptr);
     ++counts.events;

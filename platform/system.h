@@ -15,6 +15,11 @@ bool DisplayIsUp();
 // How the window back end shows the display mode: full screen on the desktop (the default)
 // or a window. Chosen before the display is taken over; Alt+Enter switches at any moment.
 void SetWindowed(bool windowed);
+// How the window back end brings the picture to the screen or the window: enlarged by the
+// whole factor and then filtered to fill the 4:3 letterbox (the default), or enlarged by the
+// largest whole factor alone, square pixels centred.
+enum class Scaling { Fit, Whole };
+void SetScaling(Scaling scaling);
 
 // Processes pending window events. Runs no game code.
 void DoEvents();

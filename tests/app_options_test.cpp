@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GameCase{{"--replay="}, Outcome::Usage, "--replay needs a file name"},
                       GameCase{{"--data="}, Outcome::Usage, "--data needs a folder"},
                       GameCase{{"--window=yes"}, Outcome::Usage, "--window takes no value"},
+                      GameCase{{"--scale"}, Outcome::Usage, "option --scale needs a value"},
+                      GameCase{{"--scale", "2"}, Outcome::Usage, "fit or whole, not '2'"},
                       GameCase{{"--help=1"}, Outcome::Usage, "--help takes no value"},
                       GameCase{{"--seed", "12x"}, Outcome::Usage, "whole number, not '12x'"},
                       GameCase{{"--seed", "18446744073709551616"}, Outcome::Usage, "whole number"},
@@ -128,6 +130,10 @@ TEST(GameOptions, EachOptionSetsItsField) {
     // The last of --window and --fullscreen counts.
     EXPECT_TRUE(Game({"--fullscreen", "--window"}).windowed);
     EXPECT_FALSE(Game({"--window", "--fullscreen"}).windowed);
+    // The picture fills the letterbox unless whole factors alone are asked for.
+    EXPECT_FALSE(Game({}).wholeScale);
+    EXPECT_TRUE(Game({"--scale", "whole"}).wholeScale);
+    EXPECT_FALSE(Game({"--scale=whole", "--scale=fit"}).wholeScale);
 }
 
 // Read as GNU's long options are: names cut short while unambiguous, a value taken as it
@@ -174,8 +180,9 @@ class OptionsRunTest : public Harness::GameTest {};
 TEST_F(OptionsRunTest, HelpVersionAndUsageErrors) {
     ProgramRun help = RunProgram("pelloran", "--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--window", "--fullscreen", "--data DIR", "--seed N",
-                               "--record FILE", "--replay FILE", "--help", "--version"})
+    for (const char* option :
+         {"--window", "--fullscreen", "--scale fit", "--scale whole", "--data DIR", "--seed N",
+          "--record FILE", "--replay FILE", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.out.find("Usage:"), 0u) << "the usage goes to stdout";
 

@@ -9,6 +9,7 @@
 #include "model/mainm.h"
 #include "model/spawn.h"
 #include "platform/ddraw.h"
+#include "platform/screen/fit.h"
 #include "platform/testing.h"
 #include "render/atlas.h"
 #include "render/directx.h"
@@ -38,12 +39,14 @@ size_t MostWithinAFrame(const std::vector<int64_t>& times) {
     return most;
 }
 
-// The window back end over SDL's dummy video driver (a 1024 x 768 desktop: the picture sits
-// at 192, 144 at its own size), on a fake clock.
+// The window back end over SDL's dummy video driver, on a fake clock. Enlarged by whole
+// factors only, on its 1024 x 768 desktop the picture sits at 192, 144 at its own size, each
+// of its pixels one of the screen's.
 class ScreenTest : public Harness::WindowGameTest {
   protected:
     void SetUp() override {
         Harness::WindowGameTest::SetUp();
+        SetScaling(Scaling::Whole);
         ScreenProbe::UseFakeClock(Start);
     }
     // A frame of one colour (0x00BBGGRR) flipped onto the screen; returns the clock after it.
@@ -188,8 +191,16 @@ TEST_F(ScreenTest, DrawingOntoTheScreenGoesOutAtMostOncePerFrameAndBeforeEveryWa
     ScreenProbe::AdvanceClock(Due(1));
     ScreenProbe::TakePresentTimes();
     primarySurface->Blt(RECT{400, 400, 410, 410}, green.get(), all, 0);
-    EXPECT_EQ(ScreenProbe::TakePresentTimes().size(), 1u);
+    const std::vector<int64_t> once = ScreenProbe::TakePresentTimes();
+    ASSERT_EQ(once.size(), 1u);
     EXPECT_EQ(Shown(405, 405), 0x00FF00u);
+    // The next copy at once waits for the next frame, even when the game waits at once.
+    primarySurface->Blt(RECT{420, 400, 430, 410}, green.get(), all, 0);
+    Read();
+    times = ScreenProbe::TakePresentTimes();
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_EQ(times[0] - once[0], Due(1));
+    EXPECT_EQ(Shown(425, 405), 0x00FF00u);
 
     // However the game draws and flips, no three pictures come within one frame.
     for (int32_t n = 0; n < 30; ++n) {
@@ -320,6 +331,91 @@ TEST_F(ScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowKeepingThePicture)
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
     EXPECT_EQ(TestHooks::FlipCount(), flips);
     EXPECT_EQ(Read().buttons[1], 0);
+}
+
+// During the game-over slide or a clearing the game takes in no events: a flip is the first
+// to see the window's new size, and its picture is the whole one in the new place.
+TEST_F(ScreenTest, AResizeThatAFlipSeesFirstShowsTheWholePicture) {
+    InitDirectX();
+    WindowProbe::PushKey(WindowProbe::Key::AltEnter);
+    DoEvents();
+    FlipColour(0x0000FF);
+    FlipColour(0x0000FF);
+    WindowProbe::ResizeWindow(1400, 1000);
+    backSurface->SetFillColor(0x00FF00);
+    backSurface->DrawBox(10, 20, 30, 40);
+    primarySurface->Flip(nullptr, DDFLIP_WAIT);
+    const PictureArea a = ScreenProbe::CurrentPictureArea();
+    EXPECT_EQ(a.factor, 2);
+    EXPECT_EQ(a.x, 60);
+    EXPECT_EQ(Shown(15, 25), 0x00FF00u);
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+    EXPECT_EQ(Shown(639, 479), 0xFF0000u);
+}
+
+// Fitted, the picture fills the window's letterbox where a graphics card's renderer puts it:
+// every pixel of the window is the fit of the frame there, or black around it. Where the fit
+// is a whole factor, the whole-factor picture; --scale whole takes the largest whole factor.
+TEST_F(ScreenTest, FittedThePictureFillsTheLetterboxOfEveryWindow) {
+    struct Case {
+        int32_t width, height;
+        Scaling scaling;
+        PictureArea area;
+    };
+    const Case cases[] = {
+        {1366, 768, Scaling::Fit, {1, 171, 0, 1024, 768}},
+        {1600, 900, Scaling::Fit, {1, 200, 0, 1200, 900}},
+        {1280, 1024, Scaling::Fit, {2, 0, 32, 1280, 960}},
+        {1920, 1080, Scaling::Fit, {2, 240, 0, 1440, 1080}},
+        {801, 599, Scaling::Fit, {1, 1, 0, 798, 599}},
+        {700, 700, Scaling::Fit, {1, 0, 87, 700, 525}},
+        {1366, 768, Scaling::Whole, {1, 363, 144, 640, 480}},
+        {1920, 1080, Scaling::Whole, {2, 320, 60, 1280, 960}},
+    };
+    InitDirectX();
+    WindowProbe::PushKey(WindowProbe::Key::AltEnter);
+    DoEvents();
+    // Stripes and single pixels of many colours, where a misplaced filter shows at once.
+    uint16_t* pixels = backSurface->Pixels();
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x)
+            pixels[y * backSurface->PitchPixels() + x] =
+                static_cast<uint16_t>((x * 2654435761u ^ y * 40503u) >> (x % 7 == 0 ? 3 : 11));
+    std::vector<uint16_t> picture(pixels, pixels + 640 * 480);
+    primarySurface->Flip(nullptr, DDFLIP_WAIT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.scaling == Scaling::Whole ? " whole" : " fitted"));
+        SetScaling(c.scaling);
+        WindowProbe::ResizeWindow(c.width, c.height);
+        DoEvents();
+        const PictureArea a = ScreenProbe::CurrentPictureArea();
+        EXPECT_EQ(a.factor, c.area.factor);
+        EXPECT_EQ(a.x, c.area.x);
+        EXPECT_EQ(a.y, c.area.y);
+        ASSERT_EQ(a.width, c.area.width);
+        ASSERT_EQ(a.height, c.area.height);
+        std::vector<uint32_t> fitted(static_cast<size_t>(a.width) * a.height);
+        Platform::FitScratch scratch;
+        scratch.plain = true;
+        Platform::FitRect(Platform::MakeFitPlan(640, 480, a.factor, a.width, a.height),
+                          fitted.data(), a.width, picture.data(), 640,
+                          Platform::PictureRect{0, 0, a.width, a.height}, scratch);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x) {
+                const bool inside = x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height;
+                const uint32_t want =
+                    inside ? fitted[static_cast<size_t>((y - a.y) * a.width + x - a.x)] & 0xFFFFFF
+                           : 0;
+                uint32_t got = 0;
+                ASSERT_TRUE(ScreenProbe::ScreenPixel(x, y, got));
+                if (got != want && ++wrong <= 3)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << got << " not "
+                                  << want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(ScreenTest, EscapeReadsAsTheRightButtonForever) {

@@ -34,6 +34,10 @@ void ChangeWindowed(bool windowed) {
     (void)windowed;
 }
 
+void ChangeScaling(Scaling scaling) {
+    (void)scaling;
+}
+
 void ShowDisplay(int32_t width, int32_t height) {
     (void)width;
     (void)height;

@@ -37,6 +37,7 @@ struct Pacing {
     int64_t lastLockedFlip = Never;
     int64_t lastPicture = Never;
     int64_t pictureBefore = Never;
+    int64_t lastDrawing = Never;  // the last picture that carried drawing onto the screen
 };
 
 Pacing pacing;
@@ -97,7 +98,7 @@ void StartPacing(bool vsync, int32_t refreshHertz) {
     FollowDisplay(fake ? clockHooks.displayVsync : vsync,
                   fake ? clockHooks.displayHertz : refreshHertz);
     pacing.anchored = false;
-    pacing.lastLockedFlip = pacing.lastPicture = pacing.pictureBefore = Never;
+    pacing.lastLockedFlip = pacing.lastPicture = pacing.pictureBefore = pacing.lastDrawing = Never;
 }
 
 int64_t FlipShowTime() {
@@ -138,14 +139,15 @@ bool MayPresentNow() {
 }
 
 void WaitForPictureGap() {
-    const int64_t earliest = pacing.pictureBefore + PictureGap();
+    const int64_t earliest = std::max(pacing.pictureBefore, pacing.lastDrawing) + PictureGap();
     if (Now() < earliest) SleepUntil(earliest);
 }
 
-void NotePicture() {
+void NotePicture(bool drawing) {
     if (clockHooks.presenting) clockHooks.presenting();
     pacing.pictureBefore = pacing.lastPicture;
     pacing.lastPicture = Now();
+    if (drawing) pacing.lastDrawing = pacing.lastPicture;
     if (clockHooks.presented) clockHooks.presented(pacing.lastPicture);
 }
 

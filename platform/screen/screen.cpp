@@ -11,6 +11,7 @@
 #include "platform/draw/draw.h"
 #include "platform/failure.h"
 #include "platform/input/input.h"
+#include "platform/screen/fit.h"
 #include "platform/screen/window.h"
 #include "platform/system.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 struct Screen {
     bool up = false;  // between StartScreen and StopScreen
+    Scaling scaling = Scaling::Fit;
     bool vsync = false;
     int32_t width = 0, height = 0;  // the display mode's picture
     std::vector<uint16_t> shown;    // what the screen shows
@@ -28,6 +30,9 @@ struct Screen {
     bool whole = false;                   // the screen shows all of it, and black around it
     int32_t outWidth = 0, outHeight = 0;  // the output the picture's place was worked out for
     PictureArea area;
+    bool fitted = false;  // the window's pixels filtered to the area, not a whole factor
+    FitPlan fit;
+    FitScratch fitScratch;
     DirectDrawSurface7* primary = nullptr;
     bool drawingPending = false;  // drawn onto the primary and not yet on the screen
     bool repaintPending = false;
@@ -48,19 +53,40 @@ bool DisplayShowing() {
     return screen.up && DisplayIsUp();
 }
 
-void Relayout(int32_t outWidth, int32_t outHeight) {
-    if (outWidth == screen.outWidth && outHeight == screen.outHeight) return;
-    screen.outWidth = outWidth;
-    screen.outHeight = outHeight;
-    // The window's own pixels take whole factors only: fitting them with a filter costs
-    // several times what the rest of a frame does.
-    screen.area = FitPicture(outWidth, outHeight, screen.width, screen.height, !Accelerated());
-    screen.whole = false;
-}
-
 bool ThirtyTwoBit(const SDL_Surface* s) {
     return s->format->format == SDL_PIXELFORMAT_RGB888 ||
            s->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+// The picture's place on an output of this size; a new one is painted whole.
+void Relayout(int32_t outWidth, int32_t outHeight, bool fitsByHand) {
+    if (outWidth == screen.outWidth && outHeight == screen.outHeight) return;
+    screen.outWidth = outWidth;
+    screen.outHeight = outHeight;
+    screen.area = FitPicture(outWidth, outHeight, screen.width, screen.height,
+                             screen.scaling == Scaling::Whole);
+    const PictureArea& a = screen.area;
+    screen.fitted = fitsByHand && a.factor >= 1 &&
+                    (a.width != screen.width * a.factor || a.height != screen.height * a.factor);
+    if (screen.fitted)
+        screen.fit = MakeFitPlan(screen.width, screen.height, a.factor, a.width, a.height);
+    screen.whole = false;
+}
+
+// The output as it is now, before anything is chosen to be sent: a window resized since the
+// last picture is painted whole.
+bool LayOut() {
+    auto& w = Window();
+    if (w.renderer) {
+        int outWidth = 0, outHeight = 0;
+        if (SDL_GetRendererOutputSize(w.renderer.get(), &outWidth, &outHeight) != 0) return false;
+        Relayout(outWidth, outHeight, false);
+        return true;
+    }
+    SDL_Surface* out = SDL_GetWindowSurface(w.window.get());
+    if (!out) return false;
+    Relayout(out->w, out->h, ThirtyTwoBit(out));
+    return true;
 }
 
 // Part r of the picture, enlarged, into out: where its top left goes.
@@ -80,11 +106,20 @@ bool SendWholeThroughSdl(SDL_Surface* out) {
            SDL_UpdateWindowSurface(Window().window.get()) == 0;
 }
 
+// Part r of the picture fitted: the part of the letterbox it reaches, filter's neighbours and
+// all, into the window's pixels; returns that part's place in the window.
+SDL_Rect Fit(uint32_t* pixels, int64_t pitch, const PictureRect& r) {
+    const PictureRect reach = FitReach(screen.fit, r);
+    FitRect(screen.fit, pixels + screen.area.y * pitch + screen.area.x, pitch, screen.shown.data(),
+            screen.width, reach, screen.fitScratch);
+    return SDL_Rect{screen.area.x + reach.left, screen.area.y + reach.top, reach.right - reach.left,
+                    reach.bottom - reach.top};
+}
+
 bool SendToWindowPixels() {
     SDL_Window* window = Window().window.get();
     SDL_Surface* out = SDL_GetWindowSurface(window);
     if (!out) return false;
-    Relayout(out->w, out->h);
     if (screen.area.width <= 0) return true;  // nothing of the window to be seen
     const bool all = !screen.whole;
     if (all && SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0)) != 0) return false;
@@ -92,11 +127,16 @@ bool SendToWindowPixels() {
     if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
     const int32_t k = screen.area.factor;
     const int64_t pitch = out->pitch / 4;
+    auto* pixels = static_cast<uint32_t*>(out->pixels);
     screen.rects.clear();
     for (const PictureRect& r : screen.changes) {
+        if (screen.fitted) {
+            screen.rects.push_back(Fit(pixels, pitch, r));
+            continue;
+        }
         const SDL_Rect to{screen.area.x + r.left * k, screen.area.y + r.top * k,
                           (r.right - r.left) * k, (r.bottom - r.top) * k};
-        Scale(static_cast<uint32_t*>(out->pixels) + to.y * pitch + to.x, pitch, r);
+        Scale(pixels + to.y * pitch + to.x, pitch, r);
         screen.rects.push_back(to);
     }
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
@@ -109,11 +149,9 @@ bool SendToWindowPixels() {
 // letterbox with linear filtering.
 bool SendToRenderer() {
     auto& w = Window();
-    int outWidth = 0, outHeight = 0;
-    if (SDL_GetRendererOutputSize(w.renderer.get(), &outWidth, &outHeight) != 0) return false;
-    Relayout(outWidth, outHeight);
     if (screen.area.width <= 0) return true;
-    const int32_t k = screen.area.factor;
+    // A picture shrunk to fit a small window is shrunk by the card from its own size.
+    const int32_t k = std::max(screen.area.factor, 1);
     int textureWidth = 0, textureHeight = 0;
     if (w.texture &&
         SDL_QueryTexture(w.texture.get(), nullptr, nullptr, &textureWidth, &textureHeight) != 0)
@@ -149,6 +187,7 @@ bool SendToRenderer() {
 // screen does not show the whole picture. A picture shown again (after an exposure, say) is
 // no new one to space from the others.
 bool SendChanges() {
+    if (!LayOut()) return false;
     if (!screen.whole) screen.changes.assign(1, PictureRect{0, 0, screen.width, screen.height});
     const bool ok = Accelerated() ? SendToRenderer() : SendToWindowPixels();
     screen.whole = ok;
@@ -167,11 +206,13 @@ bool SendPicture(DirectDrawSurface7& picture, bool& sent) {
     screen.rowsCompared += static_cast<uint64_t>(FindChanges(
         picture, screen.shown, screen.changes, onlySome ? &screen.rowsToCompare : nullptr));
     screen.shownMaking = made;
-    if (screen.primary == &picture) screen.drawingPending = false;
+    const bool drawing = screen.primary == &picture && screen.drawingPending;
+    if (drawing) screen.drawingPending = false;
+    if (!LayOut()) return false;
     if (screen.whole && screen.changes.empty()) return true;
     sent = true;
     if (!SendChanges()) return false;
-    NotePicture();
+    NotePicture(drawing);
     return true;
 }
 
@@ -266,6 +307,13 @@ uint64_t PicturesSentSoFar() {
 
 uint64_t RowsComparedSoFar() {
     return screen.rowsCompared;
+}
+
+void ChangeScaling(Scaling scaling) {
+    if (screen.scaling == scaling) return;
+    screen.scaling = scaling;
+    screen.outWidth = screen.outHeight = 0;  // laid out afresh with the next picture
+    if (!RepaintScreen()) SdlFailure("SetScaling", "presenting");
 }
 
 }  // namespace Platform

@@ -97,10 +97,12 @@ int64_t FlipShowTime();
 void FlipShown(bool presented);
 // Whether a picture may go out now: none did within the last refresh interval.
 bool MayPresentNow();
-// Sleeps, if need be, so that a picture going out now is no third one within a frame.
+// Sleeps, if need be, so that a picture going out now is no third one within a frame, and
+// carries drawing onto the screen no second time within a refresh interval.
 void WaitForPictureGap();
-// A picture went out (after the renderer returned).
-void NotePicture();
+// A picture went out (after the renderer returned); drawing says it carried drawing onto the
+// screen.
+void NotePicture(bool drawing);
 void ResetPacing();
 // A display refreshing at hertz, with vsync or not, followed from now on.
 void FollowDisplay(bool vsync, double hertz);

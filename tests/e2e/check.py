@@ -659,7 +659,45 @@ def cmd_state_matches(shot, lib, state_file):
         fail("\n".join(problems))
 
 
+def cmd_look_alike(screen_a, _lib, screen_b, geometry, most):
+    """Two screenshots of the whole screen show the picture in the rectangle geometry
+    (WxH+X+Y), black all around it in both, and inside it the channels of the two differ by at
+    most `most` levels on average."""
+    wa, ha, a = read_ppm(screen_a)
+    wb, hb, b = read_ppm(screen_b)
+    if (wa, ha) != (wb, hb):
+        fail(f"the screens differ in size: {wa} x {ha} and {wb} x {hb}")
+    size, x, y = geometry.split("+")
+    w, h = (int(v) for v in size.split("x"))
+    x, y = int(x), int(y)
+    problems, total = [], 0
+    for name, pixels in (("first", a), ("second", b)):
+        outside = 0
+        for row in range(ha):
+            line = pixels[3 * wa * row:3 * wa * (row + 1)]
+            if y <= row < y + h:
+                outside += sum(1 for v in line[:3 * x] + line[3 * (x + w):] if v)
+            else:
+                outside += len(line) - line.count(0)
+        if outside:
+            problems.append(f"the {name} screen has {outside} lit channels outside {geometry}")
+        edge = pixels[3 * (wa * y + x):3 * (wa * y + x + w)] + \
+            pixels[3 * (wa * (y + h - 1) + x):3 * (wa * (y + h - 1) + x + w)]
+        if edge.count(0) == len(edge):
+            problems.append(f"the {name} screen's picture does not reach the edges of {geometry}")
+    for row in range(y, y + h):
+        start = 3 * (wa * row + x)
+        total += sum(abs(p - q) for p, q in zip(a[start:start + 3 * w], b[start:start + 3 * w]))
+    mean = total / (3 * w * h)
+    print(f"mean difference over {geometry}: {mean:.4f} levels of 255")
+    if mean > float(most):
+        problems.append(f"the pictures differ by {mean:.4f} levels on average, more than {most}")
+    if problems:
+        fail("\n".join(problems))
+
+
 COMMANDS = {
+    "look-alike": cmd_look_alike,
     "state-matches": cmd_state_matches,
     "cursor-at": cmd_cursor_at,
     "find-cursor": cmd_find_cursor,
@@ -680,7 +718,9 @@ def main(argv):
         print(f"usage: {argv[0]} {{{'|'.join(COMMANDS)}}} SCREENSHOT.ppm [ARGS...]", file=sys.stderr)
         return 2
     try:
-        shot = Shot(argv[2]) if argv[1] not in ("pick-move", "plan-block") else None
+        shot = Shot(argv[2]) if argv[1] not in ("pick-move", "plan-block", "look-alike") else None
+        if argv[1] == "look-alike":
+            shot = argv[2]
         COMMANDS[argv[1]](shot, library(), *argv[3:])
     except (OSError, ValueError, subprocess.CalledProcessError) as e:
         fail(f"{argv[1]}: {e}")

@@ -127,13 +127,27 @@ start_window_manager() {
     fail "openbox did not start (see $E2E_DIR/openbox.log)"
 }
 
-# picture_in X Y WIDTH HEIGHT: the game shows its picture in that rectangle of the screen, as the
-# window's own pixels do: enlarged by the largest whole factor that fits, centred.
+# How the game under test shows its frames: E2E_RENDERER, when set, is the SDL_RENDER_DRIVER it
+# starts with (opengl, opengles2: a graphics card's renderer, here on Mesa's software
+# rasteriser); unset, the game writes into the window's own pixels. E2E_SCALE is its --scale.
+E2E_RENDERER=${E2E_RENDERER:-}
+E2E_SCALE=${E2E_SCALE:-fit}
+
+# picture_in X Y WIDTH HEIGHT: the game shows its picture in that rectangle of the screen: the
+# largest area of its shape (fit) or the largest whole factor (whole), centred.
 picture_in() {
-    local x=$1 y=$2 w=$3 h=$4 k
+    local x=$1 y=$2 w=$3 h=$4 k pw ph
     k=$((w / 640 < h / 480 ? w / 640 : h / 480))
     ((k >= 1)) || fail "a $w x $h area is too small for the whole picture"
-    E2E_PICTURE="$((640 * k))x$((480 * k))+$((x + (w - 640 * k) / 2))+$((y + (h - 480 * k) / 2))"
+    pw=$((640 * k)) ph=$((480 * k))
+    if [[ $E2E_SCALE == fit ]]; then
+        if ((w * 480 >= h * 640)); then
+            pw=$((h * 640 / 480)) ph=$h
+        else
+            pw=$w ph=$((w * 480 / 640))
+        fi
+    fi
+    E2E_PICTURE="${pw}x${ph}+$((x + (w - pw) / 2))+$((y + (h - ph) / 2))"
 }
 
 # The game's window as the X server has it: WIDTHxHEIGHT+X+Y of its inside.
@@ -160,12 +174,23 @@ GAME_AS=()
 start_game() {
     local bin=${GAME_BIN:-$E2E_BIN}
     [[ -x $bin ]] || fail "no game binary at $bin"
-    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER ${GAME_ENV[@]+"${GAME_ENV[@]}"} SDL_AUDIODRIVER=dummy \
-        ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" "$@" >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
+    local shows=(-u SDL_RENDER_DRIVER)
+    [[ -n $E2E_RENDERER ]] && shows=(SDL_RENDER_DRIVER="$E2E_RENDERER")
+    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER "${shows[@]}" ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
+        SDL_AUDIODRIVER=dummy ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" --scale "$E2E_SCALE" "$@" \
+        >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
     GAME_PID=$!
     CURSOR_X=0
     CURSOR_Y=0
     log "game started (pid $GAME_PID) in $E2E_WORK"
+}
+
+# With E2E_RENDERER set, the game shows its frames through Mesa's software rasteriser: a
+# renderer that could not start would leave it on the window's own pixels unnoticed.
+renderer_in_use() {
+    [[ -z $E2E_RENDERER ]] && return 0
+    grep -q '/swrast_dri\.so' "/proc/$GAME_PID/maps" 2>/dev/null ||
+        fail "the game does not show its frames through $E2E_RENDERER on Mesa's software rasteriser"
 }
 
 game_running() { [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; }
@@ -301,6 +326,7 @@ click() {
 show_game() {
     start_game "$@"
     poll 15 "the game's window with its cursor" cursor-at 0 0
+    renderer_in_use
     park_cursor
     parked
 }

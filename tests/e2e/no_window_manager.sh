@@ -1,6 +1,9 @@
 # no_window_manager.sh -- a bare X server larger than the game: the window covers it, the picture is whole and playable
 source "$(dirname "$0")/lib.bash"
 
+# Whole factors, so that every pixel of the picture is one the checks can read back; the fitted
+# picture is compared with the renderer's in fit_like_renderer.sh.
+E2E_SCALE=whole
 prepare_work
 for E2E_SCREEN in 1920x1080 1280x720; do
     start_xvfb

@@ -25,8 +25,9 @@ prepare_work
 python3 - "$REPLAY" "$E2E_WORK" "$SCRIPT" <<'PY' || fail "no session to script"
 import json, subprocess, sys
 replay, work, path = sys.argv[1:4]
-# Four seconds at rest first: time enough for the first screenshots to find the cursor there.
-lines = ["seed 11", "hiscore 9"] + ["mouse 0 0 0 0"] * 240
+# Eight seconds at rest first: time enough for the first screenshots to find the cursor there,
+# even for a sanitized build on a busy machine.
+lines = ["seed 11", "hiscore 9"] + ["mouse 0 0 0 0"] * 480
 x = y = 0
 def board():
     open(path, "w").write("\n".join(lines) + "\n")

@@ -2,6 +2,8 @@
 source "$(dirname "$0")/lib.bash"
 
 E2E_SCREEN=1920x1080
+# Whole factors, so that every pixel of the picture is one the checks can read back.
+E2E_SCALE=whole
 start_xvfb
 start_window_manager
 prepare_work
