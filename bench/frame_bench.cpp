@@ -7,6 +7,7 @@
 
 #include "bench/reference.h"
 #include "bench/setup.h"
+#include "model/mainm.h"
 #include "platform/ddraw.h"
 #include "platform/screen/screen.h"
 #include "platform/testing.h"
@@ -43,6 +44,20 @@ void ComposeRepeatedFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     if (TestHooks::DrawingCallsRun() != run) state.SkipWithError("the repeated frame ran calls");
+    Bench::EndGame();
+}
+
+// The same frame but for the cursor, one pixel further each time, as while the mouse moves:
+// every call but the last is counted, then the cursor differs and the counted calls run.
+void ComposeMovedCursor(benchmark::State& state) {
+    Bench::FreshGame();
+    Bench::SetUpFullBoard();
+    const int32_t x = cursorX;
+    for (auto _ : state) {
+        cursorX = cursorX == x ? x + 1 : x;
+        Bench::ComposeLiveFrame();
+        benchmark::ClobberMemory();
+    }
     Bench::EndGame();
 }
 
@@ -128,6 +143,7 @@ void WidenFrameFloorMemcpy(benchmark::State& state) {
 
 BENCHMARK(ComposeLiveScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComposeRepeatedFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ComposeMovedCursor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComposeReferenceSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyFrameMemcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ComposeFloorMemcpy)->Unit(benchmark::kMicrosecond);

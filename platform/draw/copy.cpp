@@ -229,6 +229,20 @@ void CopyUnscaled(DirectDrawSurface7& dst, const Clip& c, SourceView src, bool k
     }
 }
 
+#if defined(__x86_64__)
+PELLORAN_AVX2 void CopyWholeShapeAvx2(uint16_t* out, int64_t pitch, const Shape& shape,
+                                      uint16_t key) {
+    const uint16_t* packed = shape.packed.data();
+    for (const Run& r : shape.runs) {
+        uint16_t* to = out + r.row * pitch + r.begin;
+        if (r.solid)
+            Platform::CopyRowAvx2(to, packed + r.packed, r.length);
+        else
+            Platform::CopyRowKeyedAvx2(to, packed + r.packed, r.length, key);
+    }
+}
+#endif
+
 // Only the visible runs, and without comparing where a run is all visible.
 void CopyShape(DirectDrawSurface7& dst, const Clip& c, const Shape& shape, uint16_t key) {
     const int64_t pitch = dst.PitchPixels();
@@ -236,6 +250,12 @@ void CopyShape(DirectDrawSurface7& dst, const Clip& c, const Shape& shape, uint1
     const uint16_t* packed = shape.packed.data();
     const int64_t rows = c.bottom - c.top, columns = c.right - c.left;
     if (c.offsetX == 0 && c.offsetY == 0 && columns == shape.width && rows == shape.height) {
+#if defined(__x86_64__)
+        if (Platform::HasAvx2()) {
+            CopyWholeShapeAvx2(out, pitch, shape, key);
+            return;
+        }
+#endif
         for (const Run& r : shape.runs) {
             uint16_t* to = out + r.row * pitch + r.begin;
             if (r.solid)

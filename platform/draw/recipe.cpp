@@ -16,8 +16,6 @@ namespace {
 // remembering rather than grow.
 constexpr size_t MostCalls = size_t{1} << 14;
 
-// Surfaces take their versions from one count, so no two versions share a number.
-uint64_t lastVersion = 0;
 uint64_t callsRun = 0;
 
 void Run(DirectDrawSurface7& dst, const DrawCall& call) {
@@ -34,7 +32,7 @@ void Erase(std::vector<Recipe*>& list, const Recipe* recipe) {
 
 }  // namespace
 
-Recipe::Recipe(DirectDrawSurface7& surface) : surface_(surface), version_(++lastVersion) {}
+Recipe::Recipe(DirectDrawSurface7& surface) : surface_(surface), version_(++lastVersion_) {}
 
 Recipe::~Recipe() {
     StopBeingBehind();
@@ -44,10 +42,9 @@ bool Recipe::Behind() const {
     return repeated_ > 0 && repeated_ < making_.calls.size();
 }
 
-void Recipe::Changing() {
+void Recipe::ReadersCatchUp() {
     // Each catches up and so leaves the list.
     while (!readersBehind_.empty()) readersBehind_.back()->CatchUp();
-    version_ = ++lastVersion;
 }
 
 bool Recipe::Repeats(const DrawCall& call, bool coversAll) {
@@ -101,7 +98,7 @@ void Recipe::StopBeingBehind() {
     sourcesRead_.clear();
 }
 
-void Recipe::CatchUp() {
+void Recipe::RunCountedCalls() {
     StopBeingBehind();
     if (repeated_ == 0) return;
     const size_t done = repeated_;

@@ -61,14 +61,20 @@ class Recipe {
     const Making& Made() const { return making_; }
 
     // Before the pixels or the key change: the recipes behind on this surface catch up, and
-    // the surface takes a new version.
-    void Changing();
+    // the surface takes a new version. (Inline: every drawing call asks, and mostly nobody is
+    // behind.)
+    void Changing() {
+        if (!readersBehind_.empty()) ReadersCatchUp();
+        version_ = ++lastVersion_;
+    }
     // Before a drawing call onto the surface (checked, not wholly off it; coversAll says it
     // writes every pixel): true when it repeats the frame before and is only counted; false
     // when the caller is to run it now, the pixels up to date and the call recorded.
     bool Repeats(const DrawCall& call, bool coversAll);
     // The counted calls run, so that the pixels are what the calls so far leave.
-    void CatchUp();
+    void CatchUp() {
+        if (repeated_ != 0 || !sourcesRead_.empty()) RunCountedCalls();
+    }
     // The pixels change in a way no call records.
     void Forget();
     // At a flip, the pixels of two surfaces change places and so do their makings: both catch
@@ -76,7 +82,12 @@ class Recipe {
     void Exchange(Recipe& other);
 
   private:
+    // Surfaces take their versions from one count, so no two versions share a number.
+    inline static uint64_t lastVersion_ = 0;
+
     bool Behind() const;
+    void ReadersCatchUp();
+    void RunCountedCalls();
     // Counts a call that repeats the frame before.
     bool Count(const DrawCall& call);
     void ReadsWhileBehind(Recipe& source);
