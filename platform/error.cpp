@@ -36,8 +36,12 @@ void ReportFatalError(const std::string& message) {
 
 namespace Platform {
 
+// SDL's error is whatever failed last, perhaps long ago: the screen clears it before it sends a
+// picture, so that its reason is the picture's. A call that fails without a word says so.
 void SdlFailure(const char* operation, const char* what) {
-    throw PelloranError(std::string(operation) + ": " + what + ": " + SDL_GetError());
+    const char* reason = SDL_GetError();
+    throw PelloranError(std::string(operation) + ": " + what + ": " +
+                        (reason && *reason ? reason : "SDL gave no reason"));
 }
 
 }  // namespace Platform

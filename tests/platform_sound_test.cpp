@@ -1,13 +1,17 @@
 // platform_sound_test.cpp -- sounds on the window back end: decoded once, missing ones silent, no
-// device silent, with or without a window
+// device silent, with or without a window; the last stage of the mix: its headroom, its ceiling
+// and its closing fade
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/sound.h"
+#include "platform/sound/headroom.h"
 #include "platform/testing.h"
 #include "tests/harness.h"
 
@@ -110,6 +114,84 @@ TEST_F(SoundsBeforeTheWindow, AMachineWithoutAudioIsSilentAndSaysSoOnce) {
     size_t lines = 0;
     for (char c : said) lines += c == '\n';
     EXPECT_LE(lines, 1u) << said;
+}
+
+// What the mixer hands the last stage for sounds of these peak levels (parts of full scale) that
+// start together: each a 441 Hz tone at a quarter of its level, summed as the mixer sums them.
+std::vector<int16_t> MixedTones(const std::vector<double>& levels, int32_t frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+    for (int32_t i = 0; i < frames; ++i) {
+        int32_t sum = 0;
+        for (double level : levels)
+            sum += static_cast<int32_t>(32767 * level * std::sin(i * 2 * M_PI / 100)) /
+                   Platform::MixHeadroom;
+        out[2 * i] = out[2 * i + 1] = static_cast<int16_t>(sum);
+    }
+    return out;
+}
+
+// Runs the stage over the samples in buffers of 512 frames, as the device asks for them.
+void RunInBuffers(Platform::MixStage& stage, std::vector<int16_t>& samples, bool fading) {
+    const int32_t frames = static_cast<int32_t>(samples.size() / 2);
+    for (int32_t at = 0; at < frames; at += 512)
+        Platform::RunMixStage(stage, samples.data() + 2 * at, std::min(512, frames - at), 2,
+                              fading);
+}
+
+TEST(MixStage, ASoundAloneLeavesAsLoudAsItCame) {
+    auto stage = Platform::NewMixStage(44100, 2, 12);
+    std::vector<int16_t> samples = MixedTones({0.55}, 4410);
+    const std::vector<int16_t> before = samples;
+    RunInBuffers(stage, samples, false);
+    for (size_t i = 0; i < samples.size(); ++i)
+        ASSERT_EQ(samples[i], before[i] * Platform::MixHeadroom) << "sample " << i;
+}
+
+// The three balls of the start sound together at three times one's level; without the dip
+// the sum would pass full scale.
+TEST(MixStage, SoundsTogetherNeverPassTheCeilingAndComeBackAfterwards) {
+    for (const std::vector<double>& levels :
+         {std::vector<double>{0.5, 0.5}, {0.5, 0.5, 0.5}, {0.55, 0.5, 0.45, 0.5}}) {
+        auto stage = Platform::NewMixStage(44100, 2, 12);
+        std::vector<int16_t> samples = MixedTones(levels, 44100 / 10);
+        // Then one sound alone for a tenth of a second.
+        std::vector<int16_t> alone = MixedTones({0.5}, 44100 / 10);
+        samples.insert(samples.end(), alone.begin(), alone.end());
+        RunInBuffers(stage, samples, false);
+        int32_t loudest = 0;
+        for (int16_t s : samples) loudest = std::max(loudest, std::abs(int32_t{s}));
+        EXPECT_LE(loudest, Platform::MixCeiling) << levels.size() << " sounds";
+        EXPECT_GT(loudest, Platform::MixCeiling * 9 / 10) << levels.size() << " sounds";
+        // The sound alone, 50 ms after the others stopped, is at its own level again.
+        const size_t tail = samples.size() - 2 * 2205;
+        for (size_t i = tail; i < samples.size(); ++i)
+            ASSERT_EQ(samples[i],
+                      alone[i - (samples.size() - alone.size())] * Platform::MixHeadroom)
+                << "sample " << i;
+    }
+}
+
+TEST(MixStage, TheClosingFadeFallsToSilenceWithinItsLengthWithoutAStep) {
+    auto stage = Platform::NewMixStage(44100, 2, 12);
+    std::vector<int16_t> playing = MixedTones({0.2}, 1024);
+    RunInBuffers(stage, playing, false);
+    EXPECT_FALSE(Platform::MixFaded(stage));
+    std::vector<int16_t> samples = MixedTones({0.2}, 2048);
+    RunInBuffers(stage, samples, true);
+    EXPECT_TRUE(Platform::MixFaded(stage));
+    const int32_t fadeFrames = 44100 * 12 / 1000;
+    // Every period of the tone (100 frames) is quieter than the one before, and after the fade
+    // there is only silence.
+    int32_t previous = 32767;
+    for (int32_t period = 0; period * 100 < fadeFrames; ++period) {
+        int32_t loudest = 0;
+        for (int32_t i = period * 100; i < (period + 1) * 100; ++i)
+            loudest = std::max(loudest, std::abs(int32_t{samples[2 * i]}));
+        EXPECT_LT(loudest, previous) << "period " << period;
+        previous = loudest;
+    }
+    for (size_t i = 2 * static_cast<size_t>(fadeFrames); i < samples.size(); ++i)
+        ASSERT_EQ(samples[i], 0) << "sample " << i;
 }
 
 }  // namespace

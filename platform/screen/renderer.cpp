@@ -92,10 +92,10 @@ PictureArea FitPicture(int32_t outWidth, int32_t outHeight, int32_t width, int32
 
 namespace Platform {
 
-// SDL_RENDER_DRIVER in the environment still chooses; without it a graphics card's renderer is
-// used when its rasteriser is hardware, and the window's own pixels otherwise.
-RendererHandle MakeRenderer(SDL_Window* window, bool& vsync) {
-    vsync = false;
+namespace {
+
+// A graphics card's renderer, when one is to be used (see MakeRenderer).
+RendererHandle AcceleratedRenderer(SDL_Window* window, bool& vsync) {
     const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const RendererFacts facts{hint ? hint : "", GraphicsDevicePresent()};
     if (!ShouldTryAccelerated(facts)) return nullptr;
@@ -112,6 +112,24 @@ RendererHandle MakeRenderer(SDL_Window* window, bool& vsync) {
     }
     if (ChooseScreen(facts, made) != ScreenKind::Accelerated) return nullptr;
     vsync = made.vsync;
+    return renderer;
+}
+
+}  // namespace
+
+// SDL_RENDER_DRIVER in the environment still chooses; without it a graphics card's renderer is
+// used when its rasteriser is hardware, and the window's own pixels otherwise. A window that
+// has no pixels of its own to give (Wayland with SDL_FRAMEBUFFER_ACCELERATION=0, say) shows
+// its frames through whichever renderer SDL can make for it.
+RendererHandle MakeRenderer(SDL_Window* window, bool& vsync) {
+    vsync = false;
+    if (RendererHandle renderer = AcceleratedRenderer(window, vsync)) return renderer;
+    if (SDL_GetWindowSurface(window)) return nullptr;
+    SDL_ClearError();
+    RendererHandle renderer(SDL_CreateRenderer(window, -1, 0));
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer.get(), &info) == 0)
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     return renderer;
 }
 

@@ -119,7 +119,12 @@ SDL_Rect Fit(uint32_t* pixels, int64_t pitch, const PictureRect& r) {
 bool SendToWindowPixels() {
     SDL_Window* window = Window().window.get();
     SDL_Surface* out = SDL_GetWindowSurface(window);
-    if (!out) return false;
+    if (!out) {
+        if (!*SDL_GetError())
+            SDL_SetError("the window has no pixels of its own on SDL's %s driver",
+                         SDL_GetCurrentVideoDriver());
+        return false;
+    }
     if (screen.area.width <= 0) return true;  // nothing of the window to be seen
     const bool all = !screen.whole;
     if (all && SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0)) != 0) return false;
@@ -187,6 +192,7 @@ bool SendToRenderer() {
 // screen does not show the whole picture. A picture shown again (after an exposure, say) is
 // no new one to space from the others.
 bool SendChanges() {
+    SDL_ClearError();
     if (!LayOut()) return false;
     if (!screen.whole) screen.changes.assign(1, PictureRect{0, 0, screen.width, screen.height});
     const bool ok = Accelerated() ? SendToRenderer() : SendToWindowPixels();

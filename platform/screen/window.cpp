@@ -3,7 +3,7 @@
 #include "platform/screen/window.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/backend.h"
@@ -23,6 +23,29 @@ namespace {
 constexpr int32_t EventWaitMilliseconds = 1000 / 60;
 
 WindowState window;
+
+// What a display variable named, for the message that no display answered.
+std::string Tried(const char* variable, const char* server) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) return std::string(variable) + " is not set";
+    return std::string("no ") + server + " answers at " + variable + "=\"" + value + "\"";
+}
+
+// SDL falls back to drivers that show nothing when no X server or Wayland compositor answers:
+// the game would run where nobody can see or end it. Named in SDL_VIDEODRIVER they are the
+// player's (or a test's) own choice.
+void RefuseInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && std::string(asked).find(name) != std::string::npos) return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    window.videoStarted = false;
+    throw PelloranError("no display found: " + Tried("DISPLAY", "X server") + ", " +
+                        Tried("WAYLAND_DISPLAY", "Wayland compositor"));
+}
 
 // The window's display, for its bounds; the first one when SDL cannot tell.
 int DisplayOfWindow() {
@@ -49,13 +72,16 @@ int32_t OpenWindow(const std::string& caption) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // One device count is one count, whatever the scale of the desktop.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
-    // The window's own pixels go to the X server through shared memory; left to itself SDL
-    // would route them through an OpenGL texture, which on a machine without a graphics card
-    // costs more processor time and some 80 MB. The environment still chooses otherwise.
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         SdlFailure("CreateGameWindow", "SDL_Init");
     window.videoStarted = true;
+    RefuseInvisibleDriver();
+    // On X11 the window's own pixels go to the server through shared memory; left to itself
+    // SDL would route them through an OpenGL texture, which on a machine without a graphics
+    // card costs more processor time and some 80 MB. Other drivers (Wayland) have no pixels
+    // of their own to give, only that texture. The environment still chooses otherwise.
+    if (std::string(SDL_GetCurrentVideoDriver()) == "x11")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // Hidden and as small as can be: taking the display over gives it its size.
     window.window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN));
@@ -79,18 +105,35 @@ void ChangeWindowed(bool windowed) {
 }
 
 void ShowDisplay(int32_t width, int32_t height) {
+    window.takenDown = false;
     StartScreen(width, height);
     ApplyWindowMode();
     SDL_ShowWindow(window.window.get());
     SDL_RaiseWindow(window.window.get());
-    // Without relative mode the motion still arrives, only stopped at the screen's edges, so
-    // the game stays playable: say so once and go on.
-    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0)
-        std::fprintf(stderr, "Pelloran: no relative mouse mode: %s\n", SDL_GetError());
+    // A Wayland compositor lends the pointer only to a window that has it: asked again once
+    // the window has the focus.
+    window.relativePending = SDL_SetRelativeMouseMode(SDL_TRUE) != 0;
+    SDL_ClearError();
 }
 
+// Without relative mode the motion still arrives, only stopped at the screen's edges, so the
+// game stays playable: said once, when the window has the focus and is still refused.
+void RetryRelativeMouse() {
+    if (!window.relativePending || !(SDL_GetWindowFlags(window.window.get()) &
+                                     (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS)))
+        return;
+    window.relativePending = false;
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
+        ReportError(std::string("no relative mouse mode: ") + SDL_GetError());
+        SDL_ClearError();
+    }
+}
+
+// From here on the window goes away: what the window system still has to say about it (a
+// window manager's frame already gone, say) is not asked for.
 void HideDisplay() {
     if (!window.window) return;
+    window.takenDown = true;
     StopScreen();
     if (SDL_SetRelativeMouseMode(SDL_FALSE) != 0)
         SdlFailure("RestoreDisplayMode", "SDL_SetRelativeMouseMode");
@@ -110,7 +153,16 @@ void ApplyWindowMode() {
         if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 &&
             SDL_GetDisplayBounds(display, &bounds) != 0)
             bounds = SDL_Rect{0, 0, modeWidth, modeHeight};
-        const int32_t factor = std::max(1, std::min(bounds.w / modeWidth, bounds.h / modeHeight));
+        // Room for the window manager's frame, as far as SDL knows it, and at least one row: a
+        // window exactly as tall as the desktop would have its title bar off the screen.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) top = bottom = 0;
+        SDL_ClearError();
+        const int32_t roomWidth = bounds.w - left - right;
+        const int32_t roomHeight = bounds.h - std::max(top + bottom, 1);
+        const int32_t factor =
+            std::max(1, std::min(roomWidth / modeWidth, roomHeight / modeHeight));
+        SDL_SetWindowBordered(w, SDL_TRUE);
         SDL_SetWindowResizable(w, SDL_TRUE);
         SDL_SetWindowMinimumSize(w, modeWidth, modeHeight);
         SDL_SetWindowSize(w, modeWidth * factor, modeHeight * factor);
@@ -126,12 +178,17 @@ void ApplyWindowMode() {
     SDL_SetWindowMinimumSize(w, 1, 1);
     SDL_SetWindowSize(w, bounds.w, bounds.h);
     SDL_SetWindowPosition(w, bounds.x, bounds.y);
+    // A window that had a frame keeps some of it in full screen: fluxbox leaves its own title
+    // bar's height above the window, Wayland the offset of libdecor's shadow. Without its frame
+    // first, it comes back as it started.
+    SDL_SetWindowBordered(w, SDL_FALSE);
     if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
 }
 
 void AfterEvents() {
     if (!DisplayIsUp()) return;
+    RetryRelativeMouse();
     if (window.switchPending) {
         window.switchPending = false;
         window.windowed = !window.windowed;
@@ -142,11 +199,11 @@ void AfterEvents() {
 }
 
 void TakeEvents() {
-    PumpEvents();
+    if (!window.takenDown) PumpEvents();
 }
 
 void AwaitEvent() {
-    if (!window.videoStarted) return;
+    if (!window.videoStarted || window.takenDown) return;
     FinishVisibleDrawing("WaitForEvent");
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, EventWaitMilliseconds)) HandleEvent(event);

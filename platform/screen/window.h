@@ -24,6 +24,8 @@ struct WindowState {
     bool videoStarted = false;   // SDL's video subsystem is ours to shut down
     bool windowed = false;       // a window rather than full screen on the desktop
     bool switchPending = false;  // Alt+Enter asked to switch between the two
+    bool takenDown = false;      // the display restored: nothing the window system says counts
+    bool relativePending = false;  // relative mouse mode refused so far; asked again with focus
 };
 
 WindowState& Window();

@@ -659,6 +659,24 @@ def cmd_state_matches(shot, lib, state_file):
         fail("\n".join(problems))
 
 
+def cmd_black_around(screen, _lib, geometry):
+    """Every pixel of the whole screenshot (not cut to the picture) outside the picture's place
+    WIDTHxHEIGHT+X+Y is black: nothing of an older frame or of the desktop shows around it."""
+    w, h, pixels = read_ppm(screen)
+    size, x, y = geometry.split("+")
+    pw, ph = (int(v) for v in size.split("x"))
+    x, y = int(x), int(y)
+    lit = []
+    for row in range(h):
+        line = pixels[3 * w * row:3 * w * (row + 1)]
+        parts = [line] if not y <= row < y + ph else [line[:3 * x], line[3 * (x + pw):]]
+        if any(part and max(part) > TOLERANCE for part in parts):
+            lit.append(row)
+    if lit:
+        fail(f"{len(lit)} rows show something outside the picture at {geometry}, "
+             f"the first at y = {lit[0]}, the last at y = {lit[-1]}")
+
+
 def cmd_look_alike(screen_a, _lib, screen_b, geometry, most):
     """Two screenshots of the whole screen show the picture in the rectangle geometry
     (WxH+X+Y), black all around it in both, and inside it the channels of the two differ by at
@@ -698,6 +716,7 @@ def cmd_look_alike(screen_a, _lib, screen_b, geometry, most):
 
 COMMANDS = {
     "look-alike": cmd_look_alike,
+    "black-around": cmd_black_around,
     "state-matches": cmd_state_matches,
     "cursor-at": cmd_cursor_at,
     "find-cursor": cmd_find_cursor,
@@ -718,8 +737,9 @@ def main(argv):
         print(f"usage: {argv[0]} {{{'|'.join(COMMANDS)}}} SCREENSHOT.ppm [ARGS...]", file=sys.stderr)
         return 2
     try:
-        shot = Shot(argv[2]) if argv[1] not in ("pick-move", "plan-block", "look-alike") else None
-        if argv[1] == "look-alike":
+        paths = ("look-alike", "black-around")
+        shot = Shot(argv[2]) if argv[1] not in ("pick-move", "plan-block") + paths else None
+        if argv[1] in paths:
             shot = argv[2]
         COMMANDS[argv[1]](shot, library(), *argv[3:])
     except (OSError, ValueError, subprocess.CalledProcessError) as e:

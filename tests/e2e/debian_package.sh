@@ -6,7 +6,9 @@ for tool in dpkg-buildpackage dh fakeroot lintian; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps --test)"
 done
 parent=$(dirname "$E2E_SRC")
-before_parent=$(ls -A "$parent")
+# Only what a package build writes counts: the parent may be a shared folder such as /tmp.
+beside() { find "$parent" -maxdepth 1 -name 'pelloran_*' | sort; }
+before_parent=$(beside)
 before_debian=$(cd "$E2E_SRC/debian" && find . | sort)
 
 log "building the package"
@@ -16,7 +18,7 @@ package=$(tail -n 1 "$E2E_DIR/deb.log")
 [[ $package == "$E2E_DIR"/out/pelloran_*_*.deb && -f $package ]] ||
     fail "the last line is not the package's path: '$package'"
 
-[[ $(ls -A "$parent") == "$before_parent" ]] || fail "the build wrote beside the source tree, in $parent"
+[[ $(beside) == "$before_parent" ]] || fail "the build wrote beside the source tree, in $parent"
 [[ $(cd "$E2E_SRC/debian" && find . | sort) == "$before_debian" ]] ||
     fail "the build left files in the source tree's debian/"
 

@@ -18,6 +18,8 @@ export E2E_PICTURES="$E2E_SRC/data/images"
 
 XVFB_PID=""
 WM_PID=""
+PULSE_PID=""
+WESTON_PID=""
 GAME_PID=""
 GAME_STATUS=""
 E2E_OK=0
@@ -45,7 +47,7 @@ stop_all() {
     fi
     GAME_PID=""
     local pid
-    for pid in "$WM_PID" "$XVFB_PID"; do
+    for pid in "$WESTON_PID" "$WM_PID" "$XVFB_PID" "$PULSE_PID"; do
         if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null
             wait "$pid" 2>/dev/null
@@ -53,6 +55,8 @@ stop_all() {
     done
     WM_PID=""
     XVFB_PID=""
+    PULSE_PID=""
+    WESTON_PID=""
 }
 
 e2e_cleanup() {
@@ -94,7 +98,8 @@ start_xvfb() {
     for ((k = 0; k < 51; k++)); do
         n=$((90 + (start + k) % 51))
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 "${E2E_SCREEN}x24" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${E2E_SCREEN}x24" -nolisten tcp -noreset ${E2E_XVFB_ARGS[@]+"${E2E_XVFB_ARGS[@]}"} \
+            >"$E2E_DIR/xvfb.log" 2>&1 &
         XVFB_PID=$!
         for ((t = 0; t < 100; t++)); do
             kill -0 "$XVFB_PID" 2>/dev/null || break
@@ -114,17 +119,70 @@ start_xvfb() {
     fail "no free X display between :90 and :140 (or Xvfb does not start; see $E2E_DIR/xvfb.log)"
 }
 
-# Starts openbox on the X server and waits until it manages the screen.
+# start_window_manager [NAME]: starts openbox (or NAME: fluxbox, i3) on the X server, with a home
+# folder of its own for its settings, and waits until it manages the screen.
 start_window_manager() {
-    command -v openbox >/dev/null || fail "openbox is not installed"
-    openbox >"$E2E_DIR/openbox.log" 2>&1 &
+    local wm=${1:-openbox} t
+    command -v "$wm" >/dev/null || fail "$wm is not installed"
+    mkdir -p "$E2E_DIR/wm-home"
+    HOME="$E2E_DIR/wm-home" "$wm" >"$E2E_DIR/$wm.log" 2>&1 &
     WM_PID=$!
-    local t
     for ((t = 0; t < 100; t++)); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
         sleep 0.05
     done
-    fail "openbox did not start (see $E2E_DIR/openbox.log)"
+    fail "$wm did not start (see $E2E_DIR/$wm.log)"
+}
+
+# Starts weston on the X server, drawing with pixman (no graphics card), its output as large as the
+# X screen; its Wayland socket lives in the test's folder. The game is started on it with
+# GAME_ENV=("${WAYLAND_GAME_ENV[@]}"): no X display, SDL's Wayland driver. weston sees the X
+# pointer's motion as the X server moves it, accelerated unless Xvfb was started with
+# E2E_XVFB_ARGS=(-a 1 -t 1).
+WAYLAND_GAME_ENV=()
+start_weston() {
+    command -v weston >/dev/null || fail "weston is not installed"
+    local run="$E2E_DIR/wayland" socket="pelloran-wl-${DISPLAY#:}" t
+    mkdir -p "$run"
+    chmod 700 "$run"
+    XDG_RUNTIME_DIR="$run" weston --backend=x11-backend.so --use-pixman --socket="$socket" \
+        --width="${E2E_SCREEN%x*}" --height="${E2E_SCREEN#*x}" --idle-time=0 \
+        >"$E2E_DIR/weston.log" 2>&1 &
+    WESTON_PID=$!
+    WAYLAND_GAME_ENV=(-u DISPLAY XDG_RUNTIME_DIR="$run" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland)
+    for ((t = 0; t < 200; t++)); do
+        if [[ -S $run/$socket ]] && xwininfo -root -tree 2>/dev/null | grep -q '"Weston Compositor'; then
+            # Its shell (panel, background) comes up a moment later.
+            sleep 1
+            return 0
+        fi
+        kill -0 "$WESTON_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    fail "weston did not start (see $E2E_DIR/weston.log)"
+}
+
+# Starts a sound server of the test's own: PulseAudio with one null sink ("null", its monitor
+# "null.monitor") and a socket in the test's folder, which PULSE_SERVER names from then on. It runs
+# as whoever runs the test, root included, with its runtime and home folders in the test's folder.
+start_sound_server() {
+    command -v pulseaudio >/dev/null || fail "pulseaudio is not installed"
+    local dir="$E2E_DIR/pulse" t
+    mkdir -p "$dir/run" "$dir/home"
+    chmod 700 "$dir/run"
+    printf '%s\n' "load-module module-null-sink sink_name=null rate=44100 channels=2" \
+        "set-default-sink null" \
+        "load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/socket" >"$dir/server.pa"
+    XDG_RUNTIME_DIR="$dir/run" HOME="$dir/home" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+        --system=false --log-target=stderr -F "$dir/server.pa" >"$E2E_DIR/pulse.log" 2>&1 &
+    PULSE_PID=$!
+    export PULSE_SERVER="unix:$dir/socket"
+    for ((t = 0; t < 100; t++)); do
+        pactl info >/dev/null 2>&1 && return 0
+        kill -0 "$PULSE_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "the sound server did not start (see $E2E_DIR/pulse.log)"
 }
 
 # How the game under test shows its frames: E2E_RENDERER, when set, is the SDL_RENDER_DRIVER it
@@ -167,7 +225,8 @@ prepare_work() {
 }
 
 # start_game [OPTIONS...]: the game ($GAME_BIN, by default the one under test) in $E2E_WORK, its
-# environment changed by the words of the array GAME_ENV as env(1) takes them (-u NAME, NAME=VALUE),
+# environment changed by the words of the array GAME_ENV as env(1) takes them (-u NAME, NAME=VALUE;
+# SDL_AUDIODRIVER is dummy unless they say otherwise),
 # run under the words of the array GAME_AS when set (setpriv as another user, for example).
 GAME_ENV=()
 GAME_AS=()
@@ -176,8 +235,8 @@ start_game() {
     [[ -x $bin ]] || fail "no game binary at $bin"
     local shows=(-u SDL_RENDER_DRIVER)
     [[ -n $E2E_RENDERER ]] && shows=(SDL_RENDER_DRIVER="$E2E_RENDERER")
-    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER "${shows[@]}" ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
-        SDL_AUDIODRIVER=dummy ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" --scale "$E2E_SCALE" "$@" \
+    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER "${shows[@]}" SDL_AUDIODRIVER=dummy env ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
+        ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" --scale "$E2E_SCALE" "$@" \
         >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
     GAME_PID=$!
     CURSOR_X=0

@@ -1,0 +1,39 @@
+# fluxbox.sh -- under fluxbox at 1920 x 1080: Alt+Enter to a window and back leaves the full-screen window over the whole screen, the picture in its place and nothing of an older frame around it
+source "$(dirname "$0")/lib.bash"
+
+E2E_SCREEN=1920x1080
+start_xvfb
+start_window_manager fluxbox
+prepare_work
+show_game
+poll 10 "the first frame" first-frame "$E2E_DIR/start.json" >/dev/null
+check black-around "$SHOT.screen" "$E2E_PICTURE" || fail "around the picture at the start"
+
+for round in 1 2; do
+    xdotool key alt+Return
+    for ((t = 0; t < 100; t++)); do
+        geometry=$(game_window_geometry)
+        [[ $geometry == 1280x960+* ]] && break
+        sleep 0.05
+    done
+    [[ $geometry == 1280x960+* ]] || fail "after Alt+Enter the window is $geometry, expected 1280 x 960"
+    sleep 0.5
+    xdotool key alt+Return
+    for ((t = 0; t < 100; t++)); do
+        geometry=$(game_window_geometry)
+        [[ $geometry == "1920x1080+0+0" ]] && break
+        sleep 0.05
+    done
+    [[ $geometry == "1920x1080+0+0" ]] || fail "back in full screen (round $round) the window is $geometry"
+    poll 10 "the same board in full screen again (round $round)" unchanged "$E2E_DIR/start.json"
+    check black-around "$SHOT.screen" "$E2E_PICTURE" ||
+        fail "around the picture in full screen again (round $round)"
+done
+
+click 3
+poll 10 "both banners at rest" banners
+click 1
+wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
+[[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
+[[ ! -s $E2E_DIR/game.err ]] || fail "the game wrote on stderr"
+pass

@@ -1,0 +1,39 @@
+# player_exits.sh -- game after game ended by the player under openbox (the right button and the closing click, every third one after Alt+Enter to a window, a resize and back), each ending with status 0 and nothing on stderr; E2E_GAMES says how many (24 unless told, more in make soak)
+source "$(dirname "$0")/lib.bash"
+
+GAMES=${E2E_GAMES:-24}
+E2E_SCREEN=1280x1024
+start_xvfb
+start_window_manager
+prepare_work
+for ((game = 1; game <= GAMES; game++)); do
+    rm -f "$E2E_WORK/hdat.dat"
+    picture_in 0 0 1280 1024
+    show_game
+    if ((game % 3 == 0)); then
+        log "game $game: Alt+Enter, a resize, Alt+Enter"
+        xdotool key alt+Return
+        for ((t = 0; t < 100; t++)); do
+            [[ $(game_window_geometry) == 1280x960+* ]] && break
+            sleep 0.05
+        done
+        id=$(xdotool search --name '^Pelloran\. DirectX7\.$' | head -n 1)
+        [[ -n $id ]] && xdotool windowsize "$id" 900 700
+        sleep 0.5
+        xdotool key alt+Return
+        for ((t = 0; t < 100; t++)); do
+            [[ $(game_window_geometry) == "1280x1024+0+0" ]] && break
+            sleep 0.05
+        done
+        park_cursor
+    fi
+    click 3
+    poll 10 "game $game: both banners at rest" banners >/dev/null
+    click 1
+    wait_game_exit 10 || fail "game $game did not end within 10 s of the closing click"
+    [[ $GAME_STATUS == 0 ]] || fail "game $game: exit status $GAME_STATUS after the closing click, expected 0"
+    [[ ! -s $E2E_DIR/game.err ]] || fail "game $game wrote on stderr"
+    [[ -f $E2E_WORK/hdat.dat ]] || fail "game $game: no best score saved"
+done
+log "$GAMES games, every one ended with status 0 and a clean stderr"
+pass
