@@ -25,8 +25,8 @@ prepare_work
 python3 - "$REPLAY" "$E2E_WORK" "$SCRIPT" <<'PY' || fail "no session to script"
 import json, subprocess, sys
 replay, work, path = sys.argv[1:4]
-# Eight seconds at rest first: time enough for the first screenshots to find the cursor there,
-# even for a sanitized build on a busy machine.
+# Eight seconds at rest first, time enough for the switches and the resize even for a sanitized
+# build on a busy machine.
 lines = ["seed 11", "hiscore 9"] + ["mouse 0 0 0 0"] * 480
 x = y = 0
 def board():
@@ -62,12 +62,20 @@ grep -q '^{"end": "game over"' "$E2E_DIR/replay.out" || fail "the replay did not
 start_xvfb
 start_window_manager
 start_game --replay "$SCRIPT"
-poll 30 "the game's window with its cursor" cursor-at 0 0
+# The window shows when the display is taken over; no screenshot is needed to see it, which on a
+# busy machine could take seconds.
+id=""
+for ((t = 0; t < 300; t++)); do
+    id=$(xdotool search --onlyvisible --name '^Pelloran\. DirectX7\.$' 2>/dev/null | head -n 1)
+    [[ -n $id ]] && break
+    game_running || fail "the game ended before its window showed (status $GAME_STATUS)"
+    sleep 0.1
+done
+[[ -n $id ]] || fail "the game's window did not show within 30 s"
+sleep 0.5
 log "Alt+Enter: to a window"
 xdotool key alt+Return
 sleep 1
-id=$(xdotool search --name '^Pelloran\. DirectX7\.$' | head -n 1)
-[[ -n $id ]] || fail "no game window to resize"
 log "the window resized to 900 x 700"
 xdotool windowsize "$id" 900 700
 for ((t = 0; t < 50; t++)); do
