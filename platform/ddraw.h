@@ -111,8 +111,8 @@ class DirectDrawSurface7 {
     // Our own: size, pixels and the key, for loading, tests and fast paths. The pixels of a
     // frame drawn again may be behind its calls (draw/recipe.h), and reading them brings them
     // up to date, so no reading of pixels is const.
-    int32_t Width() const;
-    int32_t Height() const;
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
     uint16_t GetPixel(int32_t x, int32_t y);              // 0 outside the surface
     void SetPixel(int32_t x, int32_t y, uint16_t value);  // ignored outside
     // Asking for writable pixels counts as changing them: write before the next copy from
@@ -120,7 +120,7 @@ class DirectDrawSurface7 {
     uint16_t* Pixels();
     // The pixels to read, until the surface next changes.
     const uint16_t* ReadPixels();
-    int32_t PitchPixels() const;  // uint16_t per row
+    int32_t PitchPixels() const { return pitchPixels_; }  // uint16_t per row
     bool HasColorKey() const;
     uint16_t ColorKey() const;
     bool IsPrimary() const;
@@ -129,6 +129,8 @@ class DirectDrawSurface7 {
     friend struct Platform::SurfaceAccess;
 
     Platform::SurfaceHandle surface_;
+    // Its size, the same for the pixels of both surfaces of a flip chain.
+    int32_t width_ = 0, height_ = 0, pitchPixels_ = 0;
     bool primary_ = false;
     bool keyed_ = false;
     uint16_t key_ = 0;

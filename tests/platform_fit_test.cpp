@@ -103,7 +103,7 @@ std::string Name(const Case& c) {
 
 class FitTest : public ::testing::TestWithParam<Case> {};
 
-// Both ways, AVX2 and one pixel at a time, into a window wider than the letterbox whose
+// Every way, AVX-512, AVX2 and one pixel at a time, into a window wider than the letterbox whose
 // pixels around it must stay as they were.
 TEST_P(FitTest, EveryPixelIsThePlainFormulaAndNothingAroundIsTouched) {
     const Case c = GetParam();
@@ -114,11 +114,11 @@ TEST_P(FitTest, EveryPixelIsThePlainFormulaAndNothingAroundIsTouched) {
         Platform::MakeFitPlan(c.width, c.height, c.factor, c.outWidth, c.outHeight);
     constexpr uint32_t Guard = 0x5A5A5A5A;
     const int64_t pitch = c.outWidth + 19;
-    for (const bool plain : {false, true}) {
-        SCOPED_TRACE(Name(c) + (plain ? ", one pixel at a time" : ", SIMD"));
+    for (const int32_t widest : {512, 256, 0}) {
+        SCOPED_TRACE(Name(c) + ", vectors of " + std::to_string(widest) + " bits at the most");
         std::vector<uint32_t> window(static_cast<size_t>(pitch * (c.outHeight + 2)), Guard);
         Platform::FitScratch scratch;
-        scratch.plain = plain;
+        scratch.widest = widest;
         Platform::FitRect(plan, window.data() + pitch + 3, pitch, picture.data(), c.width,
                           PictureRect{0, 0, c.outWidth, c.outHeight}, scratch);
         for (int64_t y = 0; y < c.outHeight + 2; ++y)

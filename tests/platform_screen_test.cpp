@@ -397,7 +397,7 @@ TEST_F(ScreenTest, FittedThePictureFillsTheLetterboxOfEveryWindow) {
         ASSERT_EQ(a.height, c.area.height);
         std::vector<uint32_t> fitted(static_cast<size_t>(a.width) * a.height);
         Platform::FitScratch scratch;
-        scratch.plain = true;
+        scratch.widest = 0;
         Platform::FitRect(Platform::MakeFitPlan(640, 480, a.factor, a.width, a.height),
                           fitted.data(), a.width, picture.data(), 640,
                           Platform::PictureRect{0, 0, a.width, a.height}, scratch);

@@ -29,6 +29,9 @@ DirectDrawSurface7::DirectDrawSurface7(int32_t width, int32_t height, bool prima
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565));
     if (!surface_) Platform::SdlFailure("CreateSurface", "SDL_CreateRGBSurfaceWithFormat");
     std::memset(surface_->pixels, 0, static_cast<size_t>(surface_->pitch) * surface_->h);
+    width_ = width;
+    height_ = height;
+    pitchPixels_ = surface_->pitch / 2;
     recipe_ = std::make_unique<Platform::Recipe>(*this);
     if (primary) back_ = std::make_unique<DirectDrawSurface7>(width, height, false);
 }
@@ -80,20 +83,13 @@ const Making& SurfaceAccess::MakingOf(DirectDrawSurface7& surface) {
 
 }  // namespace Platform
 
-int32_t DirectDrawSurface7::Width() const {
-    return surface_->w;
-}
-int32_t DirectDrawSurface7::Height() const {
-    return surface_->h;
-}
-
 uint16_t DirectDrawSurface7::GetPixel(int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     return ReadPixels()[static_cast<size_t>(y) * PitchPixels() + x];
 }
 
 void DirectDrawSurface7::SetPixel(int32_t x, int32_t y, uint16_t value) {
-    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     Pixels()[static_cast<size_t>(y) * PitchPixels() + x] = value;
 }
 
@@ -102,9 +98,6 @@ uint16_t* DirectDrawSurface7::Pixels() {
 }
 const uint16_t* DirectDrawSurface7::ReadPixels() {
     return static_cast<const uint16_t*>(Platform::SurfaceAccess::Read(*this).pixels);
-}
-int32_t DirectDrawSurface7::PitchPixels() const {
-    return surface_->pitch / 2;
 }
 bool DirectDrawSurface7::HasColorKey() const {
     return keyed_;

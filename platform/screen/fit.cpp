@@ -19,32 +19,28 @@ constexpr int32_t Block = 8;
 constexpr int32_t ReadPast = 2 * Block;
 
 #if defined(PELLORAN_FIT_AVX2)
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+// The widest vectors both this processor and the caller allow.
+int32_t Widest(const FitScratch& scratch) {
+    static const int32_t has =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? 512
+        : __builtin_cpu_supports("avx2")                                        ? 256
+                                                                                : 0;
+    return std::min(has, scratch.widest);
 }
 
 // Eight pixels of a and b blended channel by channel, each pixel by the weight in both 16-bit
-// halves of its lane of w: the same sums as BlendPixel, in 16-bit lanes that never overflow
-// (255 x 256 + 128 < 65536).
+// halves of its lane of w. The sums of BlendPixel as a + ((b - a) w + 128) / 256, rounded down:
+// with (b - a) 128 as one factor, the rounding high multiplication gives exactly that, for even
+// and odd channels each in 16-bit lanes of their own.
 __attribute__((target("avx2"))) inline __m256i Blend8(__m256i a, __m256i b, __m256i w) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-    const __m256i half = _mm256_set1_epi16(128);
-    const __m256i wLow = _mm256_unpacklo_epi32(w, w), wHigh = _mm256_unpackhi_epi32(w, w);
-    const __m256i iLow = _mm256_unpacklo_epi32(inverse, inverse);
-    const __m256i iHigh = _mm256_unpackhi_epi32(inverse, inverse);
-    const __m256i low = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), iLow),
-                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wLow)),
-                         half),
-        8);
-    const __m256i high = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), iHigh),
-                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wHigh)),
-                         half),
-        8);
-    return _mm256_packus_epi16(low, high);
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const __m256i aEven = _mm256_and_si256(a, low), bEven = _mm256_and_si256(b, low);
+    const __m256i aOdd = _mm256_srli_epi16(a, 8), bOdd = _mm256_srli_epi16(b, 8);
+    const __m256i even = _mm256_add_epi16(
+        aEven, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(bEven, aEven), 7), w));
+    const __m256i odd = _mm256_add_epi16(
+        aOdd, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(bOdd, aOdd), 7), w));
+    return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
 }
 
 // Blocks first to last of a converted row filtered across into out (block first's column at
@@ -83,6 +79,51 @@ __attribute__((target("avx2"))) void DownAvx2(uint32_t* out, const uint32_t* a, 
     }
     for (; x < width; ++x) out[x] = BlendPixel(a[x], b[x], weight);
 }
+
+// Sixteen pixels at a time with AVX-512, as Blend8.
+#define PELLORAN_FIT_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+PELLORAN_FIT_AVX512 inline __m512i Blend16(__m512i a, __m512i b, __m512i w) {
+    const __m512i low = _mm512_set1_epi16(0x00FF);
+    const __m512i aEven = _mm512_and_si512(a, low), bEven = _mm512_and_si512(b, low);
+    const __m512i aOdd = _mm512_srli_epi16(a, 8), bOdd = _mm512_srli_epi16(b, 8);
+    const __m512i even = _mm512_add_epi16(
+        aEven, _mm512_mulhrs_epi16(_mm512_slli_epi16(_mm512_sub_epi16(bEven, aEven), 7), w));
+    const __m512i odd = _mm512_add_epi16(
+        aOdd, _mm512_mulhrs_epi16(_mm512_slli_epi16(_mm512_sub_epi16(bOdd, aOdd), 7), w));
+    return _mm512_or_si512(even, _mm512_slli_epi16(odd, 8));
+}
+
+// Blocks two at a time, from an even one: sixteen columns step over at most seventeen pixels.
+PELLORAN_FIT_AVX512 void AcrossAvx512(const FitPlan& plan, uint32_t* out, const uint32_t* converted,
+                                      int32_t first, int32_t last) {
+    int32_t b = first;
+    if (b % 2 != 0 && b < last) AcrossAvx2(plan, out, converted, b, b + 1), ++b, out += Block;
+    for (; b + 2 <= last; b += 2, out += 2 * Block) {
+        const uint32_t* from = converted + plan.blockFrom[static_cast<size_t>(b)];
+        const __m512i offset = _mm512_loadu_si512(plan.pairOffset.data() + b * Block);
+        const __m512i here = _mm512_permutexvar_epi32(offset, _mm512_loadu_si512(from));
+        if (!plan.blockBlends[static_cast<size_t>(b)] &&
+            !plan.blockBlends[static_cast<size_t>(b + 1)]) {
+            _mm512_storeu_si512(out, here);
+            continue;
+        }
+        const __m512i next = _mm512_permutexvar_epi32(offset, _mm512_loadu_si512(from + 1));
+        const __m512i w = _mm512_loadu_si512(plan.blockWeight.data() + b * Block);
+        _mm512_storeu_si512(out, Blend16(here, next, w));
+    }
+    if (b < last) AcrossAvx2(plan, out, converted, b, last);
+}
+
+PELLORAN_FIT_AVX512 void DownAvx512(uint32_t* out, const uint32_t* a, const uint32_t* b,
+                                    uint32_t weight, int32_t width) {
+    const __m512i w = _mm512_set1_epi32(static_cast<int>(weight * 0x10001u));
+    int32_t x = 0;
+    for (; x + 2 * Block <= width; x += 2 * Block)
+        _mm512_storeu_si512(out + x,
+                            Blend16(_mm512_loadu_si512(a + x), _mm512_loadu_si512(b + x), w));
+    if (x < width) DownAvx2(out + x, a + x, b + x, weight, width - x);
+}
 #endif
 
 // The same, one pixel at a time: for processors without AVX2, and for letterboxes smaller than
@@ -116,7 +157,11 @@ const uint32_t* AcrossRow(const FitPlan& plan, const uint16_t* picture, int64_t 
     std::vector<uint32_t>& row = scratch.across[slot];
     scratch.acrossRow[slot] = y;
 #if defined(PELLORAN_FIT_AVX2)
-    if (plan.blocksUsable && HasAvx2() && !scratch.plain) {
+    if (plan.blocksUsable && Widest(scratch) == 512) {
+        AcrossAvx512(plan, row.data(), scratch.converted.data(), first, last);
+        return row.data();
+    }
+    if (plan.blocksUsable && Widest(scratch) == 256) {
         AcrossAvx2(plan, row.data(), scratch.converted.data(), first, last);
         return row.data();
     }
@@ -180,8 +225,12 @@ FitPlan MakeFitPlan(int32_t width, int32_t height, int32_t factor, int32_t outWi
             const auto c = static_cast<size_t>(std::min(b * Block + j, outWidth - 1));
             const int32_t offset = plan.columns.from[c] - first;
             const uint32_t weight = plan.columns.weight[c];
-            plan.blocksUsable = plan.blocksUsable && offset < Block;
+            plan.blocksUsable =
+                plan.blocksUsable && offset < Block &&
+                plan.columns.from[c] - plan.blockFrom[static_cast<size_t>(b & ~1)] < 2 * Block;
             plan.blockOffset.push_back(offset);
+            plan.pairOffset.push_back(plan.columns.from[c] -
+                                      plan.blockFrom[static_cast<size_t>(b & ~1)]);
             plan.blockWeight.push_back(weight * 0x10001u);
             blends = blends || weight != 0;
         }
@@ -238,7 +287,11 @@ void FitRect(const FitPlan& plan, uint32_t* out, int64_t outPitch, const uint16_
         const uint32_t* b =
             AcrossRow(plan, picture, pitch, from + 1, first, last, from, scratch) + skip;
 #if defined(PELLORAN_FIT_AVX2)
-        if (HasAvx2() && !scratch.plain) {
+        if (Widest(scratch) == 512) {
+            DownAvx512(row, a, b, weight, width);
+            continue;
+        }
+        if (Widest(scratch) == 256) {
             DownAvx2(row, a, b, weight, width);
             continue;
         }

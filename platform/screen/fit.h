@@ -32,9 +32,10 @@ struct FitPlan {
     // as two 16-bit halves.
     std::vector<int32_t> blockFrom;
     std::vector<int32_t> blockOffset;
+    std::vector<int32_t> pairOffset;  // the same from the first column of the even block
     std::vector<uint32_t> blockWeight;
     std::vector<uint8_t> blockBlends;
-    bool blocksUsable = false;  // no column goes more than one picture pixel past the last
+    bool blocksUsable = false;  // the offsets stay within the blocks' reach
 };
 
 FitPlan MakeFitPlan(int32_t width, int32_t height, int32_t factor, int32_t outWidth,
@@ -49,7 +50,9 @@ struct FitScratch {
     std::vector<uint32_t> converted;
     std::vector<uint32_t> across[2];
     int32_t acrossRow[2] = {-1, -1};
-    bool plain = false;  // one pixel at a time, as without AVX2: its tests check both ways
+    // The widest vectors to use: 512 (AVX-512), 256 (AVX2) or 0 (one pixel at a time), as far
+    // as the processor has them; its tests check every way.
+    int32_t widest = 512;
 };
 
 // Part part of the letterbox (in its own coordinates) from the RGB565 picture (pitch in
