@@ -103,7 +103,7 @@ void SpoilScreen();
 // line (which exercises each ragged end) without writing outside the row.
 bool FrameConversionIsExact();
 
-// Frames as pictures, for the golden frame, the asset checks and the README screenshot.
+// Frames as pictures, for the golden frame and the asset checks.
 // Writes the surface as a 24-bit PNG. RGB565 widens to 24 bits without loss, so
 // LoadPictureSurface gives back exactly the same pixels. Raises PelloranError.
 void SavePicturePng(DirectDrawSurface7& surface, const std::string& hostPath);

@@ -1,4 +1,4 @@
-// picture.cpp -- decoding BMP and JPEG pictures onto surfaces, and PNG frames for tests and docs
+// picture.cpp -- decoding BMP and JPEG pictures onto surfaces
 #include "platform/picture.h"
 
 #include <SDL.h>
@@ -17,12 +17,10 @@
 #include "platform/error.h"
 #include "platform/failure.h"
 #include "platform/sdl_ptr.h"
-#include "platform/testing.h"
 
 namespace {
 
 using Platform::RWopsHandle;
-using Platform::SurfaceAccess;
 using SdlSurfacePtr = Platform::SurfaceHandle;
 
 // The game's pictures are BMP and JPEG files of at most 800 x 600 pixels. Only the
@@ -191,25 +189,4 @@ void CopyPictureRegion(const std::string& hostPath, DirectDrawSurface7& target, 
     const std::string tried = FullPath(hostPath);
     if (!picture) throw PelloranError("cannot load " + tried + ": " + why);
     CopyRegion(picture.get(), target, destX, destY, srcX, srcY, w, h, "cannot load " + tried);
-}
-
-void SavePicturePng(DirectDrawSurface7& surface, const std::string& hostPath) {
-    SdlSurfacePtr wide(SDL_ConvertSurfaceFormat(
-        // SDL's conversion only reads its source, though it takes a writable pointer.
-        const_cast<SDL_Surface*>(&SurfaceAccess::Read(surface)), SDL_PIXELFORMAT_RGB24, 0));
-    if (!wide) throw PelloranError(std::string("cannot convert a frame: ") + SDL_GetError());
-    if (IMG_SavePNG(wide.get(), hostPath.c_str()) != 0)
-        throw PelloranError("cannot write " + hostPath + ": " + IMG_GetError());
-}
-
-SurfacePtr LoadPictureSurface(const std::string& hostPath) {
-    SdlSurfacePtr decoded(IMG_Load(hostPath.c_str()));
-    SdlSurfacePtr picture(
-        decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGB565, 0) : nullptr);
-    if (!picture) throw PelloranError("cannot load " + hostPath + ": " + IMG_GetError());
-    // A new surface is black, so skipping black copies the picture exactly.
-    auto surface = std::make_unique<DirectDrawSurface7>(picture->w, picture->h, false);
-    CopyRegion(picture.get(), *surface, 0, 0, 0, 0, picture->w, picture->h,
-               "cannot load " + hostPath);
-    return surface;
 }
