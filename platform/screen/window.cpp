@@ -134,6 +134,7 @@ void RetryRelativeMouse() {
 void HideDisplay() {
     if (!window.window) return;
     window.takenDown = true;
+    FadeOutSound();
     StopScreen();
     if (SDL_SetRelativeMouseMode(SDL_FALSE) != 0)
         SdlFailure("RestoreDisplayMode", "SDL_SetRelativeMouseMode");

@@ -67,10 +67,11 @@ void SilenceAlsa() {
 }
 
 // At the end of the process a sound still playing fades out: its last buffers reach the sound
-// server before the device closes, which drops whatever it still holds.
+// server before the device closes, which drops whatever it still holds. The fade may have begun
+// already (FadeOutSound); it ends within its length and two buffers.
 void CloseAudio() {
     if (!mixer.open) return;
-    if (Mix_Playing(-1) > 0) {
+    if (fading.load(std::memory_order_relaxed) || Mix_Playing(-1) > 0) {
         using namespace std::chrono;
         fading.store(true, std::memory_order_relaxed);
         const auto deadline = steady_clock::now() + milliseconds(FadeMilliseconds) +
@@ -133,6 +134,10 @@ void StartAudio() {
     Mix_SetPostMix(RunStage, nullptr);
     static const bool closesAtExit = std::atexit(CloseAudio) == 0;
     (void)closesAtExit;
+}
+
+void FadeOutSound() {
+    if (mixer.open && Mix_Playing(-1) > 0) fading.store(true, std::memory_order_relaxed);
 }
 
 void ResetSound() {
