@@ -2,6 +2,7 @@
 // formula of a linearly filtered texture, whole and in parts
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -147,7 +148,8 @@ TEST_P(FitTest, AChangedPartFittedWhereItReachesMatchesTheWholeFitted) {
         {0, 0, 1, 1},
         {c.width - 1, c.height - 1, c.width, c.height},
         {c.width / 3, c.height / 2, c.width / 3 + 1, c.height / 2 + 1},
-        {c.width / 5, c.height / 7, c.width / 2 + 1, c.height / 3 + 2},
+        {c.width / 5, c.height / 7, std::min(c.width / 2 + 1, c.width),
+         std::min(c.height / 3 + 2, c.height)},
         {0, c.height / 2, c.width, c.height},
     };
     uint32_t seed = 3;
