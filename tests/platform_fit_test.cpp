@@ -153,7 +153,10 @@ TEST_P(FitTest, AChangedPartFittedWhereItReachesMatchesTheWholeFitted) {
         {0, c.height / 2, c.width, c.height},
     };
     uint32_t seed = 3;
-    for (const PictureRect& part : parts) {
+    for (PictureRect part : parts) {
+        // The parts of a picture one pixel high (or wide) stay inside it.
+        part.right = std::min(part.right, c.width);
+        part.bottom = std::min(part.bottom, c.height);
         SCOPED_TRACE(Name(c) + " part " + std::to_string(part.left) + "," +
                      std::to_string(part.top) + " to " + std::to_string(part.right) + "," +
                      std::to_string(part.bottom));
