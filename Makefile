@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Front door: make run, make test, make build, make install, make deb, make dist, make bench,
 # make assets. The player's and packager's targets (build, run, install, deb) only check the
 # Debian packages they need and name the missing ones; the developers' targets (test, bench,

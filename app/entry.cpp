@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // entry.cpp -- the process entry: options, folders, Main and the one fatal report
 #include <cstdio>
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gameover.cpp -- the end of the game and the wait for the closing click
 #include "app/gameover.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gameover.h -- the end of the game and the wait for the closing click
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hiscore.cpp -- the best-score file: one decimal number, read leniently, replaced whole
 #include "app/hiscore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hiscore.h -- the best-score file: read at start-up, written at every game over
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main.cpp -- start-up and the main loop: cursor, buttons, clicks on the board, one frame
 #include "app/main.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main.h -- the entry procedure: start-up and the main loop
 #pragma once
 

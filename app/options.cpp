@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // options.cpp -- long options of the game and the replay runner, read by a small parser of our own
 #include "app/options.h"
 

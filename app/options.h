@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // options.h -- the command lines of the game and of the replay runner
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // replay.cpp -- the game's recorded demo: runs a script headless and prints the state as JSON lines
 #include <cstdio>
 #include <exception>

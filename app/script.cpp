@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // script.cpp -- replay scripts: the reader, the generator a script names, and the session recorder
 #include "app/script.h"
 

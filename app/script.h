@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // script.h -- replay scripts: reading one, the generator it names, and recording a session as one
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frame_bench.cpp -- composing a full-board frame, the plain-SDL anchor, the memory floors,
 // conversion
 #include <benchmark/benchmark.h>

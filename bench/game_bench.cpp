@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game_bench.cpp -- the failing path search, clearing two groups, and start-up to the first frame
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

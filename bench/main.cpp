@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main.cpp -- the benchmark program: headless SDL, then Google Benchmark's own command line
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // present_log.cpp -- preloaded into the game by scripts/measure-screen: logs when pictures go out
 // and flips wake
 //

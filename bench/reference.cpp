@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // reference.cpp -- for the benchmarks: a frame drawn with plain SDL calls, and SDL's linear fitting
 #include "bench/reference.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // reference.h -- for the benchmarks: a frame drawn with plain SDL calls, and SDL's linear fitting
 #pragma once
 

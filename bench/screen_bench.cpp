@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screen_bench.cpp -- showing frames at desktop sizes: changed, unchanged, SDL's linear fit, memcpy
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // setup.cpp -- what the benchmarks share: a game with the committed pictures, a full board
 #include "bench/setup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // setup.h -- what the benchmarks share: a game with the committed pictures, a full board
 #pragma once
 

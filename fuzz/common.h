@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // common.h -- what the fuzz targets share: a private working folder and a loud failure
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hiscore_fuzz.cpp -- the best-score reader on arbitrary bytes, as text and as the file at start-up
 
 #include <cstdint>

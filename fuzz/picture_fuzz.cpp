@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // picture_fuzz.cpp -- picture loading into a surface on arbitrary bytes, as a BMP and as a JPEG
 //
 // The whole input is the picture file. Its last four bytes also choose the region

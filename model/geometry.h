@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // geometry.h -- the screen, the board on it and every cell's squares: one place for all rooms
 #pragma once
 

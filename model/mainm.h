@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mainm.h -- the game module's state: the board, counters, flags and the path grid
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // match.cpp -- colour groups of five or more: cleared, scored, recoloured and animated
 #include "model/match.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // match.h -- colour groups of five or more, cleared and scored
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // outward.h -- everything the rules call outside the model, each defined where it lives
 #pragma once
 

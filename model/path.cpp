@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // path.cpp -- wave search and the travelling ball
 #include "model/path.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // path.h -- the wave search and the travelling ball
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // random.cpp -- the game's one random generator and its scripted stand-in
 #include "model/random.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // random.h -- the game's one random generator: uniform values in [0, 1)
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // spawn.cpp -- a new ball on a random empty cell, its sound and grow-in, the 81st ball
 #include "model/spawn.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // spawn.h -- a new ball on a random empty cell
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // state.cpp -- the game module's state, its checked access and the starting colours
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // backend.h -- the seam between the platform's common parts and the back end the program links:
 // the window's (screen, input and sound over SDL's video and mixer) or the headless one
 #pragma once

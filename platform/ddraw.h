@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ddraw.h -- our DirectDraw: RGB565 surfaces, keyed and stretched copies, boxes, text, the flip
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dinput.h -- our DirectInput: the system mouse as relative motion and button levels
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // error.cpp -- the end of the process, error lines on stderr and the one report of a fatal error
 #include "platform/error.h"
 

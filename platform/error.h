@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // error.h -- the game's one run-time error, the end of the process, and the fatal report
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // failure.h -- how a platform operation fails: its fault point, and SDL's errors as run-time errors
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // files.h -- the game's few file operations: a guarded read of a small file and a durable replace;
 // the player's own files: a script read whole, a recording written a line at a time
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // headless.h -- the headless back end: the game's surfaces in memory, no window, the mouse a
 // scripted list of reads, the sounds recorded by name (the library pelloran_headless, which
 // the tests, the benchmarks and pelloran-replay link in place of the window's)

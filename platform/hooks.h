@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hooks.h -- where the tests' library (platform/testing/) watches the platform or makes it fail;
 // the game sets none of them
 #pragma once

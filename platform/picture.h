@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // picture.h -- decoding the game's BMP and JPEG pictures onto surfaces
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sdl_ptr.h -- how the platform owns an SDL object: std::unique_ptr with SDL's own free call
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sound.h -- short WAV sounds, started and forgotten
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // system.cpp -- the game window's face, event processing, flips counted, the fault points
 #include "platform/system.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // system.h -- the window, event processing, file names and the time of day
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // testing.h -- what tests and benchmarks drive and observe: the hooks on either back end, the
 // headless back end's script and sounds, the window's probes
 #pragma once

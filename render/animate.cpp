@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // animate.cpp -- the grow-in of a new ball, the clearing and game-over animations, diagnostics
 #include "render/animate.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // animate.h -- the grow-in of a new ball, the clearing and game-over animations, diagnostics
 #pragma once
 

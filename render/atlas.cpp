@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // atlas.cpp -- the seven pictures, loaded into the sprite atlas and the backdrop
 #include "render/atlas.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // atlas.h -- the seven pictures, loaded into the sprite atlas and the backdrop
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // directx.cpp -- taking over the display and the mouse, the four surfaces, and giving them back
 #include "render/directx.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // directx.h -- the game's display, mouse and surfaces, made once and held until game over
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // draw.cpp -- sprites, the backdrop, bitmap words and numbers, highlight boxes
 #include "render/draw.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // draw.h -- sprites, the backdrop, bitmap words and numbers, highlight boxes
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scene.cpp -- whole frames: the live scene, the still scene and the presented frame
 #include "render/scene.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scene.h -- whole frames: the live scene, the still scene and the presented frame
 #pragma once
 

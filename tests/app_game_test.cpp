@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app_game_test.cpp -- one whole scripted game through start-up and the main loop
 #include <fstream>
 #include <string>

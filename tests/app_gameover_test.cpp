@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app_gameover_test.cpp -- the game-over steps and the closing click
 #include <filesystem>
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app_gameover_window_test.cpp -- game over on the window back end: the wait for the closing click
 // sleeps between its reads
 #include <gtest/gtest.h>

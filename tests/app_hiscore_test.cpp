@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app_hiscore_test.cpp -- the best-score file: the start-up read, its parser, the write that
 // replaces it whole
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app_main_test.cpp -- the main loop's cursor, hit test and click rules, and the start-up order
 #include <cstring>
 #include <fstream>

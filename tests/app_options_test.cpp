@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app_options_test.cpp -- the command lines of the game and the replay runner, parsed and run
 #include <gtest/gtest.h>
 #include <sys/wait.h>

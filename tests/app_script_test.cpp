@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // app_script_test.cpp -- replay scripts: reading them, recording a session, replaying it exactly
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets_test.cpp -- the committed pictures and sounds, as the game's own loader sees them
 #include <array>
 #include <cmath>

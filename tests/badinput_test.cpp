@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // badinput_test.cpp -- broken pictures, missing sounds, odd best-score files, cut-short writes
 #include <fcntl.h>
 #include <signal.h>

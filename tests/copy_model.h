@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // copy_model.h -- copies and boxes pixel by pixel, and sprites painted as the game's look: the
 // plain model that the quick copies and the frames drawn again are checked against
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fault_sweep_test.cpp -- whole games replayed with each platform call failing in turn
 //
 // Two games are played headless from fixed seeds by a small player: one ends with the right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // harness.cpp -- a fresh game for every test
 #include "tests/harness.h"
 

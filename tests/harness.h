@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // harness.h -- a fresh game for every test: state, platform, generator, working folder
 #pragma once
 

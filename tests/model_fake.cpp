@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // model_fake.cpp -- every outward procedure of the rules, recording instead of drawing or ending
 #include "tests/model_fake.h"
 

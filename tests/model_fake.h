@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // model_fake.h -- the rules' outward calls recorded in order, and a fresh model for every test
 #pragma once
 

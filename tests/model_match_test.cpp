@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // model_match_test.cpp -- colour groups: what is cleared, scored, recoloured and handed to the
 // animation
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // model_path_test.cpp -- the wave search, the lowest neighbour, the travelling ball and its arrival
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // model_random_test.cpp -- the one generator: seeding, scripted sources, draw counting, ranges
 #include <array>
 #include <cmath>

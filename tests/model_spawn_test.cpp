@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // model_spawn_test.cpp -- where a new ball lands, its two draws and calls, the 81st ball, a failed
 // spawn
 #include <functional>

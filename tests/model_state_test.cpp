@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // model_state_test.cpp -- checked access to the board and grid, geometry, the starting colours
 #include <vector>
 

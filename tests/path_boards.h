@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // path_boards.h -- boards drawn as text for the path tests, and the two longest paths
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_display_test.cpp -- taking the display over and giving it back, errors, sounds, reset
 #include <gtest/gtest.h>
 

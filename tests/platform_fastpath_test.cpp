@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_fastpath_test.cpp -- the quick copies against a plain model
 //
 // Copies remember what they found out about a source (its visible runs, its stretched image)

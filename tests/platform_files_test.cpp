@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_files_test.cpp -- the best-score file: rights, links, left-over temporary files
 #include <grp.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_fit_test.cpp -- the picture fitted to its letterbox by hand, against the plain
 // formula of a linearly filtered texture, whole and in parts
 #include <gtest/gtest.h>

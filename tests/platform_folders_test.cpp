@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_folders_test.cpp -- where the pictures, sounds and best score are found and kept
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_headless_test.cpp -- the headless back end: the mouse a script of reads, sounds recorded
 // by name, a flip that only swaps and counts
 #include <gtest/gtest.h>

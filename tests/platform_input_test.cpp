@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_input_test.cpp -- the mouse on the window back end: summed motion, the click latch, quit
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_recipe_test.cpp -- frames drawn again: counted calls against the plain model, a copy
 // within one surface in the middle of one, and the end of the process in the middle of one
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_scale_test.cpp -- parts of frames widened to 32 bits and enlarged, against the formula
 #include <gtest/gtest.h>
 

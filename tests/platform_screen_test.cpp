@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_screen_test.cpp -- the window back end's screen on a fake clock: pacing, pictures,
 // scaling, keys
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_sound_test.cpp -- sounds on the window back end: decoded once, missing ones silent, no
 // device silent, with or without a window; the last stage of the mix: its headroom, its ceiling
 // and its closing fade

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_surface_test.cpp -- copies, keys, stretching, clipping, boxes, text and the flip
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform_window_test.cpp -- the window back end on a real X server: full screen, pacing, mouse
 #include <gtest/gtest.h>
 #include <poll.h>

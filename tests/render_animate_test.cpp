@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render_animate_test.cpp -- the grow-in, the clearing and game-over animations, the diagnostics
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render_draw_test.cpp -- sprites, words, numbers, highlight colours and boxes against a pattern
 // atlas
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render_golden_test.cpp -- one fixed frame from the committed pictures, compared pixel for pixel
 //
 // PELLORAN_UPDATE_GOLDEN=1 rewrites tests/golden/live_scene.png from the current

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render_load_test.cpp -- pictures into the atlas and the backdrop, from fixture files made here
 #include <cstdio>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render_pattern.h -- an atlas whose every pixel tells where it came from, for the render tests
 #pragma once
 

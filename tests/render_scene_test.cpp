@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render_scene_test.cpp -- live and still scenes and the presented frame against a pattern atlas
 #include <vector>
 

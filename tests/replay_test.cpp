@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // replay_test.cpp -- the replay runner: a script in, the game's state out as JSON lines
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scripted.cpp -- the scripted generator and the catch of the end of the process
 #include "tests/scripted.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scripted.h -- what every test scripts: the generator's values and runs that must end the process
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // soak_test.cpp -- whole games from fixed seeds with a random player, every frame checked
 //
 // The player clicks as a person might: it picks balls and cells, often a cell of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets.cpp -- pelloran-assets OUTDIR: writes the game's seven pictures, three sounds and its icon
 #include "tools/assets.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assets.h -- the pieces of the artwork and sound generator: a float canvas and the painters
 #pragma once
 

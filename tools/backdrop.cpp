@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // backdrop.cpp -- the 800 x 600 background: a calm dark night-blue with a lit frame round the board
 #include <cmath>
 

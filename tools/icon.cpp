@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // icon.cpp -- the desktop icon: a corner of the board with three lit balls, drawn at any size
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lettering.cpp -- letters, digits and the two banners, drawn from a TrueType font
 #include <SDL.h>
 #include <SDL_ttf.h>

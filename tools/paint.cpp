@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // paint.cpp -- the generator's canvas, sampling helpers and picture writers
 #include <SDL.h>
 #include <SDL_image.h>

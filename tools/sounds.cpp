@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sounds.cpp -- the game's three sounds, synthesised and written as 16-bit mono WAV files
 #include <algorithm>
 #include <cmath>

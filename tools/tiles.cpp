@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tiles.cpp -- the tile sheet: grid square, cursor, glossy balls, cell markers, the wildcard
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // copy.cpp -- Blt and BltFast: one copy policy for plain, keyed and stretched copies
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // draw.h -- what the drawing files share and the screen reads: a surface's SDL pixels, and how
 // they came about (recipe.h)
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // picture.cpp -- decoding BMP and JPEG pictures onto surfaces
 #include "platform/picture.h"
 

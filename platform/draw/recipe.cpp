@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // recipe.cpp -- frames drawn again exactly as before: their drawing calls counted, not run
 #include "platform/draw/recipe.h"
 

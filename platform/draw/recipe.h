@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // recipe.h -- frames drawn again: what a surface remembers of the calls that made its pixels, so
 // that a frame drawn by the very calls of the one before runs none of them
 #pragma once

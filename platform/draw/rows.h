@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rows.h -- the inner loops of copies and boxes: one row of RGB565 pixels, eight at a time
 #pragma once
 

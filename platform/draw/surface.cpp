@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // surface.cpp -- RGB565 surfaces: creation, pixels, keys, colours, boxes and the flip
 #include <algorithm>
 #include <cstring>

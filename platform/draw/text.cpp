@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // text.cpp -- DrawText: DejaVu Sans Mono in the fore colour, background left untouched
 #include <SDL_ttf.h>
 

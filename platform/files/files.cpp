@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // files.cpp -- the game's few file operations over POSIX: non-blocking reads, durable replaces,
 // and the player's scripts and recordings
 #include "platform/files.h"

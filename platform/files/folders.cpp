@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // folders.cpp -- where the pictures, sounds and best score live, and the paths of the game's names
 #include <SDL.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // headless.cpp -- the headless back end: the game's surfaces in memory and no window; a flip only
 // swaps and counts, the mouse plays a scripted list of reads, sounds are recorded by name
 #include "platform/headless.h"

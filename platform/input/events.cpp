@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // events.cpp -- the window's events taken in: summed relative motion, latched buttons, keys, the
 // screen's own events
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // input.cpp -- our DirectInput mouse: the device, its reads from the back end, scripted reads
 #include <deque>
 #include <functional>

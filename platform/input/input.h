@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // input.h -- the window's events as the mouse and the screen take them in (window back end)
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // convert.cpp -- RGB565 frames widened to 32 bits for the window's texture, many pixels at a time
 #include <cstdint>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // display.cpp -- our DirectDraw object: the window's handle, the display mode, new surfaces
 #include <string>
 

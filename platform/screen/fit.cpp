@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fit.cpp -- the picture enlarged by a whole factor and fitted linearly to its letterbox in the
 // window's own pixels, as a graphics card's texture filter would, in exact integer steps
 #include "platform/screen/fit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fit.h -- the picture enlarged by a whole factor and fitted to its letterbox with linear
 // filtering, in the window's own pixels: the screen's files share it, and its tests
 #pragma once

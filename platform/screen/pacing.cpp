@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pacing.cpp -- the clock, the fixed 60 Hz schedule of flips and the spacing of pictures on the
 // screen
 #include <time.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // renderer.cpp -- how frames reach the screen: a graphics card's renderer with vsync, or the
 // window's pixels
 #include <algorithm>

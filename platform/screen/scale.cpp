@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scale.cpp -- the changed parts of a picture found, and pictures widened and enlarged by whole
 // factors
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screen.cpp -- the player's screen: what it shows, the changes sent to it, drawing onto it, the
 // flip
 #include "platform/screen/screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screen.h -- the screen of the window back end, as its files share it and the input asks it:
 // starting and stopping it, repaints, conversion of the picture, pacing, the switch of modes
 #pragma once

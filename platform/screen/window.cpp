@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // window.cpp -- the game window of the window back end: made, shown full screen or as a window,
 // switched by Alt+Enter, its events waited for, a fatal error's box over it
 #include "platform/screen/window.h"

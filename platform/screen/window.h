@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // window.h -- the game window on the window back end and what it shows frames with; the screen's
 // files alone hold it, everyone else asks the screen (screen.h)
 #pragma once

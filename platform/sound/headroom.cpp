@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // headroom.cpp -- the mix brought back to its sounds' own level without clipping, and the closing
 // fade
 #include "platform/sound/headroom.h"

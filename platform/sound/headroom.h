@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // headroom.h -- the last stage of the sound mix: sounds summed with room to spare come back to
 // their own level, never past full scale, and the whole mix fades out when the process ends
 #pragma once

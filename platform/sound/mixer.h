@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mixer.h -- the window back end's sound device, opened with the window
 #pragma once
 

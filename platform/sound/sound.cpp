@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sound.cpp -- sndPlaySoundA over SDL2_mixer: each file decoded once, started and forgotten, the
 // mix kept under full scale and faded out when the process ends
 #include "platform/sound.h"

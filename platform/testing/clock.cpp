@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // clock.cpp -- the window back end's clock for tests: a fake one that runs only when told, a fake
 // display with a refresh of its own, the times of the pictures sent
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hooks.cpp -- the tests' hooks on either back end: a fresh process, faults, flips and counts
 #include "platform/hooks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pictures.cpp -- frames as pictures for the tests: a surface written as a PNG, a picture file
 // read whole into a new surface
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // screen_probe.cpp -- what the window back end's tests read of its screen: the window's own
 // pixels, where the picture is, the pictures sent and the rows compared
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // window_probe.cpp -- what the window back end's tests look at and feed in: the window, and events
 // pushed into the window system's queue
 #include <SDL.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # alt_enter.sh -- Alt+Enter switches between full screen and a window at any moment, and the board,
 # the selection and the score stay as they were; the game goes on and ends as ever
 source "$(dirname "$0")/lib.bash"

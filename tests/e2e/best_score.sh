@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # best_score.sh -- a stored best score is shown at the next start, and a lower score leaves it stored
 source "$(dirname "$0")/lib.bash"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 # check.py -- reads screenshots of the running game and compares them with the committed pictures
 #
 # Every expected pixel comes from data/images, placed where the game's sprite atlas keeps it. The

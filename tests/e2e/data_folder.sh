@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # data_folder.sh -- a data folder or player's folder that cannot be had is a clear error naming it,
 # exit status 1, before any window opens; the permission cases run as an unprivileged user
 source "$(dirname "$0")/lib.bash"

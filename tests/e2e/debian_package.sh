@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # debian_package.sh -- make deb's package, built from a scratch copy of the tree: every file in the
 # games layout, lintian content, the packaged programs finding their data, the source tree untouched
 source "$(dirname "$0")/lib.bash"

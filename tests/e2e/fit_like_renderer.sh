@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # fit_like_renderer.sh -- without a graphics card the picture fills the letterbox exactly where the renderer puts it, and looks the same; --scale whole keeps whole factors
 source "$(dirname "$0")/lib.bash"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # fluxbox.sh -- under fluxbox at 1920 x 1080: Alt+Enter to a window and back leaves the full-screen window over the whole screen, the picture in its place and nothing of an older frame around it
 source "$(dirname "$0")/lib.bash"
 

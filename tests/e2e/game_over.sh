@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # game_over.sh -- the right button ends the game: banners at rest, the best score saved, a click closes it
 source "$(dirname "$0")/lib.bash"
 

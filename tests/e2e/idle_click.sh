@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # idle_click.sh -- with no ball selected, a click on an empty cell changes nothing
 source "$(dirname "$0")/lib.bash"
 

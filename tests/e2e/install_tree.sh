@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # install_tree.sh -- the install into a scratch prefix: every file in its place, both validators
 # content, the manual page clean, and the uninstall taking away exactly what was put there
 source "$(dirname "$0")/lib.bash"

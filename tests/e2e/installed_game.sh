@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # installed_game.sh -- the installed game started from another folder: its pictures from the
 # installed tree, its best score in the player's own folder, one best score for each home
 source "$(dirname "$0")/lib.bash"

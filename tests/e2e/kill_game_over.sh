@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kill_game_over.sh -- the game killed at random moments around game over: the best score old or new, whole, and no temporary file past the next start
 source "$(dirname "$0")/lib.bash"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # lib.bash -- shared steps of the end-to-end tests: a private X server, the game in a fresh folder, mouse and screenshots
 #
 # Sourced by every tests/e2e/*.sh, which is run as: bash SCRIPT PELLORAN_BINARY SOURCE_DIR (for example

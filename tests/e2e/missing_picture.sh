@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # missing_picture.sh -- a working folder that lacks a picture, or holds a broken one, ends the game with
 # status 1 within seconds and a message that names the whole path tried, on stderr and in a message
 # box that the player closes with Return

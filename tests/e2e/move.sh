@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # move.sh -- a ball is selected (drawn enlarged) and moved to a free cell next to it; two new balls appear
 source "$(dirname "$0")/lib.bash"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # no_display.sh -- with no X server and no Wayland compositor to be found the game says so, naming what it tried, and ends at once with status 1; SDL's invisible drivers named on purpose still run it
 source "$(dirname "$0")/lib.bash"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # no_sound_device.sh -- with no sound server to reach and no sound card the game plays on silently, saying so in one line of its own and none of ALSA's, and ends as ever
 source "$(dirname "$0")/lib.bash"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # no_window_manager.sh -- a bare X server larger than the game: the window covers it, the picture is whole and playable
 source "$(dirname "$0")/lib.bash"
 

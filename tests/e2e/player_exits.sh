@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # player_exits.sh -- game after game ended by the player under openbox (the right button and the closing click, every third one after Alt+Enter to a window, a resize and back), each ending with status 0 and nothing on stderr; E2E_GAMES says how many (24 unless told, more in make soak)
 source "$(dirname "$0")/lib.bash"
 

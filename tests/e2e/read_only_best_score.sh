@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # read_only_best_score.sh -- an ordinary player's read-only hdat.dat: game over ends with the error naming it, the file as it was
 source "$(dirname "$0")/lib.bash"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # record_replay.sh -- a session played with --record (moves, a refused move, game over) and then
 # replayed by pelloran-replay ends in the same board, score and best score
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # refused_move.sh -- a move to a cell the selected ball cannot reach is refused: the ball stays, still selected
 source "$(dirname "$0")/lib.bash"
 

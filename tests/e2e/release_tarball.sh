@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # release_tarball.sh -- make dist's tarball: every tracked file and nothing else, and, unpacked where no
 # git can see it, a tree whose format check, tarball and game build work without git
 source "$(dirname "$0")/lib.bash"

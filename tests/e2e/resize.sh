@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # resize.sh -- under openbox, the player resizes the game's window: the picture takes its new place at once, the board kept, and the game goes on to its end
 source "$(dirname "$0")/lib.bash"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # slide_click.sh -- a click made during the game-over slide does not end the game after it
 source "$(dirname "$0")/lib.bash"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 # sound.py -- reads a recording of the game's sound (raw 16-bit little-endian stereo at 44.1 kHz,
 # as parec writes it) and reports its clipped samples, the sounds heard and how the last one ends
 #

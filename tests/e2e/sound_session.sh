@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # sound_session.sh -- a game played on a real sound server, recorded from its null sink: no sample clips, every sound is heard, and the last one fades out as the game ends
 source "$(dirname "$0")/lib.bash"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # watch_replay.sh -- --replay plays a script in the window at game speed with the player's mouse
 # ignored, shows the script's best score without touching the file, then hands over the mouse
 source "$(dirname "$0")/lib.bash"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # weston.sh -- the game on SDL's Wayland driver under weston drawing with pixman (no graphics card) at its own 1024 x 640, played by a script: full screen, a move, Alt+Enter to a window and back with the picture where it was, the game over and a clean exit
 source "$(dirname "$0")/lib.bash"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # whole_session.sh -- a whole scripted session on the window back end with a window manager: a
 # script of moves played in the window (--replay), switched to a window by Alt+Enter, resized and
 # switched back on the way, to game over and the closing click; then the same script through

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # window_manager.sh -- under openbox at 1920 x 1080: full screen, Alt+Enter to a window and back with the board kept, Escape ends
 source "$(dirname "$0")/lib.bash"
 
