@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // app_gameover_test.cpp -- the game-over steps and the closing click
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,18 +17,10 @@
 using namespace MainM;
 using Harness::Mouse;
 namespace fs = std::filesystem;
+using Harness::FileText;
+using Harness::WriteFile;
 
 namespace {
-
-std::optional<std::string> FileText(const std::string& name) {
-    if (!fs::is_regular_file(name)) return std::nullopt;
-    std::ifstream file(name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), {});
-}
-
-void WriteFile(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-}
 
 class GameOverTest : public Harness::GameTest {
   protected:

@@ -2,7 +2,6 @@
 // app_hiscore_test.cpp -- the best-score file: the start-up read, its parser, the write that
 // replaces it whole
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -12,18 +11,10 @@
 
 using namespace MainM;
 namespace fs = std::filesystem;
+using Harness::FileText;
+using Harness::WriteFile;
 
 namespace {
-
-std::optional<std::string> FileText(const std::string& name) {
-    if (!fs::is_regular_file(name)) return std::nullopt;
-    std::ifstream file(name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), {});
-}
-
-void WriteFile(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-}
 
 class HiScoreFileTest : public Harness::GameTest {};
 

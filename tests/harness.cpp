@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/hiscore.h"
 #include "model/mainm.h"
@@ -102,6 +104,16 @@ void GameTest::TearDown() {
     fs::remove_all(workDir, ec);
     // The per-process folder goes once its last test folder has gone.
     fs::remove(fs::path(workDir).parent_path(), ec);
+}
+
+std::optional<std::string> FileText(const std::string& name) {
+    if (!std::filesystem::is_regular_file(name)) return std::nullopt;
+    std::ifstream file(name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+void WriteFile(const std::string& name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
 }
 
 }  // namespace Harness

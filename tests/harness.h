@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/dinput.h"
@@ -26,6 +27,10 @@ const std::string& WorkDir();
 void InitDisplay();
 // InitDisplay then LoadGraphics from the committed pictures.
 void InitDisplayAndGraphics();
+
+// A file's whole text, or nothing when it is not a regular file; and a file written whole.
+std::optional<std::string> FileText(const std::string& name);
+void WriteFile(const std::string& name, const std::string& text);
 
 DIMOUSESTATE Mouse(int32_t dx, int32_t dy, bool left = false, bool right = false);
 
