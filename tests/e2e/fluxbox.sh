@@ -12,20 +12,10 @@ check black-around "$SHOT.screen" "$E2E_PICTURE" || fail "around the picture at 
 
 for round in 1 2; do
     xdotool key alt+Return
-    for ((t = 0; t < 100; t++)); do
-        geometry=$(game_window_geometry)
-        [[ $geometry == 1280x960+* ]] && break
-        sleep 0.05
-    done
-    [[ $geometry == 1280x960+* ]] || fail "after Alt+Enter the window is $geometry, expected 1280 x 960"
+    wait_for_geometry '1280x960+*' || fail "after Alt+Enter the window is $geometry, expected 1280 x 960"
     sleep 0.5
     xdotool key alt+Return
-    for ((t = 0; t < 100; t++)); do
-        geometry=$(game_window_geometry)
-        [[ $geometry == "1920x1080+0+0" ]] && break
-        sleep 0.05
-    done
-    [[ $geometry == "1920x1080+0+0" ]] || fail "back in full screen (round $round) the window is $geometry"
+    wait_for_geometry '1920x1080+0+0' || fail "back in full screen (round $round) the window is $geometry"
     poll 10 "the same board in full screen again (round $round)" unchanged "$E2E_DIR/start.json"
     check black-around "$SHOT.screen" "$E2E_PICTURE" ||
         fail "around the picture in full screen again (round $round)"

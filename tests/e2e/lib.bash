@@ -218,6 +218,18 @@ game_window_geometry() {
         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
 }
 
+# Waits up to 5 s for the game's window to take a geometry matching the glob pattern $1 (as
+# game_window_geometry gives it); leaves the last one seen in $geometry. False when it never did.
+wait_for_geometry() {
+    local t
+    for ((t = 0; t < 100; t++)); do
+        geometry=$(game_window_geometry)
+        [[ $geometry == $1 ]] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # A fresh working folder for the game: copies of data/images and data/wavs, nothing else.
 E2E_WORK="$E2E_DIR/work"
 prepare_work() {

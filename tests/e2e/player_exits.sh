@@ -14,18 +14,12 @@ for ((game = 1; game <= GAMES; game++)); do
     if ((game % 3 == 0)); then
         log "game $game: Alt+Enter, a resize, Alt+Enter"
         xdotool key alt+Return
-        for ((t = 0; t < 100; t++)); do
-            [[ $(game_window_geometry) == 1280x960+* ]] && break
-            sleep 0.05
-        done
+        wait_for_geometry '1280x960+*' || true
         id=$(xdotool search --name '^Pelloran\. DirectX7\.$' | head -n 1)
         [[ -n $id ]] && xdotool windowsize "$id" 900 700
         sleep 0.5
         xdotool key alt+Return
-        for ((t = 0; t < 100; t++)); do
-            [[ $(game_window_geometry) == "1280x1024+0+0" ]] && break
-            sleep 0.05
-        done
+        wait_for_geometry '1280x1024+0+0' || true
         park_cursor
     fi
     click 3

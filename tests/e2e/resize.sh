@@ -11,13 +11,8 @@ prepare_work
 
 # in_window W H: waits until the window's inside is W x H and puts the picture in it.
 in_window() {
-    local geometry t
-    for ((t = 0; t < 100; t++)); do
-        geometry=$(game_window_geometry)
-        [[ $geometry == "$1x$2+"* ]] && break
-        sleep 0.05
-    done
-    [[ $geometry == "$1x$2+"* ]] || fail "the window is $geometry, not $1 x $2"
+    local geometry
+    wait_for_geometry "$1x$2+*" || fail "the window is $geometry, not $1 x $2"
     log "resized to $geometry"
     [[ $geometry =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]
     picture_in "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"

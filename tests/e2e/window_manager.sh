@@ -15,12 +15,7 @@ poll 10 "the first frame" first-frame "$E2E_DIR/start.json"
 
 # A window twice the picture's size, the largest whole factor that fits the desktop.
 xdotool key alt+Return
-for ((t = 0; t < 100; t++)); do
-    geometry=$(game_window_geometry)
-    [[ $geometry == 1280x960+* ]] && break
-    sleep 0.05
-done
-[[ $geometry == 1280x960+* ]] || fail "after Alt+Enter the window is $geometry, expected 1280 x 960"
+wait_for_geometry '1280x960+*' || fail "after Alt+Enter the window is $geometry, expected 1280 x 960"
 # The window manager may still be placing it.
 sleep 0.5
 geometry=$(game_window_geometry)
@@ -30,12 +25,7 @@ picture_in "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}" "${BASH_REMATCH[1]}" "${BAS
 poll 10 "the same board in the window" unchanged "$E2E_DIR/start.json"
 
 xdotool key alt+Return
-for ((t = 0; t < 100; t++)); do
-    geometry=$(game_window_geometry)
-    [[ $geometry == "1920x1080+0+0" ]] && break
-    sleep 0.05
-done
-[[ $geometry == "1920x1080+0+0" ]] || fail "after the second Alt+Enter the window is $geometry"
+wait_for_geometry '1920x1080+0+0' || fail "after the second Alt+Enter the window is $geometry"
 picture_in 0 0 1920 1080
 poll 10 "the same board in full screen again" unchanged "$E2E_DIR/start.json"
 game_running || fail "the game ended on Alt+Enter"
