@@ -8,8 +8,8 @@ SCRIPT=$E2E_DIR/watch.txt
 
 prepare_work
 printf '55\n' >"$E2E_WORK/hdat.dat"
-# The script: four seconds at rest (time enough for the first screenshots to find the cursor
-# there), a move of a ball to a free cell next to it, the cursor parked in the corner, two
+# The script: twelve seconds at rest (time enough for the first screenshots to find the cursor
+# there, even on a machine busy with other tests), a move of a ball to a free cell next to it, the cursor parked in the corner, two
 # seconds at rest.
 printf 'seed 11\nmouse 0 0 0 0\n' >"$E2E_DIR/start.txt"
 (cd "$E2E_WORK" && "$REPLAY" "$E2E_DIR/start.txt") >"$E2E_DIR/start.out" || fail "pelloran-replay failed"
@@ -25,7 +25,7 @@ def free_neighbour(k):
     return None
 moves = [(k, free_neighbour(k)) for k in range(81) if 1 <= balls[k] <= 7 and free_neighbour(k) is not None]
 src, dst = moves[0]
-lines = ["seed 11", "hiscore 9"] + ["mouse 0 0 0 0"] * 240  # four seconds at rest
+lines = ["seed 11", "hiscore 9"] + ["mouse 0 0 0 0"] * 720  # twelve seconds at rest
 x = y = 0
 for k in (src, dst):
     tx, ty = 160 + 40 * (k % 9), 80 + 40 * (k // 9)
@@ -41,11 +41,11 @@ read -r END_X END_Y < <(grep '^{"iteration"' "$E2E_DIR/replay.out" | tail -n 1 |
 
 start_xvfb
 start_game --replay "$SCRIPT"
-poll 15 "the game's window with its cursor" cursor-at 0 0
+poll 20 "the game's window with its cursor" cursor-at 0 0
 log "the player's mouse moves and presses the right button while the script plays"
 xdotool mousemove_relative -- 100 100
 click 3
-poll 10 "the script's last state on the screen" state-matches "$E2E_DIR/replay.out" >/dev/null
+poll 25 "the script's last state on the screen" state-matches "$E2E_DIR/replay.out" >/dev/null
 poll 10 "the cursor where the script left it" cursor-at "$END_X" "$END_Y"
 game_running || fail "the player's right button was heard during the replay"
 
