@@ -11,8 +11,9 @@ E2E_SCALE=whole
 prepare_work
 printf 'seed 11\nmouse 0 0 0 0\n' >"$E2E_DIR/start.txt"
 (cd "$E2E_WORK" && "$REPLAY" "$E2E_DIR/start.txt") >"$E2E_DIR/start.out" || fail "pelloran-replay failed"
-# Eight seconds at rest, a move of a ball to a free cell beside it, the cursor parked; ten seconds
-# at rest for the switches; the right button; three seconds of banners; the closing click.
+# Twelve seconds at rest (time for weston and the game to start on a busy machine), a move of a
+# ball to a free cell beside it, the cursor parked; fifteen seconds at rest for the
+# switches; the right button; three seconds of banners; the closing click.
 python3 - "$E2E_DIR/start.out" "$E2E_DIR/move.txt" "$E2E_DIR/game.txt" <<'PY' || fail "no move to script"
 import json, sys
 balls = json.loads(open(sys.argv[1]).readline())["ball"]
@@ -23,7 +24,7 @@ def free_neighbour(k):
             return n
     return None
 src, dst = next((k, free_neighbour(k)) for k in range(81) if 1 <= balls[k] <= 7 and free_neighbour(k) is not None)
-lines = ["seed 11"] + ["mouse 0 0 0 0"] * 480
+lines = ["seed 11"] + ["mouse 0 0 0 0"] * 720
 x = y = 0
 for k in (src, dst):
     tx, ty = 160 + 40 * (k % 9), 80 + 40 * (k // 9)
@@ -31,7 +32,7 @@ for k in (src, dst):
     x, y = tx, ty
 lines += ["mouse 300 220 0 0"] + ["mouse 0 0 0 0"] * 30
 open(sys.argv[2], "w").write("\n".join(lines) + "\n")
-lines += ["mouse 0 0 0 0"] * 600 + ["mouse 0 0 0 1"] + ["mouse 0 0 0 0"] * 180 + ["mouse 0 0 1 0"]
+lines += ["mouse 0 0 0 0"] * 900 + ["mouse 0 0 0 1"] + ["mouse 0 0 0 0"] * 180 + ["mouse 0 0 1 0"]
 open(sys.argv[3], "w").write("\n".join(lines) + "\n")
 print(f"the script moves the ball at cell {src} to cell {dst}")
 PY
@@ -41,9 +42,9 @@ start_xvfb
 start_weston
 GAME_ENV=("${WAYLAND_GAME_ENV[@]}")
 start_game --replay "$E2E_DIR/game.txt"
-poll 15 "the game full screen with its cursor" cursor-at 0 0
+poll 20 "the game full screen with its cursor" cursor-at 0 0
 check black-around "$SHOT.screen" "$E2E_PICTURE" || fail "the full screen around the picture"
-poll 15 "the scripted move made" state-matches "$E2E_DIR/move.out" >/dev/null
+poll 25 "the scripted move made" state-matches "$E2E_DIR/move.out" >/dev/null
 
 log "Alt+Enter: to a window"
 xdotool key alt+Return
@@ -54,7 +55,7 @@ xdotool key alt+Return
 poll 10 "the same game in full screen again, in its place" state-matches "$E2E_DIR/move.out" >/dev/null
 check black-around "$SHOT.screen" "$E2E_PICTURE" || fail "the full screen around the picture after Alt+Enter"
 
-poll 15 "both banners at rest" banners
+poll 25 "both banners at rest" banners
 wait_game_exit 15 || fail "the game did not end at the scripted closing click"
 [[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
 [[ ! -s $E2E_DIR/game.err ]] || fail "the game wrote on stderr"
