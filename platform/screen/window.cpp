@@ -25,6 +25,9 @@ constexpr int32_t EventWaitMilliseconds = 1000 / 60;
 
 WindowState window;
 
+// The height kept free for a panel and a title bar where the window system tells neither.
+constexpr int32_t UnknownFrameHeight = 64;
+
 // What a display variable named, for the message that no display answered.
 std::string Tried(const char* variable, const char* server) {
     const char* value = std::getenv(variable);
@@ -156,12 +159,18 @@ void ApplyWindowMode() {
             SDL_GetDisplayBounds(display, &bounds) != 0)
             bounds = SDL_Rect{0, 0, modeWidth, modeHeight};
         // Room for the window manager's frame, as far as SDL knows it, and at least one row: a
-        // window exactly as tall as the desktop would have its title bar off the screen.
+        // window exactly as tall as the desktop would have its title bar off the screen. A
+        // Wayland compositor tells neither its panels nor the frame: room for a panel and a
+        // title bar, or a window twice the picture runs off a 1600 x 1000 desktop.
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) top = bottom = 0;
+        int32_t frameHeight = UnknownFrameHeight;
+        if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0)
+            frameHeight = std::max(top + bottom, 1);
+        else
+            left = right = 0;
         SDL_ClearError();
         const int32_t roomWidth = bounds.w - left - right;
-        const int32_t roomHeight = bounds.h - std::max(top + bottom, 1);
+        const int32_t roomHeight = bounds.h - frameHeight;
         const int32_t factor =
             std::max(1, std::min(roomWidth / modeWidth, roomHeight / modeHeight));
         SDL_SetWindowBordered(w, SDL_TRUE);

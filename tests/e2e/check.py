@@ -715,9 +715,44 @@ def cmd_look_alike(screen_a, _lib, screen_b, geometry, most):
         fail("\n".join(problems))
 
 
+def cmd_find_picture(screen, _lib, reference):
+    """Where on the whole screenshot the game's picture stands at its own size, found by the
+    backdrop at the bottom right of `reference` (a 640 x 480 screenshot of the same game) and
+    checked over the whole picture; prints its place, 640x480+X+Y."""
+    w, h, pixels = read_ppm(screen)
+    rw, rh, ref = read_ppm(reference)
+    if (rw, rh) != (640, 480):
+        fail(f"the reference is {rw} x {rh}, not 640 x 480")
+    # Row 470, x 400 to 600: backdrop only, clear of the board, the numbers and the cursor.
+    key = ref[3 * (640 * 470 + 400):3 * (640 * 470 + 600)]
+    found = []
+    for row in range(470, h - 9):
+        line = pixels[3 * w * row:3 * w * (row + 1)]
+        at = line.find(key)
+        while at >= 0 and len(found) < 2:
+            if at % 3 == 0 and at // 3 >= 400:
+                found.append((at // 3 - 400, row - 470))
+            at = line.find(key, at + 1)
+    if len(found) != 1:
+        fail(f"the picture at its own size is found {len(found)} times on the screen, not once")
+    x, y = found[0]
+    if x + 640 > w:
+        fail(f"the picture at {x}, {y} runs off the screen's right edge")
+    total = 0
+    for row in range(480):
+        start = 3 * (w * (y + row) + x)
+        total += sum(abs(p - q) for p, q in
+                     zip(pixels[start:start + 3 * 640], ref[3 * 640 * row:3 * 640 * (row + 1)]))
+    mean = total / (3 * 640 * 480)
+    if mean > 3:
+        fail(f"the picture found at {x}, {y} differs from the reference by {mean:.2f} levels")
+    print(f"640x480+{x}+{y}")
+
+
 COMMANDS = {
     "look-alike": cmd_look_alike,
     "black-around": cmd_black_around,
+    "find-picture": cmd_find_picture,
     "state-matches": cmd_state_matches,
     "cursor-at": cmd_cursor_at,
     "find-cursor": cmd_find_cursor,
@@ -738,7 +773,7 @@ def main(argv):
         print(f"usage: {argv[0]} {{{'|'.join(COMMANDS)}}} SCREENSHOT.ppm [ARGS...]", file=sys.stderr)
         return 2
     try:
-        paths = ("look-alike", "black-around")
+        paths = ("look-alike", "black-around", "find-picture")
         shot = Shot(argv[2]) if argv[1] not in ("pick-move", "plan-block") + paths else None
         if argv[1] in paths:
             shot = argv[2]
