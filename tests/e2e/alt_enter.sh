@@ -26,9 +26,5 @@ move_to_cell "$TO"
 click 1
 park_cursor
 poll 10 "the ball arrived at cell $TO" after-move "$E2E_DIR/selected.json" "$FROM" "$TO" >/dev/null
-click 3
-poll 10 "both banners at rest" banners
-click 1
-wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
-[[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
+end_by_player
 pass

@@ -21,10 +21,6 @@ for round in 1 2; do
         fail "around the picture in full screen again (round $round)"
 done
 
-click 3
-poll 10 "both banners at rest" banners
-click 1
-wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
-[[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
+end_by_player
 [[ ! -s $E2E_DIR/game.err ]] || fail "the game wrote on stderr"
 pass

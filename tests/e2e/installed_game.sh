@@ -21,11 +21,7 @@ play_to_game_over() {
     else
         poll 10 "the best score $best" score-line 0 "$best"
     fi
-    click 3
-    poll 10 "both banners at rest" banners
-    click 1
-    wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
-    [[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS, expected 0"
+    end_by_player
 }
 
 start_xvfb

@@ -393,6 +393,16 @@ click() {
     xdotool mouseup "$button"
 }
 
+# end_by_player: the right button, both banners at rest, the closing click, and the game gone
+# with status 0 within 10 s.
+end_by_player() {
+    click 3
+    poll 10 "both banners at rest" banners
+    click 1
+    wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
+    [[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
+}
+
 # The common opening: an X server, a fresh folder, the game, and its first frame with the cursor parked.
 # show_game [OPTIONS...]: starts the game and waits for its first frame, the cursor parked.
 show_game() {

@@ -10,11 +10,7 @@ GAME_ENV=(-u SDL_AUDIODRIVER PULSE_SERVER="unix:$E2E_DIR/no-sound-server" PIPEWI
     XDG_RUNTIME_DIR="$E2E_DIR")
 show_game
 poll 10 "the first frame" first-frame >/dev/null
-click 3
-poll 10 "both banners at rest" banners
-click 1
-wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
-[[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS, expected 0"
+end_by_player
 ! grep -q "ALSA lib" "$E2E_DIR/game.err" || fail "ALSA's own lines on stderr"
 lines=$(wc -l <"$E2E_DIR/game.err")
 ((lines <= 1)) || fail "$lines lines on stderr"

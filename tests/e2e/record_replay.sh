@@ -23,11 +23,7 @@ poll 10 "the first frame" board "$E2E_DIR/board.json" >/dev/null
 refuse_a_move "$E2E_DIR/board.json"
 cp "$SHOT" "$E2E_DIR/end.ppm"
 
-click 3
-poll 10 "both banners at rest" banners
-click 1
-wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
-[[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
+end_by_player
 
 [[ $(sed -n 2p "$RECORDING") =~ ^seed\ [0-9]+$ ]] || fail "the recording's second line: $(sed -n 2p "$RECORDING")"
 [[ $(sed -n 3p "$RECORDING") == "hiscore 7" ]] || fail "the recording's third line: $(sed -n 3p "$RECORDING")"

@@ -46,9 +46,5 @@ poll 10 "the same board in the smaller window" unchanged "$E2E_DIR/start.json" >
 plan=$(check pick-move - "$E2E_DIR/start.json") || fail "no move to make: $plan"
 read -r FROM TO <<<"$plan"
 make_move "$FROM" "$TO"
-click 3
-poll 10 "both banners at rest" banners
-click 1
-wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
-[[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
+end_by_player
 pass

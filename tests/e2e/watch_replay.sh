@@ -13,24 +13,14 @@ printf '55\n' >"$E2E_WORK/hdat.dat"
 # seconds at rest.
 printf 'seed 11\nmouse 0 0 0 0\n' >"$E2E_DIR/start.txt"
 (cd "$E2E_WORK" && "$REPLAY" "$E2E_DIR/start.txt") >"$E2E_DIR/start.out" || fail "pelloran-replay failed"
-python3 - "$E2E_DIR/start.out" "$SCRIPT" <<'PY' || fail "no move to script"
+PYTHONPATH="$E2E_SRC/tests/e2e" python3 - "$E2E_DIR/start.out" "$SCRIPT" <<'PY' || fail "no move to script"
 import json, sys
+from script_moves import click_cells, first_free_move
 state = json.loads(open(sys.argv[1]).readline())
-balls = state["ball"]
-def free_neighbour(k):
-    c, r = k % 9, k // 9
-    for n, ok in ((k - 1, c > 0), (k + 1, c < 8), (k - 9, r > 0), (k + 9, r < 8)):
-        if ok and balls[n] == 0:
-            return n
-    return None
-moves = [(k, free_neighbour(k)) for k in range(81) if 1 <= balls[k] <= 7 and free_neighbour(k) is not None]
-src, dst = moves[0]
+src, dst = first_free_move(state["ball"])
 lines = ["seed 11", "hiscore 9"] + ["mouse 0 0 0 0"] * 720  # twelve seconds at rest
-x = y = 0
-for k in (src, dst):
-    tx, ty = 160 + 40 * (k % 9), 80 + 40 * (k // 9)
-    lines += [f"mouse {(tx - x) // 2} {(ty - y) // 2} 0 0", "mouse 0 0 1 0"]
-    x, y = tx, ty
+clicks, x, y = click_cells((src, dst), 0, 0)
+lines += clicks
 lines += ["mouse 300 220 0 0"] + ["mouse 0 0 0 0"] * 120  # parked clear of the board
 open(sys.argv[2], "w").write("\n".join(lines) + "\n")
 print(f"the script moves the ball at cell {src} to cell {dst}")
@@ -65,10 +55,6 @@ CURSOR_X=500 CURSOR_Y=340
 park_cursor
 parked
 check score-line "$SHOT" - 9 || fail "the best score shown is not the script's 9"
-click 3
-poll 10 "both banners at rest" banners
-click 1
-wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
-[[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
+end_by_player
 [[ $(cat "$E2E_WORK/hdat.dat") == 55 ]] || fail "the replay changed the best-score file: $(cat "$E2E_WORK/hdat.dat")"
 pass

@@ -14,22 +14,13 @@ printf 'seed 11\nmouse 0 0 0 0\n' >"$E2E_DIR/start.txt"
 # Twelve seconds at rest (time for weston and the game to start on a busy machine), a move of a
 # ball to a free cell beside it, the cursor parked; fifteen seconds at rest for the
 # switches; the right button; three seconds of banners; the closing click.
-python3 - "$E2E_DIR/start.out" "$E2E_DIR/move.txt" "$E2E_DIR/game.txt" <<'PY' || fail "no move to script"
+PYTHONPATH="$E2E_SRC/tests/e2e" python3 - "$E2E_DIR/start.out" "$E2E_DIR/move.txt" "$E2E_DIR/game.txt" <<'PY' || fail "no move to script"
 import json, sys
-balls = json.loads(open(sys.argv[1]).readline())["ball"]
-def free_neighbour(k):
-    c, r = k % 9, k // 9
-    for n, ok in ((k - 1, c > 0), (k + 1, c < 8), (k - 9, r > 0), (k + 9, r < 8)):
-        if ok and balls[n] == 0:
-            return n
-    return None
-src, dst = next((k, free_neighbour(k)) for k in range(81) if 1 <= balls[k] <= 7 and free_neighbour(k) is not None)
+from script_moves import click_cells, first_free_move
+src, dst = first_free_move(json.loads(open(sys.argv[1]).readline())["ball"])
 lines = ["seed 11"] + ["mouse 0 0 0 0"] * 720
-x = y = 0
-for k in (src, dst):
-    tx, ty = 160 + 40 * (k % 9), 80 + 40 * (k // 9)
-    lines += [f"mouse {(tx - x) // 2} {(ty - y) // 2} 0 0", "mouse 0 0 1 0"]
-    x, y = tx, ty
+clicks, x, y = click_cells((src, dst), 0, 0)
+lines += clicks
 lines += ["mouse 300 220 0 0"] + ["mouse 0 0 0 0"] * 30
 open(sys.argv[2], "w").write("\n".join(lines) + "\n")
 lines += ["mouse 0 0 0 0"] * 900 + ["mouse 0 0 0 1"] + ["mouse 0 0 0 0"] * 180 + ["mouse 0 0 1 0"]

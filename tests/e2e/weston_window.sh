@@ -50,11 +50,7 @@ xdotool key alt+Return
 E2E_PICTURE=$FULL
 poll 10 "the same board full screen, in its place" unchanged "$E2E_DIR/start.json" >/dev/null
 check black-around "$SHOT.screen" "$E2E_PICTURE" || fail "the full screen around the picture after Alt+Enter"
-click 3
-poll 10 "both banners at rest" banners
-click 1
-wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
-[[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
+end_by_player
 [[ ! -s $E2E_DIR/game.err ]] || fail "the game wrote on stderr: $(head -n 3 "$E2E_DIR/game.err")"
 
 log "the second game: in a window, dragged larger by its corner"

@@ -23,8 +23,9 @@ prepare_work
 # The script: five moves, each of a ball to a free cell next to it, found by asking
 # pelloran-replay for the board the script has made so far; rests long enough for the
 # switches and the resize; the right button, then the closing click.
-python3 - "$REPLAY" "$E2E_WORK" "$SCRIPT" <<'PY' || fail "no session to script"
+PYTHONPATH="$E2E_SRC/tests/e2e" python3 - "$REPLAY" "$E2E_WORK" "$SCRIPT" <<'PY' || fail "no session to script"
 import json, subprocess, sys
+from script_moves import click_cells, first_free_move
 replay, work, path = sys.argv[1:4]
 # Eight seconds at rest first, time enough for the switches and the resize even for a sanitized
 # build on a busy machine.
@@ -36,18 +37,8 @@ def board():
     states = [json.loads(l) for l in out.stdout.splitlines() if l.startswith('{"iteration"')]
     return states[-1]["ball"]
 for _ in range(5):
-    balls = board()
-    def free_neighbour(k):
-        c, r = k % 9, k // 9
-        for n, ok in ((k - 1, c > 0), (k + 1, c < 8), (k - 9, r > 0), (k + 9, r < 8)):
-            if ok and balls[n] == 0:
-                return n
-        return None
-    src = next(k for k in range(81) if 1 <= balls[k] <= 7 and free_neighbour(k) is not None)
-    for k in (src, free_neighbour(src)):
-        tx, ty = 160 + 40 * (k % 9), 80 + 40 * (k // 9)
-        lines += [f"mouse {(tx - x) // 2} {(ty - y) // 2} 0 0", "mouse 0 0 1 0", "mouse 0 0 0 0"]
-        x, y = tx, ty
+    clicks, x, y = click_cells(first_free_move(board()), x, y, after=["mouse 0 0 0 0"])
+    lines += clicks
     lines += ["mouse 0 0 0 0"] * 90
 lines += ["mouse 0 0 0 0"] * 300 + ["mouse 0 0 0 1"] + ["mouse 0 0 0 0"] * 30 + ["mouse 0 0 1 0"]
 open(path, "w").write("\n".join(lines) + "\n")
