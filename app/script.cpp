@@ -111,7 +111,8 @@ Script ReadScript(const std::string& file) {
     try {
         in.str(ReadPlayerFile(file, ScriptLimit));
     } catch (const PelloranError& e) {
-        throw ScriptError(Shown(e.what()));
+        // A file that cannot be read is not a script the game fails to understand.
+        throw PelloranError(Shown(e.what()));
     }
     Script script;
     std::string text;

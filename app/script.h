@@ -28,8 +28,9 @@ struct Script {
     std::deque<DIMOUSESTATE> reads;
 };
 
-// A script that cannot be read or makes no sense: what() is "FILE:LINE: why" (or "cannot
-// read FILE: reason"), control characters shown as \xNN.
+// A script that makes no sense: what() is "FILE:LINE: why", control characters shown as
+// \xNN. One that cannot be read at all raises PelloranError "cannot read FILE: reason",
+// escaped alike.
 class ScriptError : public std::runtime_error {
   public:
     explicit ScriptError(const std::string& message) : std::runtime_error(message) {}

@@ -303,18 +303,21 @@ TEST_F(ScriptTest, ARecordingRefusesAFileThatIsThereUnlessToldToWriteOverIt) {
     EXPECT_EQ(Lines(Text("game.txt")).at(1), "seed 1");
 
     StopRecording();
+    // A folder is named as one, and writing over it is never offered.
     fs::create_directory("folder");
-    EXPECT_THROW(RecordSession("folder", 1, false), PelloranError);
-    try {
-        RecordSession("folder", 1, true);
-        ADD_FAILURE() << "a folder taken for a recording";
-    } catch (const PelloranError& e) {
-        EXPECT_EQ(std::string(e.what()), "cannot write folder: Is a directory");
+    for (const bool force : {false, true}) {
+        try {
+            RecordSession("folder", 1, force);
+            ADD_FAILURE() << "a folder taken for a recording";
+        } catch (const PelloranError& e) {
+            EXPECT_EQ(std::string(e.what()), "cannot write folder: it is a folder") << force;
+        }
     }
 }
 
-// What a script that cannot be read says: a folder as a folder, else the system's reason.
-// A bad line is shown with its control characters escaped, never raw to the terminal.
+// What a script that cannot be read says, as a file error rather than a script the game does
+// not understand: a folder as a folder, else the system's reason. A bad line is shown with its
+// control characters escaped, never raw to the terminal.
 TEST_F(ScriptTest, AnUnreadableScriptSaysWhyAndABadLineIsShownEscaped) {
     fs::create_directory("folder");
     Write("s.txt", "seed 1\n");
@@ -328,6 +331,8 @@ TEST_F(ScriptTest, AnUnreadableScriptSaysWhyAndABadLineIsShownEscaped) {
             ReadScript(file);
             ADD_FAILURE() << file << " was read";
         } catch (const ScriptError& e) {
+            ADD_FAILURE() << file << " taken for a bad script: " << e.what();
+        } catch (const PelloranError& e) {
             EXPECT_EQ(std::string(e.what()), error);
         }
     }
