@@ -12,6 +12,7 @@
 #include "platform/error.h"
 #include "platform/failure.h"
 #include "platform/sound.h"
+#include "platform/sound/level.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ void ChangeMouseMode(MouseMode mode) {
 }
 
 void MouseAcquired() {}
+
+void ApplySoundLevel(const SoundLevel& level) {
+    (void)level;
+}
 
 void ShowDisplay(int32_t width, int32_t height) {
     (void)width;

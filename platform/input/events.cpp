@@ -15,6 +15,8 @@
 #include "platform/input/pointer.h"
 #include "platform/screen/notice.h"
 #include "platform/screen/screen.h"
+#include "platform/sound.h"
+#include "platform/sound/level.h"
 #include "platform/system.h"
 
 namespace {
@@ -95,6 +97,14 @@ void PointAt(double x, double y) {
     SDL_ShowCursor(Platform::OnPicture(box, x, y) ? SDL_DISABLE : SDL_ENABLE);
 }
 
+// The sound's level changed by a key, said in a notice.
+void ChangeLevel(Platform::LevelChange change) {
+    const SoundLevel was = CurrentSoundLevel();
+    const SoundLevel now = Platform::Changed(was, change);
+    SetSoundLevel(now);
+    Platform::ShowNotice(Platform::LevelNotice(was, now), Platform::EventClock());
+}
+
 void Act(Platform::Command command, bool down, bool repeat, uint32_t timestamp) {
     using Platform::Command;
     using Platform::Step;
@@ -118,6 +128,18 @@ void Act(Platform::Command command, bool down, bool repeat, uint32_t timestamp) 
             break;
         case Command::FullScreen:
             if (!repeat) Platform::AskWindowSwitch();
+            break;
+        case Command::Mute:
+            if (!repeat) ChangeLevel(Platform::LevelChange::Toggle);
+            break;
+        case Command::SoundOff:
+            if (!repeat) ChangeLevel(Platform::LevelChange::Off);
+            break;
+        case Command::Quieter:
+            ChangeLevel(Platform::LevelChange::Quieter);
+            break;
+        case Command::Louder:
+            ChangeLevel(Platform::LevelChange::Louder);
             break;
         case Command::End:
             if (repeat) break;

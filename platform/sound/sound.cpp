@@ -18,6 +18,7 @@
 #include "platform/failure.h"
 #include "platform/sdl_ptr.h"
 #include "platform/sound/headroom.h"
+#include "platform/sound/level.h"
 #include "platform/sound/mixer.h"
 #include "platform/system.h"
 
@@ -133,8 +134,15 @@ void StartAudio() {
     Mix_Volume(-1, MIX_MAX_VOLUME / Platform::MixHeadroom);
     stage = Platform::NewMixStage(rate, channels, FadeMilliseconds);
     Mix_SetPostMix(RunStage, nullptr);
+    ApplySoundLevel(CurrentSoundLevel());
     static const bool closesAtExit = std::atexit(CloseAudio) == 0;
     (void)closesAtExit;
+}
+
+// The master volume scales every channel before the mix, so the headroom stage sees the
+// sounds as quiet as they are to be heard; off is silence.
+void ApplySoundLevel(const SoundLevel& level) {
+    if (mixer.open) Mix_MasterVolume(level.on ? level.volume * MIX_MAX_VOLUME / 100 : 0);
 }
 
 void FadeOutSound() {

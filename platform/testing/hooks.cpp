@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/draw/draw.h"
+#include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/testing.h"
 
@@ -20,6 +21,7 @@ void Reset() {
     Platform::ResetRecipes();
     Platform::ResetCounts();
     Platform::hooks = Platform::Hooks{};
+    SetSoundLevel(SoundLevel{});
 }
 
 void SetFlipHook(std::function<void(DirectDrawSurface7& front)> hook) {
