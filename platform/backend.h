@@ -23,6 +23,8 @@ void HideWindow();
 void ChangeWindowed(bool windowed);
 // SetScaling: how the window fits the picture, also while the display is up.
 void ChangeScaling(Scaling scaling);
+// SetWindowGeometry: the window's size and place to come back to.
+void ChangeWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x, int32_t y);
 // SetMouseMode: how the mouse is taken, before the display is up.
 void ChangeMouseMode(MouseMode mode);
 // SetDisplayMode, before the display counts as up: the window shows width x height.

@@ -63,6 +63,10 @@ void SetScaling(Scaling scaling) {
     Platform::ChangeScaling(scaling);
 }
 
+void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x, int32_t y) {
+    Platform::ChangeWindowGeometry(width, height, placed, x, y);
+}
+
 void SetMouseMode(MouseMode mode) {
     Platform::ChangeMouseMode(mode);
 }

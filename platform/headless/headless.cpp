@@ -46,6 +46,10 @@ void ChangeMouseMode(MouseMode mode) {
 
 void MouseAcquired() {}
 
+void ChangeWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x, int32_t y) {
+    (void)width, (void)height, (void)placed, (void)x, (void)y;
+}
+
 void ApplySoundLevel(const SoundLevel& level) {
     (void)level;
 }

@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
+#include "platform/files/kept.h"
 #include "platform/input/commands.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer.h"
@@ -102,6 +103,7 @@ void ChangeLevel(Platform::LevelChange change) {
     const SoundLevel was = CurrentSoundLevel();
     const SoundLevel now = Platform::Changed(was, change);
     SetSoundLevel(now);
+    Platform::NoteSetting([now](Settings& s) { s.sound = now; }, Platform::EventClock(), 0);
     Platform::ShowNotice(Platform::LevelNotice(was, now), Platform::EventClock());
 }
 
@@ -217,8 +219,14 @@ void HandleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     intake.quit = true;
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_MOVED:
+                    WindowGeometryChanged();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    WindowGeometryChanged();
+                    ScreenNeedsRepaint();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                     ScreenNeedsRepaint();

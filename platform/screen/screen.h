@@ -70,6 +70,9 @@ void AskWindowSwitch();
 // Switches between full screen and a window when Alt+Enter asked, and repaints after window
 // events; runs after every intake of events.
 void AfterEvents();
+// The window was resized or moved: as a window, its size and place are kept (and written to
+// the settings once it rests).
+void WindowGeometryChanged();
 // Full screen over the window's display, or the largest whole multiple of the display mode
 // that fits its desktop, from the window's `windowed`.
 void ApplyWindowMode();

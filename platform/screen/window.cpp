@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/error.h"
 #include "platform/failure.h"
+#include "platform/files/kept.h"
 #include "platform/input/input.h"
 #include "platform/screen/notice.h"
 #include "platform/screen/screen.h"
@@ -28,6 +29,11 @@ WindowState window;
 
 // The height kept free for a panel and a title bar where the window system tells neither.
 constexpr int32_t UnknownFrameHeight = 64;
+// A window dragged or resized is written to the settings once it has rested this long.
+constexpr uint32_t GeometryRestMs = 500;
+// For this long after the window is made, the window manager places and sizes it: that is no
+// change of the player's.
+constexpr uint32_t PlacingMs = 1000;
 
 // What a display variable named, for the message that no display answered.
 std::string Tried(const char* variable, const char* server) {
@@ -140,6 +146,7 @@ void RetryRelativeMouse() {
 void HideDisplay() {
     if (!window.window) return;
     window.takenDown = true;
+    WriteSettingsNow();
     FadeOutSound();
     StopScreen();
     if (SDL_SetRelativeMouseMode(SDL_FALSE) != 0)
@@ -152,6 +159,7 @@ void HideDisplay() {
 
 void ApplyWindowMode() {
     SDL_Window* w = window.window.get();
+    window.appliedAt = EventClock();
     const int display = DisplayOfWindow();
     const int32_t modeWidth = ModeWidth(), modeHeight = ModeHeight();
     SDL_Rect bounds{};
@@ -176,12 +184,25 @@ void ApplyWindowMode() {
         const int32_t roomHeight = bounds.h - frameHeight;
         const int32_t factor =
             std::max(1, std::min(roomWidth / modeWidth, roomHeight / modeHeight));
+        int32_t width = modeWidth * factor, height = modeHeight * factor;
+        // The player's own size, as far as the desktop holds it.
+        if (window.kept.w > 0 && window.kept.h > 0) {
+            width = std::clamp<int32_t>(window.kept.w, modeWidth, std::max(roomWidth, modeWidth));
+            height =
+                std::clamp<int32_t>(window.kept.h, modeHeight, std::max(roomHeight, modeHeight));
+        }
         SDL_SetWindowBordered(w, SDL_TRUE);
         SDL_SetWindowResizable(w, SDL_TRUE);
         SDL_SetWindowMinimumSize(w, modeWidth, modeHeight);
-        SDL_SetWindowSize(w, modeWidth * factor, modeHeight * factor);
-        SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        SDL_SetWindowSize(w, width, height);
+        const SDL_Rect inside{window.kept.x, window.kept.y, width, height};
+        SDL_Rect overlap{};
+        if (window.keptPlace && SDL_IntersectRect(&inside, &bounds, &overlap) &&
+            overlap.w == width && overlap.h == height)
+            SDL_SetWindowPosition(w, inside.x, inside.y);
+        else
+            SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display));
         return;
     }
     // Without a window manager nobody makes the window full screen: sized and placed over
@@ -200,6 +221,36 @@ void ApplyWindowMode() {
         SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
 }
 
+void ChangeWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x, int32_t y) {
+    window.kept = SDL_Rect{x, y, std::max(width, 0), std::max(height, 0)};
+    window.keptPlace = placed;
+}
+
+void WindowGeometryChanged() {
+    SDL_Window* w = window.window.get();
+    if (!DisplayIsUp() || !w || !window.windowed || window.takenDown ||
+        (SDL_GetWindowFlags(w) &
+         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0)
+        return;
+    SDL_Rect now{};
+    SDL_GetWindowSize(w, &now.w, &now.h);
+    SDL_GetWindowPosition(w, &now.x, &now.y);
+    // The full screen's size can still arrive just after the switch to a window.
+    if (now.w < ModeWidth() || now.h < ModeHeight()) return;
+    window.kept = now;
+    window.keptPlace = true;
+    if (EventClock() - window.appliedAt < PlacingMs) return;
+    NoteSetting(
+        [now](Settings& s) {
+            s.windowWidth = now.w;
+            s.windowHeight = now.h;
+            s.placed = true;
+            s.windowX = now.x;
+            s.windowY = now.y;
+        },
+        EventClock(), GeometryRestMs);
+}
+
 void AfterEvents() {
     if (!DisplayIsUp()) return;
     RetryRelativeMouse();
@@ -209,7 +260,10 @@ void AfterEvents() {
         window.windowed = !window.windowed;
         ApplyWindowMode();
         ScreenNeedsRepaint();
+        const bool windowed = window.windowed;
+        NoteSetting([windowed](Settings& s) { s.windowed = windowed; }, EventClock(), 0);
     }
+    WriteSettingsWhenDue(EventClock());
     if (RepaintIsPending() && !RepaintScreen()) SdlFailure("DoEvents", "presenting");
 }
 

@@ -27,6 +27,9 @@ struct WindowState {
     bool switchPending = false;  // Alt+Enter asked to switch between the two
     bool takenDown = false;      // the display restored: nothing the window system says counts
     bool relativePending = false;  // relative mouse mode refused so far; asked again with focus
+    SDL_Rect kept{};               // the window's inside as the player left it (w 0: none)
+    bool keptPlace = false;        // and where, when the desktop told
+    uint32_t appliedAt = 0;        // when the window was last made full screen or a window
 };
 
 WindowState& Window();

@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/draw/draw.h"
+#include "platform/files/kept.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/testing.h"
@@ -22,6 +23,7 @@ void Reset() {
     Platform::ResetCounts();
     Platform::hooks = Platform::Hooks{};
     SetSoundLevel(SoundLevel{});
+    Platform::ResetSettings();
 }
 
 void SetFlipHook(std::function<void(DirectDrawSurface7& front)> hook) {
