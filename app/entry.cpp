@@ -8,6 +8,7 @@
 #include "app/main.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/status.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/system.h"
@@ -21,6 +22,7 @@ void Prepare(const MainM::GameOptions& options) {
     SetScaling(options.wholeScale ? Scaling::Whole : Scaling::Fit);
     const bool replay = !options.replayFile.empty();
     SetGameFolders(FindGameFolders(options.dataFolder, !replay));
+    if (!options.statusFile.empty()) MainM::ReportStatus(options.statusFile, options.force);
     if (replay) {
         MainM::Script script = MainM::ReadScript(options.replayFile);
         MainM::KeepHiScoreInMemory(script.hiScore);
