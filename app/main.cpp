@@ -21,6 +21,8 @@ namespace MainM {
 
 namespace {
 
+uint64_t turns = 0;
+
 // The cursor sprite stays wholly on the screen.
 inline constexpr int32_t CursorMaxX = ScreenWidth - CellSize;
 inline constexpr int32_t CursorMaxY = ScreenHeight - CellSize;
@@ -63,6 +65,7 @@ void ClickCell(int16_t k) {
 }  // namespace
 
 void StartUp() {
+    turns = 0;
     SeedRandom(SecondsSinceMidnight());
     MF = CreateGameWindow(WindowCaption);
     InitDirectX();
@@ -82,6 +85,7 @@ void StartUp() {
 
 void MainLoopStep() {
     if (!mouseDevice) throw PelloranError("the mouse has not been created");
+    ++turns;
     DIMOUSESTATE state{};
     mouseDevice->GetDeviceStateMouse(state);
     MoveCursor(state);
@@ -94,6 +98,10 @@ void MainLoopStep() {
     }
     PresentFrame();
     DoEvents();
+}
+
+uint64_t TurnsTaken() {
+    return turns;
 }
 
 void Main() {

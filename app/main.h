@@ -2,6 +2,8 @@
 // main.h -- the entry procedure: start-up and the main loop
 #pragma once
 
+#include <cstdint>
+
 namespace MainM {
 
 // Never returns: the game ends in GameOver (or a run-time error).
@@ -10,5 +12,8 @@ namespace MainM {
 void MainLoopStep();
 // The start-up sequence, steps 1 to 12.
 void StartUp();
+// Turns of the main loop begun since start-up: each reads the mouse once, so the turn of a
+// replay's last read is the number of its reads.
+uint64_t TurnsTaken();
 
 }  // namespace MainM

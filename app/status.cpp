@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/main.h"
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
@@ -78,8 +79,8 @@ Phase PhaseNow() {
 }
 
 std::string StatusLine(uint64_t frame, Phase phase) {
-    return "{\"frame\": " + std::to_string(frame) + ", \"phase\": \"" + PhaseName(phase) + "\", " +
-           StateFields() + "}";
+    return "{\"frame\": " + std::to_string(frame) + ", \"turn\": " + std::to_string(TurnsTaken()) +
+           ", \"phase\": \"" + PhaseName(phase) + "\", " + StateFields() + "}";
 }
 
 void ReportStatus(const std::string& fileName, bool overwrite) {

@@ -24,7 +24,9 @@ enum class Phase {
 const char* PhaseName(Phase phase);
 // The phase of a frame flipped now (the wait for a click says its own).
 Phase PhaseNow();
-// {"frame": F, "phase": "NAME", StateFields}: F counts the frames flipped since start-up.
+// {"frame": F, "turn": T, "phase": "NAME", StateFields}: F counts the frames flipped since
+// start-up, T the turns of the main loop (TurnsTaken: 0 in start-up's frames, and the number
+// the replay runner gives the state after that turn).
 std::string StatusLine(uint64_t frame, Phase phase);
 
 // From now on a status line goes to fileName after every frame flipped, and one more, with

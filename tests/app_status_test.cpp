@@ -120,8 +120,14 @@ TEST_F(StatusTest, EveryFrameHasItsPhase) {
     EXPECT_EQ(Field(clearing, "ball").substr(0, 16), "[0, 0, 0, 0, 0, ");
     EXPECT_EQ(Field(clearing, "score"), "15");
     EXPECT_EQ(Field(lines.back(), "cursor"), "[240, 80]");
-    EXPECT_EQ(lines.back().rfind("{\"frame\": 49, \"phase\": \"click\", \"ball\": [0, 0, 0, ", 0),
-              0u)
+    // Turns as the replay runner counts its states: none in start-up's frames, the first
+    // selects, the eighth brings the ball in and clears, the right button's is the tenth.
+    EXPECT_EQ(Field(lines[1], "turn"), "0");
+    EXPECT_EQ(Field(lines[2], "turn"), "1");
+    EXPECT_EQ(Field(clearing, "turn"), "8");
+    EXPECT_EQ(
+        lines.back().rfind("{\"frame\": 49, \"turn\": 10, \"phase\": \"click\", \"ball\": [0, ", 0),
+        0u)
         << lines.back();
 }
 
@@ -168,9 +174,10 @@ TEST_F(StatusTest, AFileThereIsKeptAndAFailedWriteIsToldOnce) {
     EXPECT_EQ(Harness::FileText("old.txt"), "mine\n");
     ReportStatus("old.txt", true);
     StatusWaitsForClick();
-    EXPECT_EQ(
-        Harness::FileText("old.txt").value_or("").rfind("{\"frame\": 0, \"phase\": \"click\"", 0),
-        0u);
+    const std::vector<std::string> written = Lines(Harness::FileText("old.txt").value_or(""));
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(Field(written[0], "frame"), "0");
+    EXPECT_EQ(Field(written[0], "phase"), "click");
 
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail the writes";
     ReportStatus("/dev/full", true);
