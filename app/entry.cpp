@@ -8,6 +8,7 @@
 #include "app/main.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/version.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/system.h"

@@ -61,22 +61,25 @@ std::string WhatIsWrong(std::string_view text) {
 
 }  // namespace
 
-std::optional<int32_t> ParseHiScore(std::string_view text) {
-    size_t at = 0;
-    while (at < text.size() && IsBlank(text[at])) ++at;
-    size_t end = at;
-    while (end < text.size() && !IsBlank(text[end]) && text[end] != ',') ++end;
-    std::string_view item = text.substr(at, end - at);
+std::optional<int32_t> ParseBestScore(std::string_view word) {
     // A best score is never negative; a '+' sign is harmless.
-    if (!item.empty() && item.front() == '+') item.remove_prefix(1);
-    if (item.empty()) return std::nullopt;
+    if (!word.empty() && word.front() == '+') word.remove_prefix(1);
+    if (word.empty()) return std::nullopt;
     int64_t value = 0;
-    for (char c : item) {
+    for (char c : word) {
         if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
     }
     return static_cast<int32_t>(value);
+}
+
+std::optional<int32_t> ParseHiScore(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    size_t end = at;
+    while (end < text.size() && !IsBlank(text[end]) && text[end] != ',') ++end;
+    return ParseBestScore(text.substr(at, end - at));
 }
 
 int32_t ReadHiScore(const std::string& fileName) {

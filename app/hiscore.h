@@ -17,7 +17,12 @@ inline constexpr const char* DamagedSuffix = ".damaged";
 // file of a write cut short stays beside it. A file of text that holds no best score gives
 // 0 and one warning on stderr that names it and what is wrong; it is left as it is.
 int32_t ReadHiScore(const std::string& fileName = HiScoreFile);
-// The number at the start of the file's text, or nothing when it is not a best score.
+// A best score written as one word: decimal digits, 0 to 2147483647 (a '+' before them is
+// harmless, leading zeros too); nothing for any other word. The one rule for a best score, in
+// the file and in a script's hiscore line.
+std::optional<int32_t> ParseBestScore(std::string_view word);
+// The file's text: its first word, after any blanks and line ends and up to a blank, a comma or
+// a line end (as an editor or another system may leave it), read as a best score.
 std::optional<int32_t> ParseHiScore(std::string_view text);
 // Writes the best score through a temporary file renamed over the old one (over the end of
 // the link, when the file is a symbolic link). A file the player may not write is refused.

@@ -114,10 +114,6 @@ Outcome OutcomeOf(const std::string& error, bool help, bool version) {
 
 }  // namespace
 
-const char* VersionText() {
-    return PELLORAN_VERSION;
-}
-
 GameOptions ParseGameOptions(int argc, char** argv) {
     GameOptions o;
     bool help = false, version = false;

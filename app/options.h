@@ -8,9 +8,6 @@
 
 namespace MainM {
 
-// "1.0.0": the version the build was made as.
-const char* VersionText();
-
 // What a command line asks for. With Usage, error says what is wrong with it.
 enum class Outcome { Run, Help, Version, Usage };
 

@@ -9,6 +9,7 @@
 #include "app/main.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/version.h"
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"

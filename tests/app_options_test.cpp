@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/version.h"
 #include "tests/harness.h"
 
 using namespace MainM;

@@ -125,6 +125,37 @@ TEST_F(ScriptTest, TheBestScoreLineIsReadOnceBeforeTheMouse) {
             << text << " gave " << ScriptErrorOf(text);
 }
 
+// One rule for a best score: a script's hiscore word reads as the same word does in the
+// best-score file. Only the file's own layout (blanks, a comma after the number) is the file's.
+TEST_F(ScriptTest, TheBestScoreLineReadsItsWordAsTheBestScoreFileDoes) {
+    const std::pair<std::string, std::optional<int32_t>> words[] = {
+        {"+7", 7},
+        {"0042", 42},
+        {std::string(30, '0') + "17", 17},
+        {"0", 0},
+        {"1.5", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"-0", std::nullopt},
+        {"+", std::nullopt},
+        {"12abc", std::nullopt},
+    };
+    for (const auto& [word, value] : words) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(ParseHiScore(word + "\r\n"), value) << "the file";
+        if (value) {
+            Write("s.txt", "seed 1\nhiscore " + word + "\n");
+            EXPECT_EQ(ReadScript("s.txt").hiScore, *value);
+        } else {
+            EXPECT_EQ(ScriptErrorOf("seed 1\nhiscore " + word + "\n")
+                          .rfind("s.txt:2: hiscore takes a best score", 0),
+                      0u);
+        }
+    }
+    EXPECT_EQ(ParseHiScore("5,6"), 5) << "the file's comma ends its number";
+    EXPECT_EQ(ScriptErrorOf("seed 1\nhiscore 5,6\n").rfind("s.txt:2: hiscore takes", 0), 0u)
+        << "a script's word is the number whole";
+}
+
 TEST_F(ScriptTest, ABestScoreKeptInMemoryNeverTouchesTheFile) {
     Write("hdat.dat", "900\n");
     KeepHiScoreInMemory(15);
