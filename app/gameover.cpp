@@ -3,6 +3,7 @@
 #include "app/gameover.h"
 
 #include "app/hiscore.h"
+#include "app/script.h"
 #include "app/status.h"
 #include "model/mainm.h"
 #include "platform/error.h"
@@ -29,6 +30,7 @@ void GameOver() {
 void WaitForClick() {
     if (!mouseDevice) throw PelloranError("the mouse has not been created");
     StatusWaitsForClick();
+    ClosingWaitBegins();
     for (;;) {
         DIMOUSESTATE state{};
         mouseDevice->GetDeviceStateMouse(state);

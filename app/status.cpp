@@ -2,9 +2,10 @@
 // status.cpp -- the game's state as JSON fields, and the status lines a game writes frame by frame
 #include "app/status.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
-#include "app/main.h"
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
@@ -19,10 +20,11 @@ namespace {
 struct StatusFile {
     std::unique_ptr<LineFile> out;
     std::string fileName;
+    std::function<uint64_t()> turnsTaken;
     bool failed = false;
     void Line(uint64_t frame, Phase phase) {
         std::string why;
-        if (failed || out->WriteLine(StatusLine(frame, phase), why)) return;
+        if (failed || out->WriteLine(StatusLine(frame, turnsTaken(), phase), why)) return;
         failed = true;
         ReportError("the status lines " + fileName + " stop here: " + why);
     }
@@ -78,14 +80,16 @@ Phase PhaseNow() {
     return moving == True ? Phase::Rolling : Phase::Rest;
 }
 
-std::string StatusLine(uint64_t frame, Phase phase) {
-    return "{\"frame\": " + std::to_string(frame) + ", \"turn\": " + std::to_string(TurnsTaken()) +
+std::string StatusLine(uint64_t frame, uint64_t turn, Phase phase) {
+    return "{\"frame\": " + std::to_string(frame) + ", \"turn\": " + std::to_string(turn) +
            ", \"phase\": \"" + PhaseName(phase) + "\", " + StateFields() + "}";
 }
 
-void ReportStatus(const std::string& fileName, bool overwrite) {
+void ReportStatus(const std::string& fileName, bool overwrite,
+                  std::function<uint64_t()> turnsTaken) {
     auto made = std::make_unique<StatusFile>();
     made->fileName = fileName;
+    made->turnsTaken = std::move(turnsTaken);
     made->out = LineFile::Create(fileName, overwrite);
     if (!made->out)
         throw PelloranError("the status file " + fileName +

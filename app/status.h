@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace MainM {
@@ -25,17 +26,18 @@ const char* PhaseName(Phase phase);
 // The phase of a frame flipped now (the wait for a click says its own).
 Phase PhaseNow();
 // {"frame": F, "turn": T, "phase": "NAME", StateFields}: F counts the frames flipped since
-// start-up, T the turns of the main loop (TurnsTaken: 0 in start-up's frames, and the number
-// the replay runner gives the state after that turn).
-std::string StatusLine(uint64_t frame, Phase phase);
+// start-up, T the turns of the main loop (0 in start-up's frames, and the number the replay
+// runner gives the state after that turn).
+std::string StatusLine(uint64_t frame, uint64_t turn, Phase phase);
 
 // From now on a status line goes to fileName after every frame flipped, and one more, with
 // the last frame's number, when the game starts to wait for a click. Each line reaches the
 // file at once, so a test or a tool can follow the game while it plays. An existing file is
 // refused unless overwrite. Raises PelloranError when the file is refused or cannot be made;
 // a write that fails later ends the lines with a word on stderr. Off, nothing is written or
-// worked out.
-void ReportStatus(const std::string& fileName, bool overwrite);
+// worked out. turnsTaken gives the turn of each line (the game's is TurnsTaken of app/main.h).
+void ReportStatus(const std::string& fileName, bool overwrite,
+                  std::function<uint64_t()> turnsTaken);
 // The wait for a click begins: its line, when status lines are on.
 void StatusWaitsForClick();
 // Ends the status lines (tests).

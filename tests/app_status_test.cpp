@@ -82,7 +82,7 @@ class StatusTest : public Harness::GameTest {
 // Every frame has its line, numbered as the frames are, with the phase the game was in; the
 // wait for the closing click adds one line of its own, numbered as the last frame.
 TEST_F(StatusTest, EveryFrameHasItsPhase) {
-    ReportStatus("status.txt", false);
+    ReportStatus("status.txt", false, TurnsTaken);
     PlayShortGame();
     const std::vector<std::string> lines = Lines(Harness::FileText("status.txt").value_or(""));
     ASSERT_FALSE(lines.empty());
@@ -145,7 +145,7 @@ TEST_F(StatusTest, TheLinesChangeNoFrame) {
                     hash = (hash ^ pixels[y * front.PitchPixels() + x]) * 1099511628211u;
             frames.push_back(hash);
         });
-        if (withStatus) ReportStatus("status.txt", false);
+        if (withStatus) ReportStatus("status.txt", false, TurnsTaken);
         PlayShortGame();
         StopStatus();
         TestHooks::SetFlipHook(nullptr);
@@ -165,14 +165,14 @@ TEST_F(StatusTest, TheLinesChangeNoFrame) {
 TEST_F(StatusTest, AFileThereIsKeptAndAFailedWriteIsToldOnce) {
     Harness::WriteFile("old.txt", "mine\n");
     try {
-        ReportStatus("old.txt", false);
+        ReportStatus("old.txt", false, TurnsTaken);
         ADD_FAILURE() << "an existing file was taken";
     } catch (const PelloranError& e) {
         EXPECT_STREQ(e.what(),
                      "the status file old.txt is there already: give --force to write over it");
     }
     EXPECT_EQ(Harness::FileText("old.txt"), "mine\n");
-    ReportStatus("old.txt", true);
+    ReportStatus("old.txt", true, TurnsTaken);
     StatusWaitsForClick();
     const std::vector<std::string> written = Lines(Harness::FileText("old.txt").value_or(""));
     ASSERT_EQ(written.size(), 1u);
@@ -180,7 +180,7 @@ TEST_F(StatusTest, AFileThereIsKeptAndAFailedWriteIsToldOnce) {
     EXPECT_EQ(Field(written[0], "phase"), "click");
 
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail the writes";
-    ReportStatus("/dev/full", true);
+    ReportStatus("/dev/full", true, TurnsTaken);
     ::testing::internal::CaptureStderr();
     PlayShortGame();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),

@@ -58,7 +58,7 @@ start_window_manager
 start_game --replay "$MOVES" --status "$E2E_STATUS"
 # The window shows when the display is taken over, before the first frame.
 wait_status 60 "the game's first frame" 'frame>=1'
-id=$(xdotool search --onlyvisible --name '^Pelloran\. DirectX7\.$' 2>/dev/null | head -n 1)
+id=$(xdotool search --onlyvisible --name '^Pelloran$' 2>/dev/null | head -n 1)
 [[ -n $id ]] || fail "the game's window does not show"
 log "Alt+Enter: to a window"
 xdotool key alt+Return
