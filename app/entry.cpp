@@ -20,6 +20,7 @@ namespace {
 void Prepare(const MainM::GameOptions& options) {
     SetWindowed(options.windowed);
     SetScaling(options.wholeScale ? Scaling::Whole : Scaling::Fit);
+    SetMouseMode(options.relativeMouse ? MouseMode::Relative : MouseMode::Desktop);
     const bool replay = !options.replayFile.empty();
     SetGameFolders(FindGameFolders(options.dataFolder, !replay));
     if (replay) {

@@ -15,7 +15,10 @@ struct GameOptions {
     Outcome outcome = Outcome::Run;
     std::string error;
     bool windowed = false;
-    bool wholeScale = false;  // --scale whole: enlarged by whole factors only
+    bool wholeScale = false;     // --scale whole: enlarged by whole factors only
+    bool relativeMouse = false;  // --mouse relative: raw motion, the pointer held
+    // Which of the three the command line chose: those win over the kept settings.
+    bool windowGiven = false, scaleGiven = false, mouseGiven = false;
     std::optional<uint64_t> seed;
     std::string dataFolder;  // empty: found as the game finds it
     std::string recordFile;
