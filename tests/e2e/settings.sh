@@ -12,6 +12,9 @@ CONF=$E2E_CONFIG/pelloran/pelloran.conf
 # shown_in PATTERN WHAT: waits for the window's geometry and puts the picture in it.
 shown_in() {
     wait_for_geometry "$1" || fail "$2 is $geometry"
+    # The window manager may still be placing it.
+    sleep 0.5
+    wait_for_geometry "$1" || fail "$2 is $geometry"
     [[ $geometry =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]
     picture_in "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
 }
