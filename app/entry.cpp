@@ -10,6 +10,7 @@
 #include "app/script.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
+#include "platform/session.h"
 #include "platform/system.h"
 
 namespace {
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
         case MainM::Outcome::Run:
             break;
     }
+    // The window, the mouse and the sound device, let go of when main returns: a sound still
+    // playing fades out first.
+    Platform::Session platform(Platform::MakeWindowBackend());
     try {
         Prepare(options);
     } catch (const MainM::ScriptError& e) {

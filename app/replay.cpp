@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/hiscore.h"
 #include "app/main.h"
@@ -11,8 +14,10 @@
 #include "app/script.h"
 #include "model/mainm.h"
 #include "model/random.h"
+#include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/headless.h"
+#include "platform/session.h"
 #include "platform/system.h"
 
 namespace {
@@ -34,7 +39,7 @@ std::string Escape(const std::string& s) {
     return out;
 }
 
-void PrintState(uint64_t iteration) {
+void PrintState(uint64_t iteration, std::vector<std::string>& sounds) {
     using namespace MainM;
     std::string line = "{\"iteration\": " + std::to_string(iteration) + ", \"ball\": [";
     for (int i = 0; i < BoardCells; ++i) line += (i ? ", " : "") + std::to_string(Board[i].ball);
@@ -50,12 +55,11 @@ void PrintState(uint64_t iteration) {
     line += ", \"flickerCounter\": " + std::to_string(flickerCounter);
     line += ", \"draws\": " + std::to_string(RandomDrawCount());
     line += ", \"sounds\": [";
-    const auto& sounds = Headless::Sounds();
     for (size_t i = 0; i < sounds.size(); ++i)
         line += (i ? ", \"" : "\"") + Escape(sounds[i]) + "\"";
     line += "]}";
     std::cout << line << "\n";
-    Headless::ClearSounds();
+    sounds.clear();
 }
 
 void PrintEnd(const std::string& how, const std::string& message) {
@@ -97,8 +101,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    auto backend = std::make_unique<Platform::HeadlessBackend>();
+    std::vector<std::string>& sounds = backend->sounds;
+    Platform::Session platform(std::move(backend));
     SetGameFolders(folders);
-    Headless::SetMouseScript(script.reads);
+    PlayMouseReads(script.reads);
     MainM::KeepHiScoreInMemory(script.hiScore);
     // The generator the script asks for replaces the clock-seeded one.
     MainM::UseScriptRandom(script, false);
@@ -106,10 +113,10 @@ int main(int argc, char** argv) {
     uint64_t iteration = 0;
     try {
         MainM::StartUp();
-        PrintState(iteration);
+        PrintState(iteration, sounds);
         for (;;) {
             MainM::MainLoopStep();
-            PrintState(++iteration);
+            PrintState(++iteration, sounds);
         }
     } catch (const ProcessEnd& end) {
         if (end.status == 0)

@@ -12,7 +12,7 @@
 #include "app/hiscore.h"
 #include "model/mainm.h"
 #include "model/random.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/atlas.h"
 #include "render/directx.h"
 
@@ -34,7 +34,7 @@ const std::string& WorkDir() {
 
 void FreshProcess(bool withData) {
     MainM::ReleaseDirectX();
-    TestHooks::Reset();
+    Testing::Reset();
     MainM::ResetGameState();
     MainM::SetRandomSource(nullptr);
     MainM::ResetRandom();
@@ -87,7 +87,7 @@ void WindowGameTest::TearDown() {
 
 void WindowGameTest::LetGoOfTheWindow() {
     MainM::ReleaseDirectX();
-    TestHooks::Reset();
+    Testing::Reset();
 }
 
 DIMOUSESTATE WindowGameTest::Read() {
