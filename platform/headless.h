@@ -20,6 +20,7 @@ class HeadlessBackend final : public Backend {
     void HideWindow() override {}
     void ChangeWindowed(bool) override {}
     void ChangeScaling(Scaling) override {}
+    void ChangeMouseMode(MouseMode) override {}
     void ShowDisplay(int32_t, int32_t) override {}
     void HideDisplay() override {}
     bool RepaintScreen() override { return true; }
@@ -30,6 +31,8 @@ class HeadlessBackend final : public Backend {
     void TakeEvents() override {}
     void AwaitEvent() override {}
     bool ReadPlayerMouse(DIMOUSESTATE& state, bool& closing) override;
+    void HandRead(DIMOUSESTATE&, bool) override {}
+    void MouseAcquired() override {}
     bool PlaySound(const char* gameFileName) override;
     void ShowErrorBox(const std::string&) override {}
 

@@ -112,7 +112,7 @@ class WindowTest : public Harness::WindowGameTest {
 TEST_F(WindowTest, TakesTheWholeScreenAndGivesItBack) {
     InitDirectX();
     EXPECT_NE(MF, 0);
-    EXPECT_EQ(Testing::WindowProbe::Caption(), "Pelloran. DirectX7.");
+    EXPECT_EQ(Testing::WindowProbe::Caption(), "Pelloran");
     EXPECT_TRUE(Testing::WindowProbe::IsShown());
     EXPECT_TRUE(Testing::WindowProbe::IsFullScreenDesktop());
     EXPECT_TRUE(Testing::WindowProbe::RelativeMouseMode());

@@ -25,6 +25,8 @@ class Backend {
     virtual void ChangeWindowed(bool windowed) = 0;
     // SetScaling: how the window fits the picture, also while the display is up.
     virtual void ChangeScaling(Scaling scaling) = 0;
+    // SetMouseMode: how the mouse is taken, before the display is up.
+    virtual void ChangeMouseMode(MouseMode mode) = 0;
     // SetDisplayMode: the window shows width x height from now on.
     virtual void ShowDisplay(int32_t width, int32_t height) = 0;
     // RestoreDisplayMode: the window stops showing.
@@ -54,6 +56,11 @@ class Backend {
     // The player's mouse since the previous read, and whether the window was asked to close.
     // False when there is no player (the headless back end): only scripted reads exist.
     virtual bool ReadPlayerMouse(DIMOUSESTATE& state, bool& closing) = 0;
+    // The read handed to the game, the player's (fromPlayer) or a script's: a back end that
+    // places the game's cursor itself adds its motion to the player's and follows the cursor.
+    virtual void HandRead(DIMOUSESTATE& read, bool fromPlayer) = 0;
+    // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
+    virtual void MouseAcquired() = 0;
 
     // Starts the sound (the game's own file name) and returns at once; null stops every sound.
     // False when nothing plays.

@@ -29,8 +29,10 @@ void DirectInputDevice8::SetCooperativeLevel(int32_t windowHandle, int32_t flags
 
 void DirectInputDevice8::Acquire() {
     Platform::CheckFault("Acquire", nullptr);
+    Platform::CommonState& session = Platform::Running("Acquire");
     if (format_ != DIFORMAT_MOUSE) throw PelloranError("Acquire: no data format set");
     acquired_ = true;
+    session.backend->MouseAcquired();
 }
 
 void DirectInputDevice8::Unacquire() {
@@ -50,7 +52,8 @@ void DirectInputDevice8::GetDeviceStateMouse(DIMOUSESTATE& state) {
     // ends the replay there. Without a player the script is all there is: when it runs out, so
     // does the run.
     if (closing) script.clear();
-    if (!script.empty()) {
+    const bool fromPlayer = script.empty();
+    if (!fromPlayer) {
         state = script.front();
         script.pop_front();
     } else if (!hasPlayer) {
@@ -58,6 +61,7 @@ void DirectInputDevice8::GetDeviceStateMouse(DIMOUSESTATE& state) {
     } else {
         state = player;
     }
+    session.backend->HandRead(state, fromPlayer);
     if (session.mouse.readHook) session.mouse.readHook(state);
 }
 

@@ -88,6 +88,10 @@ void SetScaling(Scaling scaling) {
     Platform::Running("SetScaling").backend->ChangeScaling(scaling);
 }
 
+void SetMouseMode(MouseMode mode) {
+    Platform::Running("SetMouseMode").backend->ChangeMouseMode(mode);
+}
+
 void DoEvents() {
     Platform::CommonState& session = Platform::Running("DoEvents");
     Platform::CheckFault("DoEvents", nullptr);

@@ -7,6 +7,7 @@
 
 #include "platform/common/failure.h"
 #include "platform/session.h"
+#include "platform/window/screen/notice.h"
 
 namespace Platform {
 
@@ -19,9 +20,12 @@ constexpr int32_t EventWaitMilliseconds = 1000 / 60;
 }  // namespace
 
 WindowBackend::WindowBackend()
-    : pacing_(systemClock_), screen_(window_, pacing_), events_(systemClock_) {}
+    : pacing_(systemClock_), screen_(window_, pacing_), events_(systemClock_, screen_) {}
 
-WindowBackend::~WindowBackend() = default;
+// The notice's textures go before the renderer they belong to.
+WindowBackend::~WindowBackend() {
+    ResetNotice();
+}
 
 void WindowBackend::UseClock(Clock& clock) {
     pacing_.UseClock(clock);
@@ -51,9 +55,13 @@ void WindowBackend::ChangeScaling(Scaling scaling) {
     screen_.ChangeScaling(scaling);
 }
 
+void WindowBackend::ChangeMouseMode(MouseMode mode) {
+    events_.ChangeMouseMode(mode);
+}
+
 void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
     screen_.Start(width, height);
-    window_.Show(width, height);
+    window_.Show(width, height, events_.Mode() == MouseMode::Relative);
 }
 
 // The sound's closing fade begins while the window goes.
@@ -96,6 +104,7 @@ void WindowBackend::AfterEvents() {
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
+    if (NoticeEnded(events_.Milliseconds())) screen_.NeedsRepaint();
     if (asked.switchWindowed) {
         window_.windowed = !window_.windowed;
         window_.ApplyMode(screen_.Width(), screen_.Height());
@@ -122,6 +131,14 @@ bool WindowBackend::ReadPlayerMouse(DIMOUSESTATE& state, bool& closing) {
     state = events_.TakeRead();
     closing = events_.Closing();
     return true;
+}
+
+void WindowBackend::HandRead(DIMOUSESTATE& read, bool fromPlayer) {
+    events_.Hand(read, fromPlayer);
+}
+
+void WindowBackend::MouseAcquired() {
+    events_.MouseAcquired();
 }
 
 bool WindowBackend::PlaySound(const char* gameFileName) {

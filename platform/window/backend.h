@@ -26,6 +26,7 @@ class WindowBackend final : public Backend {
     void HideWindow() override;
     void ChangeWindowed(bool windowed) override;
     void ChangeScaling(Scaling scaling) override;
+    void ChangeMouseMode(MouseMode mode) override;
     void ShowDisplay(int32_t width, int32_t height) override;
     void HideDisplay() override;
     bool RepaintScreen() override;
@@ -37,6 +38,8 @@ class WindowBackend final : public Backend {
     void TakeEvents() override;
     void AwaitEvent() override;
     bool ReadPlayerMouse(DIMOUSESTATE& state, bool& closing) override;
+    void HandRead(DIMOUSESTATE& read, bool fromPlayer) override;
+    void MouseAcquired() override;
     bool PlaySound(const char* gameFileName) override;
     void ShowErrorBox(const std::string& message) override;
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// events.cpp -- the window's events taken in: summed relative motion, latched buttons, keys, the
-// screen's own events
+// events.cpp -- the window's events taken in: the pointer's place or summed relative motion,
+// latched buttons, keys, the screen's own events
+#include <SDL.h>
+
 #include <algorithm>
 #include <limits>
 
 #include "platform/window/input/input.h"
+#include "platform/window/screen/notice.h"
 
 namespace Platform {
 
@@ -40,9 +43,70 @@ int32_t Saturate(int64_t v) {
 
 }  // namespace
 
+void Events::Press(int b, bool down, uint32_t timestamp) {
+    if (down) {
+        intake_.pressed[b] = true;
+        intake_.pressedAt[b] = timestamp;
+    } else if (intake_.held[b] && intake_.pressed[b]) {
+        intake_.clicked[b] = true;
+        intake_.clickedAt[b] = intake_.pressedAt[b];
+    }
+    intake_.held[b] = down;
+}
+
+// The system's pointer is hidden over the picture, where the game draws its own arrow.
+void Events::PointAt(double x, double y) {
+    const Letterbox box = screen_.ShownLetterbox();
+    Spot spot;
+    if (!PictureSpot(box, x, y, spot)) return;
+    aim_.Ask(spot);
+    SDL_ShowCursor(OnPicture(box, x, y) ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
+    if (command == Command::Click) {
+        if (!repeat) Press(0, down, timestamp);
+        return;
+    }
+    if (!down) return;
+    switch (command) {
+        case Command::Left:
+            aim_.Take(Step::Left);
+            break;
+        case Command::Right:
+            aim_.Take(Step::Right);
+            break;
+        case Command::Up:
+            aim_.Take(Step::Up);
+            break;
+        case Command::Down:
+            aim_.Take(Step::Down);
+            break;
+        case Command::FullScreen:
+            if (!repeat) requests_.switchWindowed = true;
+            break;
+        case Command::End:
+            if (repeat) break;
+            if (endQuestion_.Ask(Milliseconds())) {
+                intake_.quit = true;
+            } else {
+                ShowNotice("Escape again to end the game", Milliseconds());
+                requests_.repaint = true;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 void Events::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (mode_ == MouseMode::Desktop) {
+                PointAt(event.motion.x, event.motion.y);
+                break;
+            }
             intake_.x += event.motion.xrel;
             intake_.y += event.motion.yrel;
             break;
@@ -56,30 +120,21 @@ void Events::Handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const int b = ButtonByte(event.button.button);
-            if (b < 0) break;
+            if (b < 0 || event.button.which == SDL_TOUCH_MOUSEID) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (down) {
-                intake_.pressed[b] = true;
-                intake_.pressedAt[b] = event.button.timestamp;
-            } else if (intake_.held[b] && intake_.pressed[b]) {
-                intake_.clicked[b] = true;
-                intake_.clickedAt[b] = intake_.pressedAt[b];
-            }
-            intake_.held[b] = down;
+            // A tablet's or a remote desktop's click may come without a motion before it.
+            if (down && mode_ == MouseMode::Desktop) PointAt(event.button.x, event.button.y);
+            Press(b, down, event.button.timestamp);
             break;
         }
         case SDL_QUIT:
             intake_.quit = true;
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = event.key.keysym.sym;
-            // Escape closes the game as the window's close button does.
-            if (key == SDLK_ESCAPE) intake_.quit = true;
-            if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) &&
-                !event.key.repeat)
-                requests_.switchWindowed = true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            Act(KeyCommand(event.key.keysym.sym, event.key.keysym.mod), event.type == SDL_KEYDOWN,
+                event.key.repeat != 0, event.key.timestamp);
             break;
-        }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // input.h -- the window's events taken in (window back end): what they say about the mouse since
-// the previous read, and what they ask of the screen
+// the previous read, mapped through the screen's letterbox, and what they ask of the screen
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +9,10 @@
 
 #include "platform/common/clock.h"
 #include "platform/dinput.h"
+#include "platform/system.h"
+#include "platform/window/input/commands.h"
+#include "platform/window/input/pointer.h"
+#include "platform/window/screen/present.h"
 
 namespace Platform {
 
@@ -22,7 +26,7 @@ inline constexpr int ButtonBytes = 4;
 
 class Events {
   public:
-    explicit Events(Clock& clock) : clock_(&clock) {}
+    Events(Clock& clock, const Screen& screen) : clock_(&clock), screen_(screen) {}
     void UseClock(Clock& clock) { clock_ = &clock; }
 
     // One window event: motion, buttons, wheel, quit, keys, the window's own.
@@ -37,6 +41,15 @@ class Events {
     ScreenRequests TakeScreenRequests();
     // Milliseconds, as SDL stamps events, on the clock handed in.
     uint32_t Milliseconds() { return clock_->EventMilliseconds(); }
+
+    // SetMouseMode: the desktop's pointer or raw relative motion, before the display is up.
+    void ChangeMouseMode(MouseMode mode) { mode_ = mode; }
+    MouseMode Mode() const { return mode_; }
+    // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
+    void MouseAcquired() { aim_.Restart(); }
+    // The read handed to the game, the player's or a script's: the counts toward the place the
+    // player asked for added to the player's, the cursor followed.
+    void Hand(DIMOUSESTATE& read, bool fromPlayer) { aim_.Hand(read, fromPlayer); }
 
   private:
     // What the window's events say about the mouse since the previous read. Motion is summed
@@ -53,8 +66,19 @@ class Events {
         bool quit = false;                     // stays set
     };
 
+    // A button of the mouse, or a key or pad button standing for one, went down or up.
+    void Press(int b, bool down, uint32_t timestamp);
+    // The pointer at the window's point (x, y): the game's cursor is to go there.
+    void PointAt(double x, double y);
+    void Act(Command command, bool down, bool repeat, uint32_t timestamp);
+
     Clock* clock_;
+    const Screen& screen_;
     MouseIntake intake_;
+    // How the player's hands reach the game's cursor, beyond one read's worth.
+    MouseMode mode_ = MouseMode::Relative;
+    Aim aim_;
+    EndQuestion endQuestion_;
     ScreenRequests requests_;
 };
 

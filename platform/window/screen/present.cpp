@@ -10,6 +10,7 @@
 #include "platform/common/draw/draw.h"
 #include "platform/common/failure.h"
 #include "platform/ddraw.h"
+#include "platform/window/screen/notice.h"
 
 namespace Platform {
 
@@ -62,7 +63,9 @@ bool Screen::SendWholeThroughSdl(SDL_Surface* out) {
     SurfaceHandle view(SDL_CreateRGBSurfaceWithFormatFrom(shown_.data(), width_, height_, 16,
                                                           width_ * 2, SDL_PIXELFORMAT_RGB565));
     SDL_Rect to{area_.x, area_.y, area_.width, area_.height};
+    SDL_Rect notice{};
     return view && SDL_BlitScaled(view.get(), nullptr, out, &to) == 0 &&
+           DrawNoticeOnto(out, area_, height_, NoticeNow(), notice) &&
            SDL_UpdateWindowSurface(window_.Sdl()) == 0;
 }
 
@@ -94,6 +97,10 @@ bool Screen::SendToWindowPixels() {
     const int64_t pitch = out->pitch / 4;
     auto* pixels = static_cast<uint32_t*>(out->pixels);
     rects_.clear();
+    // The notice is blended over the picture: the picture under it is drawn again first.
+    const SDL_Rect noticeArea = NoticeArea(area_, height_, NoticeNow());
+    if (!all && noticeArea.w > 0)
+        changes_.push_back(PictureUnder(area_, width_, height_, noticeArea));
     for (const PictureRect& r : changes_) {
         if (fitted_) {
             rects_.push_back(Fit(pixels, pitch, r));
@@ -105,6 +112,9 @@ bool Screen::SendToWindowPixels() {
         rects_.push_back(to);
     }
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    SDL_Rect notice{};
+    if (!DrawNoticeOnto(out, area_, height_, NoticeNow(), notice)) return false;
+    if (notice.w > 0) rects_.push_back(notice);
     if (all) return SDL_UpdateWindowSurface(window) == 0;
     return SDL_UpdateWindowSurfaceRects(window, rects_.data(), static_cast<int>(rects_.size())) ==
            0;
@@ -141,7 +151,8 @@ bool Screen::SendToRenderer() {
     const SDL_Rect to{area_.x, area_.y, area_.width, area_.height};
     if (SDL_SetRenderDrawColor(w.renderer.get(), 0, 0, 0, 255) != 0 ||
         SDL_RenderClear(w.renderer.get()) != 0 ||
-        SDL_RenderCopy(w.renderer.get(), w.texture.get(), nullptr, &to) != 0)
+        SDL_RenderCopy(w.renderer.get(), w.texture.get(), nullptr, &to) != 0 ||
+        !DrawNoticeWith(w.renderer.get(), area_, height_, NoticeNow()))
         return false;
     SDL_RenderPresent(w.renderer.get());
     return true;
@@ -253,6 +264,22 @@ void Screen::ChangeScaling(Scaling scaling) {
     scaling_ = scaling;
     outWidth_ = outHeight_ = 0;  // laid out afresh with the next picture
     if (!Repaint()) SdlFailure("SetScaling", "presenting");
+}
+
+Letterbox Screen::ShownLetterbox() const {
+    Letterbox box;
+    if (!up_ || !window_.Sdl()) return box;
+    box.area = area_;
+    box.pictureWidth = width_;
+    box.pictureHeight = height_;
+    box.outWidth = outWidth_;
+    box.outHeight = outHeight_;
+    SDL_GetWindowSize(window_.Sdl(), &box.windowWidth, &box.windowHeight);
+    return box;
+}
+
+uint32_t Screen::NoticeNow() {
+    return pacing_.TheClock().EventMilliseconds();
 }
 
 // Done at every picture shown, so that a click made during an animation, which reads no mouse,

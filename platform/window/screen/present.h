@@ -48,6 +48,8 @@ class Screen {
     PictureArea ShownPictureArea() const { return area_; }
     uint64_t PicturesSent() const { return sent_; }
     uint64_t RowsCompared() const { return rowsCompared_; }
+    // Where the picture is in the window, for the pointer's place in it.
+    Letterbox ShownLetterbox() const;
 
   private:
     bool Accelerated() const { return window_.renderer != nullptr; }
@@ -62,6 +64,8 @@ class Screen {
     bool SendPicture(DirectDrawSurface7& picture, bool& sent);
     // What the window system has for us moves into SDL's queue, stamped with the time now.
     void StampPendingEvents();
+    // The event clock's time, for the notice drawn over the picture.
+    uint32_t NoticeNow();
 
     GameWindow& window_;
     Pacing& pacing_;

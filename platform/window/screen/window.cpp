@@ -76,14 +76,15 @@ void GameWindow::Hide() {
     if (window_) SDL_HideWindow(window_.get());
 }
 
-void GameWindow::Show(int32_t modeWidth, int32_t modeHeight) {
+void GameWindow::Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse) {
     takenDown_ = false;
     ApplyMode(modeWidth, modeHeight);
     SDL_ShowWindow(window_.get());
     SDL_RaiseWindow(window_.get());
     // A Wayland compositor lends the pointer only to a window that has it: asked again once
-    // the window has the focus.
-    relativePending_ = SDL_SetRelativeMouseMode(SDL_TRUE) != 0;
+    // the window has the focus. The desktop's pointer is never held: it leaves the window
+    // freely, and is hidden only while it is over the picture (the input's own doing).
+    if (relativeMouse) relativePending_ = SDL_SetRelativeMouseMode(SDL_TRUE) != 0;
     SDL_ClearError();
 }
 
@@ -104,6 +105,7 @@ void GameWindow::TakeDown() {
     takenDown_ = true;
     if (SDL_SetRelativeMouseMode(SDL_FALSE) != 0)
         SdlFailure("RestoreDisplayMode", "SDL_SetRelativeMouseMode");
+    SDL_ShowCursor(SDL_ENABLE);
     if (SDL_SetWindowFullscreen(window_.get(), 0) != 0)
         SdlFailure("RestoreDisplayMode", "SDL_SetWindowFullscreen");
     SDL_HideWindow(window_.get());

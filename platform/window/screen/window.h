@@ -32,8 +32,9 @@ class GameWindow {
     // SDL's video started and the window made, hidden; returns its handle (never 0).
     int32_t Open(const std::string& caption);
     void Hide();
-    // Shown and raised, full screen or as a window of the display mode's size.
-    void Show(int32_t modeWidth, int32_t modeHeight);
+    // Shown and raised, full screen or as a window of the display mode's size; relativeMouse
+    // holds the pointer in it.
+    void Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse);
     // From here on the window goes away: what the window system still has to say about it (a
     // window manager's frame already gone, say) is not asked for.
     void TakeDown();
