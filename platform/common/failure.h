@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
-// failure.h -- how a platform operation fails: its fault point, and SDL's errors as run-time errors
+// failure.h -- how a platform operation fails: its fault point, SDL's errors as run-time errors,
+// a fatal error's text for its box
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 class DirectDrawSurface7;
 
@@ -13,6 +17,10 @@ namespace Platform {
 bool FaultDue(const char* operation, const DirectDrawSurface7* surface);
 // FaultDue for the operations whose failure is a run-time error: "<operation>: failed".
 void CheckFault(const char* operation, const DirectDrawSurface7* surface);
+
+// A fatal error's message as its box shows it: lines of at most columns characters, every
+// path (a word with a '/') on a line of its own and broken after a '/' where it is wider.
+std::string BoxText(const std::string& message, size_t columns);
 
 // Throws PelloranError "<operation>: <what>: <SDL_GetError()>".
 [[noreturn]] void SdlFailure(const char* operation, const char* what);
