@@ -40,6 +40,8 @@ struct CommonState {
     MouseState mouse;
     Counts counts;
     Hooks hooks;
+    // The game's own watcher of the frames (its status lines), apart from the tests' hooks.
+    std::function<void(uint64_t frame)> frameHook;
 };
 
 // The running session; nullptr when none is.

@@ -68,6 +68,7 @@ void ShowFlippedFrame(DirectDrawSurface7& front) {
     running->backend->ShowFlippedFrame(front);
     ++running->counts.flips;
     if (running->hooks.flip) running->hooks.flip(front);
+    if (running->frameHook) running->frameHook(running->counts.flips);
 }
 
 void ForgetPrimary(const DirectDrawSurface7& surface) {
@@ -102,6 +103,10 @@ void DoEvents() {
 uint64_t FramesFlipped() {
     const Platform::CommonState* session = Platform::RunningSession();
     return session ? session->counts.flips : 0;
+}
+
+void SetFrameHook(std::function<void(uint64_t frame)> hook) {
+    Platform::Running("SetFrameHook").frameHook = std::move(hook);
 }
 
 void WaitForEvent() {
