@@ -7,9 +7,9 @@
 #include <limits>
 #include <ostream>
 
-#include "platform/input/commands.h"
-#include "platform/input/pointer.h"
-#include "platform/sound/level.h"
+#include "platform/window/input/commands.h"
+#include "platform/window/input/pointer.h"
+#include "platform/window/sound/level.h"
 
 namespace Platform {
 void PrintTo(const Spot& spot, std::ostream* out) {

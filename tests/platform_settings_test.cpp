@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/kept.h"
+#include "platform/common/files/kept.h"
 #include "platform/settings.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 namespace {
@@ -91,20 +91,19 @@ class SettingsFileTest : public Harness::GameTest {
 TEST_F(SettingsFileTest, AChangeInPlayIsWrittenOnceAndWhatTheCommandLineChoseIsNot) {
     // The file says full screen; this run is in a window from the command line: kept is the
     // file's, and nothing is written while the player changes nothing.
-    KeepSettings(Path(), Settings{});
-    Platform::NoteSetting([](Settings&) {}, 1000, 0);
+    Platform::SettingsFile file;
+    file.Keep(Path(), Settings{});
+    file.Note([](Settings&) {}, 1000, 0);
     EXPECT_FALSE(fs::exists(Path()));
 
     // Dragged: written once the window has rested, not before.
-    Platform::NoteSetting([](Settings& s) { s.windowWidth = 700, s.windowHeight = 500; }, 1000,
-                          500);
-    Platform::WriteSettingsWhenDue(1499);
+    file.Note([](Settings& s) { s.windowWidth = 700, s.windowHeight = 500; }, 1000, 500);
+    file.WriteWhenDue(1499);
     EXPECT_FALSE(fs::exists(Path()));
-    Platform::NoteSetting([](Settings& s) { s.windowWidth = 720, s.windowHeight = 540; }, 1400,
-                          500);
-    Platform::WriteSettingsWhenDue(1899);
+    file.Note([](Settings& s) { s.windowWidth = 720, s.windowHeight = 540; }, 1400, 500);
+    file.WriteWhenDue(1899);
     EXPECT_FALSE(fs::exists(Path())) << "still being dragged";
-    Platform::WriteSettingsWhenDue(1900);
+    file.WriteWhenDue(1900);
     std::vector<std::string> warnings;
     Settings expected;
     expected.windowWidth = 720;
@@ -112,10 +111,10 @@ TEST_F(SettingsFileTest, AChangeInPlayIsWrittenOnceAndWhatTheCommandLineChoseIsN
     EXPECT_EQ(ParseSettings(Harness::FileText(Path()).value_or(""), "", warnings), expected);
 
     // M: at once.
-    Platform::NoteSetting([](Settings& s) { s.sound.on = false; }, 2000, 0);
+    file.Note([](Settings& s) { s.sound.on = false; }, 2000, 0);
     expected.sound.on = false;
     EXPECT_EQ(ReadSettings(Path()), expected);
-    EXPECT_EQ(KeptSettings(), expected);
+    EXPECT_EQ(file.Kept(), expected);
 }
 
 TEST_F(SettingsFileTest, ABadFileIsNamedOnceALineAndLeftAsItIs) {
@@ -147,24 +146,25 @@ TEST_F(SettingsFileTest, ABadFileIsNamedOnceALineAndLeftAsItIs) {
 TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsSaidOnceAndThePlayGoesOn) {
     // As a read-only folder or a full disk fails the replace: every file call that makes it.
     int tries = 0;
-    TestHooks::SetFailHook([&tries](const char* operation) {
+    Testing::SetFailHook([&tries](const char* operation) {
         const std::string op = operation;
         if (op == "open" || op == "write" || op == "fsync" || op == "rename") ++tries;
         return op == "open" || op == "write" || op == "rename";
     });
-    KeepSettings(Path(), Settings{});
+    Platform::SettingsFile file;
+    file.Keep(Path(), Settings{});
     testing::internal::CaptureStderr();
-    Platform::NoteSetting([](Settings& s) { s.windowed = true; }, 10, 0);
+    file.Note([](Settings& s) { s.windowed = true; }, 10, 0);
     const int triesAtFirst = tries;
-    Platform::NoteSetting([](Settings& s) { s.sound.volume = 50; }, 20, 0);
-    Platform::WriteSettingsNow();
+    file.Note([](Settings& s) { s.sound.volume = 50; }, 20, 0);
+    file.WriteNow();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_GT(triesAtFirst, 0);
     EXPECT_EQ(tries, triesAtFirst) << "after one failure no more writes are tried";
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find(Path()), std::string::npos) << said;
     EXPECT_NE(said.find("the settings are not kept"), std::string::npos) << said;
-    EXPECT_TRUE(KeptSettings().windowed) << "the run still follows the player's changes";
+    EXPECT_TRUE(file.Kept().windowed) << "the run still follows the player's changes";
     EXPECT_FALSE(fs::exists(Path()));
 }
 
