@@ -16,8 +16,9 @@ struct SurfaceFree {
 };
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceFree>;
 struct SurfaceAccess;  // what only the platform may do with a surface (platform/common/draw/draw.h)
-class Recipe;      // how a surface's pixels came about, and its version (platform/common/draw/recipe.h)
-struct CopyCache;  // what copies found out about a surface as their source (platform/common/draw/copy.cpp)
+class Recipe;  // how a surface's pixels came about, and its version (platform/common/draw/recipe.h)
+struct CopyCache;  // what copies found out about a surface as their source
+                   // (platform/common/draw/copy.cpp)
 struct CopyCacheFree {
     void operator()(CopyCache* cache) const;
 };
