@@ -28,6 +28,10 @@ WindowState window;
 // The height kept free for a panel and a title bar where the window system tells neither.
 constexpr int32_t UnknownFrameHeight = 64;
 
+// The game's one window, as MF's handle names it: SDL's own number for it comes only with the
+// display mode.
+constexpr int32_t GameWindowId = 1;
+
 // What a display variable named, for the message that no display answered.
 std::string Tried(const char* variable, const char* server) {
     const char* value = std::getenv(variable);
@@ -51,9 +55,66 @@ void RefuseInvisibleDriver() {
                         Tried("WAYLAND_DISPLAY", "Wayland compositor"));
 }
 
-// The window's display, for its bounds; the first one when SDL cannot tell.
+// The window's display, for its bounds; the first one before the window, or when SDL cannot
+// tell.
 int DisplayOfWindow() {
+    if (!window.window) return 0;
     return std::max(SDL_GetWindowDisplayIndex(window.window.get()), 0);
+}
+
+bool OnWayland() {
+    return std::string(SDL_GetCurrentVideoDriver()) == "wayland";
+}
+
+// The whole display, for full screen.
+SDL_Rect DisplayBounds(int display) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0)
+        SdlFailure("SetDisplayMode", "SDL_GetDisplayBounds");
+    return bounds;
+}
+
+// The size of a window: the largest whole multiple of the display mode that fits the desktop
+// with room for the window manager's frame, as far as SDL knows it (nothing before the window
+// is made), and at least one row: a window exactly as tall as the desktop would have its title
+// bar off the screen. A Wayland compositor tells neither its panels nor the frame: room for a
+// panel and a title bar, or a window twice the picture runs off a 1600 x 1000 desktop.
+SDL_Rect WindowedSize(int display) {
+    const int32_t modeWidth = ModeWidth(), modeHeight = ModeHeight();
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 &&
+        SDL_GetDisplayBounds(display, &bounds) != 0)
+        bounds = SDL_Rect{0, 0, modeWidth, modeHeight};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    int32_t frameHeight = UnknownFrameHeight;
+    if (window.window &&
+        SDL_GetWindowBordersSize(window.window.get(), &top, &left, &bottom, &right) == 0)
+        frameHeight = std::max(top + bottom, 1);
+    else
+        left = right = 0;
+    SDL_ClearError();
+    const int32_t roomWidth = bounds.w - left - right;
+    const int32_t roomHeight = bounds.h - frameHeight;
+    const int32_t factor = std::max(1, std::min(roomWidth / modeWidth, roomHeight / modeHeight));
+    return SDL_Rect{0, 0, modeWidth * factor, modeHeight * factor};
+}
+
+void MakeResizable() {
+    SDL_SetWindowResizable(window.window.get(), SDL_TRUE);
+    SDL_SetWindowMinimumSize(window.window.get(), ModeWidth(), ModeHeight());
+}
+
+// The window, hidden, at its size as a window, full screen or not: a Wayland compositor keeps the
+// first size it sees as the window's own, for the return from full screen (sway centres it on
+// the output at that size).
+void MakeWindow() {
+    const int display = DisplayOfWindow();
+    const SDL_Rect place = WindowedSize(display);
+    window.window.reset(SDL_CreateWindow(window.caption.c_str(),
+                                         SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                         SDL_WINDOWPOS_CENTERED_DISPLAY(display), place.w, place.h,
+                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+    if (!window.window) SdlFailure("SetDisplayMode", "SDL_CreateWindow");
 }
 
 }  // namespace
@@ -86,14 +147,11 @@ int32_t OpenWindow(const std::string& caption) {
     // of their own to give, only that texture. The environment still chooses otherwise.
     if (std::string(SDL_GetCurrentVideoDriver()) == "x11")
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    // Hidden and as small as can be: taking the display over gives it its size.
-    window.window.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN));
-    if (!window.window) SdlFailure("CreateGameWindow", "SDL_CreateWindow");
-    const auto handle = static_cast<int32_t>(SDL_GetWindowID(window.window.get()));
-    if (handle == 0) SdlFailure("CreateGameWindow", "SDL_GetWindowID");
+    // The window itself waits for the display mode, to be made at its size as a window (see
+    // MakeWindow).
+    window.caption = caption;
     StartAudio();
-    return handle;
+    return GameWindowId;
 }
 
 void HideWindow() {
@@ -110,10 +168,20 @@ void ChangeWindowed(bool windowed) {
 
 void ShowDisplay(int32_t width, int32_t height) {
     window.takenDown = false;
-    StartScreen(width, height);
+    if (!window.window) MakeWindow();
     ApplyWindowMode();
     SDL_ShowWindow(window.window.get());
+    // sway tiles a window that can be resized when its first picture comes, and floats one of
+    // one size in the middle of the output: on Wayland a window first shows at its own size
+    // alone and can be resized once it is up.
+    if (window.windowed && OnWayland()) {
+        SDL_SetWindowResizable(window.window.get(), SDL_FALSE);
+        window.resizablePending = true;
+    }
     SDL_RaiseWindow(window.window.get());
+    // The window's pixels are made at the size the window is shown at: KWin takes a first
+    // picture of another size for a window leaving full screen.
+    StartScreen(width, height);
     // A Wayland compositor lends the pointer only to a window that has it: asked again once
     // the window has the focus.
     window.relativePending = SDL_SetRelativeMouseMode(SDL_TRUE) != 0;
@@ -150,49 +218,35 @@ void HideDisplay() {
 void ApplyWindowMode() {
     SDL_Window* w = window.window.get();
     const int display = DisplayOfWindow();
-    const int32_t modeWidth = ModeWidth(), modeHeight = ModeHeight();
-    SDL_Rect bounds{};
+    window.resizablePending = false;
     if (window.windowed) {
         if (SDL_SetWindowFullscreen(w, 0) != 0)
             SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
-        if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 &&
-            SDL_GetDisplayBounds(display, &bounds) != 0)
-            bounds = SDL_Rect{0, 0, modeWidth, modeHeight};
-        // Room for the window manager's frame, as far as SDL knows it, and at least one row: a
-        // window exactly as tall as the desktop would have its title bar off the screen. A
-        // Wayland compositor tells neither its panels nor the frame: room for a panel and a
-        // title bar, or a window twice the picture runs off a 1600 x 1000 desktop.
-        int top = 0, left = 0, bottom = 0, right = 0;
-        int32_t frameHeight = UnknownFrameHeight;
-        if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0)
-            frameHeight = std::max(top + bottom, 1);
-        else
-            left = right = 0;
-        SDL_ClearError();
-        const int32_t roomWidth = bounds.w - left - right;
-        const int32_t roomHeight = bounds.h - frameHeight;
-        const int32_t factor =
-            std::max(1, std::min(roomWidth / modeWidth, roomHeight / modeHeight));
+        const SDL_Rect size = WindowedSize(display);
         SDL_SetWindowBordered(w, SDL_TRUE);
-        SDL_SetWindowResizable(w, SDL_TRUE);
-        SDL_SetWindowMinimumSize(w, modeWidth, modeHeight);
-        SDL_SetWindowSize(w, modeWidth * factor, modeHeight * factor);
+        MakeResizable();
+        SDL_SetWindowSize(w, size.w, size.h);
         SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
         return;
     }
-    // Without a window manager nobody makes the window full screen: sized and placed over
-    // the whole display first, it covers the desktop all the same.
-    if (SDL_GetDisplayBounds(display, &bounds) != 0)
-        SdlFailure("SetDisplayMode", "SDL_GetDisplayBounds");
+    // Of one size, sway floats the window over its tiles: back from full screen it is a
+    // window of its own size again, in the middle of the output.
     SDL_SetWindowResizable(w, SDL_FALSE);
     SDL_SetWindowMinimumSize(w, 1, 1);
-    SDL_SetWindowSize(w, bounds.w, bounds.h);
-    SDL_SetWindowPosition(w, bounds.x, bounds.y);
-    // A window that had a frame keeps some of it in full screen: fluxbox leaves its own title
-    // bar's height above the window, Wayland the offset of libdecor's shadow. Without its frame
-    // first, it comes back as it started.
-    SDL_SetWindowBordered(w, SDL_FALSE);
+    // Without a window manager nobody makes the window full screen: sized and placed over the
+    // whole display first, it covers the desktop all the same. A window that had a frame keeps
+    // some of it in full screen: fluxbox leaves its own title bar's height above the window.
+    // Without its frame first, it comes back as it started. A Wayland compositor always makes
+    // the window full screen itself and keeps the size the window had as its own, for the
+    // return from full screen; and it answers a frame taken away with a smaller window (sway's
+    // is four pixels narrower and 26 shorter than asked): there the window is left as it is.
+    if (!OnWayland()) {
+        const SDL_Rect bounds = DisplayBounds(display);
+        SDL_SetWindowSize(w, bounds.w, bounds.h);
+        SDL_SetWindowPosition(w, bounds.x, bounds.y);
+        SDL_SetWindowBordered(w, SDL_FALSE);
+    }
     if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
 }
@@ -200,6 +254,10 @@ void ApplyWindowMode() {
 void AfterEvents() {
     if (!DisplayIsUp()) return;
     RetryRelativeMouse();
+    if (window.resizablePending && PicturesSentSoFar() > 0) {
+        window.resizablePending = false;
+        MakeResizable();
+    }
     if (window.switchPending) {
         window.switchPending = false;
         window.windowed = !window.windowed;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/sdl_ptr.h"
 
@@ -22,11 +23,13 @@ struct WindowState {
     WindowHandle window;
     RendererHandle renderer;     // a graphics card's renderer; none when the window's pixels serve
     TextureHandle texture;       // the renderer's copy of the picture
+    std::string caption;         // the window's, made with the display mode
     bool videoStarted = false;   // SDL's video subsystem is ours to shut down
     bool windowed = false;       // a window rather than full screen on the desktop
     bool switchPending = false;  // Alt+Enter asked to switch between the two
     bool takenDown = false;      // the display restored: nothing the window system says counts
-    bool relativePending = false;  // relative mouse mode refused so far; asked again with focus
+    bool relativePending = false;   // relative mouse mode refused so far; asked again with focus
+    bool resizablePending = false;  // a window to be made resizable once it shows a picture
 };
 
 WindowState& Window();
