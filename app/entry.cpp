@@ -8,6 +8,7 @@
 #include "app/main.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/version.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/system.h"
@@ -19,6 +20,7 @@ namespace {
 void Prepare(const MainM::GameOptions& options) {
     SetWindowed(options.windowed);
     SetScaling(options.wholeScale ? Scaling::Whole : Scaling::Fit);
+    SetMouseMode(options.relativeMouse ? MouseMode::Relative : MouseMode::Desktop);
     const bool replay = !options.replayFile.empty();
     SetGameFolders(FindGameFolders(options.dataFolder, !replay));
     if (replay) {

@@ -3,6 +3,7 @@
 #include "app/gameover.h"
 
 #include "app/hiscore.h"
+#include "app/script.h"
 #include "model/mainm.h"
 #include "platform/error.h"
 #include "platform/sound.h"
@@ -27,6 +28,7 @@ void GameOver() {
 // frame at most): a screen that waits for a person must not hold a whole core meanwhile.
 void WaitForClick() {
     if (!mouseDevice) throw PelloranError("the mouse has not been created");
+    ClosingWaitBegins();
     for (;;) {
         DIMOUSESTATE state{};
         mouseDevice->GetDeviceStateMouse(state);

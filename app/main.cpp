@@ -7,12 +7,14 @@
 #include "app/gameover.h"
 #include "app/hiscore.h"
 #include "model/mainm.h"
+#include "model/outward.h"
 #include "model/path.h"
 #include "model/random.h"
 #include "model/spawn.h"
 #include "platform/error.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+#include "render/animate.h"
 #include "render/atlas.h"
 #include "render/directx.h"
 #include "render/scene.h"
@@ -62,7 +64,19 @@ void ClickCell(int16_t k) {
 
 }  // namespace
 
+const OutwardCalls GameOutward = {
+    .GrowInBall = GrowInBall,
+    .AnimateClearing = AnimateClearing,
+    .WriteSpawnDiagnostics = WriteSpawnDiagnostics,
+    .GameOver = GameOver,
+    .WaitForClick = WaitForClick,
+    .sndPlaySoundA = ::sndPlaySoundA,
+    .ReportError = ::ReportError,
+    .EndProcess = ::EndProcess,
+};
+
 void StartUp() {
+    GiveOutwardCalls(GameOutward);
     SeedRandom(SecondsSinceMidnight());
     MF = CreateGameWindow(WindowCaption);
     InitDirectX();

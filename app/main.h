@@ -2,7 +2,13 @@
 // main.h -- the entry procedure: start-up and the main loop
 #pragma once
 
+#include "model/outward.h"
+
 namespace MainM {
+
+// What the rules call outside the model, as the game does it (render/, app/ and the platform).
+// StartUp hands it to them.
+extern const OutwardCalls GameOutward;
 
 // Never returns: the game ends in GameOver (or a run-time error).
 [[noreturn]] void Main();

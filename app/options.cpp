@@ -16,6 +16,7 @@ enum Code : int {
     Window = 256,
     Fullscreen,
     Scale,
+    Mouse,
     Data,
     Seed,
     Record,
@@ -32,11 +33,17 @@ struct Option {
 };
 
 const Option gameOptions[] = {
-    {"window", false, Window}, {"fullscreen", false, Fullscreen},
-    {"scale", true, Scale},    {"data", true, Data},
-    {"seed", true, Seed},      {"record", true, Record},
-    {"force", false, Force},   {"replay", true, Replay},
-    {"help", false, Help},     {"version", false, VersionCode},
+    {"window", false, Window},
+    {"fullscreen", false, Fullscreen},
+    {"scale", true, Scale},
+    {"mouse", true, Mouse},
+    {"data", true, Data},
+    {"seed", true, Seed},
+    {"record", true, Record},
+    {"force", false, Force},
+    {"replay", true, Replay},
+    {"help", false, Help},
+    {"version", false, VersionCode},
 };
 
 const Option replayOptions[] = {
@@ -114,10 +121,6 @@ Outcome OutcomeOf(const std::string& error, bool help, bool version) {
 
 }  // namespace
 
-const char* VersionText() {
-    return PELLORAN_VERSION;
-}
-
 GameOptions ParseGameOptions(int argc, char** argv) {
     GameOptions o;
     bool help = false, version = false;
@@ -128,11 +131,19 @@ GameOptions ParseGameOptions(int argc, char** argv) {
                 case Window:
                 case Fullscreen:
                     o.windowed = code == Window;  // the last of the two counts
+                    o.windowGiven = true;
                     break;
                 case Scale:
                     if (v != "fit" && v != "whole")
                         return "--scale takes fit or whole, not '" + v + "'";
                     o.wholeScale = v == "whole";
+                    o.scaleGiven = true;
+                    break;
+                case Mouse:
+                    if (v != "desktop" && v != "relative")
+                        return "--mouse takes desktop or relative, not '" + v + "'";
+                    o.relativeMouse = v == "relative";
+                    o.mouseGiven = true;
                     break;
                 case Data:
                     if (v.empty()) return std::string("--data needs a folder");
@@ -207,6 +218,9 @@ std::string GameUsage() {
            "  --scale fit      fill the 4:3 letterbox: enlarged by whole steps, then smoothly\n"
            "                   (the default)\n"
            "  --scale whole    whole steps only: square pixels, centred\n"
+           "  --mouse desktop  the desktop's pointer is the arrow, free to leave the window\n"
+           "                   (the default)\n"
+           "  --mouse relative the mouse's own motion moves the arrow, the pointer held\n"
            "  --data DIR       read the pictures and sounds from DIR\n"
            "  --seed N         start the game from seed N, a whole number\n"
            "  --record FILE    write the session to FILE as a replay script; an existing FILE\n"
@@ -216,10 +230,11 @@ std::string GameUsage() {
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"
-           "Alt+Enter switches between window and full screen. The right mouse button ends\n"
-           "the game: the banners slide in, and a click leaves. Escape or closing the window\n"
-           "ends it the same way but leaves by itself once the banners are in, without the\n"
-           "click. The best score is kept in\n"
+           "Alt+Enter or F11 switches between window and full screen. The arrow keys move\n"
+           "from cell to cell, Enter or Space clicks. The right mouse button ends the game:\n"
+           "the banners slide in, and a click leaves. Escape twice or closing the window ends\n"
+           "it the same way but leaves by itself once the banners are in, without the click.\n"
+           "The best score is kept in\n"
            "$XDG_DATA_HOME/pelloran/hdat.dat (by default ~/.local/share/pelloran/).\n";
 }
 

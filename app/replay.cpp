@@ -9,6 +9,7 @@
 #include "app/main.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/version.h"
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
     } catch (const MainM::ScriptError& e) {
         ReportError(e.what());
         return 2;
+    } catch (const PelloranError& e) {
+        // A script that cannot be read at all fails as a data folder that cannot be read.
+        ReportError(e.what());
+        return 1;
     }
     GameFolders folders;
     try {

@@ -23,6 +23,8 @@ void HideWindow();
 void ChangeWindowed(bool windowed);
 // SetScaling: how the window fits the picture, also while the display is up.
 void ChangeScaling(Scaling scaling);
+// SetMouseMode: how the mouse is taken, before the display is up.
+void ChangeMouseMode(MouseMode mode);
 // SetDisplayMode, before the display counts as up: the window shows width x height.
 void ShowDisplay(int32_t width, int32_t height);
 // RestoreDisplayMode, before the display counts as down.
@@ -50,6 +52,8 @@ void TakeEvents();
 void AwaitEvent();
 // One read of the mouse: the player's, or the next of the script (MouseScript).
 void ReadMouse(DIMOUSESTATE& state);
+// Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
+void MouseAcquired();
 
 // A fatal error's message where a full-screen player sees it.
 void ShowErrorBox(const std::string& message);

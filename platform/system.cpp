@@ -63,6 +63,10 @@ void SetScaling(Scaling scaling) {
     Platform::ChangeScaling(scaling);
 }
 
+void SetMouseMode(MouseMode mode) {
+    Platform::ChangeMouseMode(mode);
+}
+
 void DoEvents() {
     Platform::CheckFault("DoEvents", nullptr);
     ++counts.events;

@@ -21,6 +21,12 @@ void SetWindowed(bool windowed);
 // largest whole factor alone, square pixels centred.
 enum class Scaling { Fit, Whole };
 void SetScaling(Scaling scaling);
+// How the window back end takes the mouse: the system's pointer is the game's, its place in
+// the picture handed to the game as the motion that brings the cursor there, and never held in
+// the window (the game's choice), or raw relative motion with the pointer held (the default
+// of the platform).
+enum class MouseMode { Desktop, Relative };
+void SetMouseMode(MouseMode mode);
 
 // Processes pending window events. Runs no game code.
 void DoEvents();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/version.h"
 #include "tests/harness.h"
 
 using namespace MainM;
@@ -209,7 +210,7 @@ TEST_F(OptionsRunTest, HelpVersionAndUsageErrors) {
 }
 
 // Every message starts with the program's name, once; a recording over an old one is refused
-// before any window opens, and a script that is a folder is named as one.
+// before any window opens, and a folder where a file should be is named as one.
 TEST_F(OptionsRunTest, RefusalsNameWhatTheyRefuse) {
     const std::string work = Harness::WorkDir();
     {
@@ -231,13 +232,28 @@ TEST_F(OptionsRunTest, RefusalsNameWhatTheyRefuse) {
     std::fclose(kept);
     EXPECT_STREQ(line, "seed 9\n");
 
-    for (const char* program : {"pelloran --replay", "pelloran-replay"}) {
-        const std::string name = std::string(program).substr(0, std::string(program).find(' '));
-        const std::string options = std::string(program).substr(name.size());
-        ProgramRun folder = RunProgram(name, options + " " + work);
-        EXPECT_EQ(folder.status, 2) << program;
-        EXPECT_EQ(folder.out,
-                  "--- stderr\n" + name + ": cannot read " + work + ": it is a folder\n")
-            << program;
+    // What cannot be read or written ends both programs with status 1, a script and a data
+    // folder alike; writing over a folder is never offered.
+    const std::string none = work + "/none";
+    const struct {
+        std::string program, args, message;
+    } cases[] = {
+        {"pelloran", "--replay " + work, "cannot read " + work + ": it is a folder"},
+        {"pelloran-replay", work, "cannot read " + work + ": it is a folder"},
+        {"pelloran", "--replay " + none, "cannot read " + none + ": No such file or directory"},
+        {"pelloran-replay", none, "cannot read " + none + ": No such file or directory"},
+        {"pelloran", "--data " + none,
+         "cannot read the data folder " + none + ": No such file or directory"},
+        {"pelloran-replay", "--data " + none + " old.txt",
+         "cannot read the data folder " + none + ": No such file or directory"},
+        {"pelloran", data + " --record " + work, "cannot write " + work + ": it is a folder"},
+        {"pelloran", data + " --record " + work + " --force",
+         "cannot write " + work + ": it is a folder"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run = RunProgram(c.program, c.args, "HOME=" + work);
+        EXPECT_EQ(run.status, 1) << c.program << " " << c.args;
+        EXPECT_EQ(run.out, "--- stderr\n" + c.program + ": " + c.message + "\n")
+            << c.program << " " << c.args;
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/failure.h"
 #include "platform/input/input.h"
+#include "platform/screen/notice.h"
 #include "platform/screen/screen.h"
 #include "platform/sound/mixer.h"
 #include "platform/system.h"
@@ -183,8 +184,9 @@ void ShowDisplay(int32_t width, int32_t height) {
     // picture of another size for a window leaving full screen.
     StartScreen(width, height);
     // A Wayland compositor lends the pointer only to a window that has it: asked again once
-    // the window has the focus.
-    window.relativePending = SDL_SetRelativeMouseMode(SDL_TRUE) != 0;
+    // the window has the focus. The desktop's pointer is never held: it leaves the window
+    // freely, and is hidden only while it is over the picture (the input's own doing).
+    if (RelativeMouseWanted()) window.relativePending = SDL_SetRelativeMouseMode(SDL_TRUE) != 0;
     SDL_ClearError();
 }
 
@@ -210,6 +212,7 @@ void HideDisplay() {
     StopScreen();
     if (SDL_SetRelativeMouseMode(SDL_FALSE) != 0)
         SdlFailure("RestoreDisplayMode", "SDL_SetRelativeMouseMode");
+    SDL_ShowCursor(SDL_ENABLE);
     if (SDL_SetWindowFullscreen(window.window.get(), 0) != 0)
         SdlFailure("RestoreDisplayMode", "SDL_SetWindowFullscreen");
     SDL_HideWindow(window.window.get());
@@ -258,6 +261,7 @@ void AfterEvents() {
         window.resizablePending = false;
         MakeResizable();
     }
+    if (NoticeEnded(EventClock())) ScreenNeedsRepaint();
     if (window.switchPending) {
         window.switchPending = false;
         window.windowed = !window.windowed;
@@ -292,6 +296,7 @@ void ShowErrorBox(const std::string& message) {
 }
 
 void ShutdownWindow() {
+    ResetNotice();
     window.texture.reset();
     window.renderer.reset();
     window.window.reset();

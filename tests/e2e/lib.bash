@@ -258,6 +258,9 @@ start_sound_server() {
 # rasteriser); unset, the game writes into the window's own pixels. E2E_SCALE is its --scale.
 E2E_RENDERER=${E2E_RENDERER:-}
 E2E_SCALE=${E2E_SCALE:-fit}
+# E2E_MOUSE is its --mouse: the tests that count the cursor's steps by relative motion (move_by)
+# take the mouse as raw motion; the desktop pointer's own tests say desktop.
+E2E_MOUSE=${E2E_MOUSE:-relative}
 
 # picture_in X Y WIDTH HEIGHT: the game shows its picture in that rectangle of the screen: the
 # largest area of its shape (fit) or the largest whole factor (whole), centred.
@@ -279,7 +282,7 @@ picture_in() {
 # The game's window as the X server has it: WIDTHxHEIGHT+X+Y of its inside.
 game_window_geometry() {
     local id
-    id=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Pelloran\. DirectX7\.".*/\1/p' | head -n 1)
+    id=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Pelloran": (".*/\1/p' | head -n 1)
     [[ -n $id ]] || return 1
     xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
@@ -316,7 +319,7 @@ start_game() {
     local shows=(-u SDL_RENDER_DRIVER)
     [[ -n $E2E_RENDERER ]] && shows=(SDL_RENDER_DRIVER="$E2E_RENDERER")
     (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER "${shows[@]}" SDL_AUDIODRIVER=dummy env ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
-        ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" --scale "$E2E_SCALE" "$@" \
+        ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" --scale "$E2E_SCALE" --mouse "$E2E_MOUSE" "$@" \
         >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
     GAME_PID=$!
     CURSOR_X=0

@@ -15,7 +15,7 @@ for ((game = 1; game <= GAMES; game++)); do
         log "game $game: Alt+Enter, a resize, Alt+Enter"
         xdotool key alt+Return
         wait_for_geometry '1280x960+*' || true
-        id=$(xdotool search --name '^Pelloran\. DirectX7\.$' | head -n 1)
+        id=$(xdotool search --name '^Pelloran$' | head -n 1)
         [[ -n $id ]] && xdotool windowsize "$id" 900 700
         sleep 0.5
         xdotool key alt+Return

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# sway.sh -- the game under sway's headless back end (pixman, no graphics card, as an unprivileged user) on outputs of 1920 x 1080 and 1366 x 768, on SDL's Wayland driver (or through XWayland with E2E_SWAY_VIA=xwayland): full screen over the whole output, Alt+Enter to a window of the largest whole factor that fits, in the middle of the output, and back to full screen with the picture whole in both; a game started with --window the same; both end cleanly at Escape
+# sway.sh -- the game under sway's headless back end (pixman, no graphics card, as an unprivileged user) on outputs of 1920 x 1080 and 1366 x 768, on SDL's Wayland driver (or through XWayland with E2E_SWAY_VIA=xwayland): full screen over the whole output, Alt+Enter to a window of the largest whole factor that fits, in the middle of the output, and back to full screen with the picture whole in both; a game started with --window the same; both end cleanly at Escape twice
 source "$(dirname "$0")/lib.bash"
 
 VIA=${E2E_SWAY_VIA:-wayland}
@@ -44,8 +44,11 @@ full_screen() {
     done
 }
 
-# ends_at_escape: Escape ends the game with status 0 and nothing on stderr.
+# ends_at_escape: Escape twice (the first asks) ends the game with status 0 and nothing on
+# stderr.
 ends_at_escape() {
+    sway_key Escape
+    sleep 0.5
     sway_key Escape
     wait_game_exit 10 || fail "the game did not end within 10 s of Escape"
     [[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after Escape, expected 0"

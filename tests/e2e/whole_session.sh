@@ -58,7 +58,7 @@ start_game --replay "$SCRIPT"
 # busy machine could take seconds.
 id=""
 for ((t = 0; t < 300; t++)); do
-    id=$(xdotool search --onlyvisible --name '^Pelloran\. DirectX7\.$' 2>/dev/null | head -n 1)
+    id=$(xdotool search --onlyvisible --name '^Pelloran$' 2>/dev/null | head -n 1)
     [[ -n $id ]] && break
     game_running || fail "the game ended before its window showed (status $GAME_STATUS)"
     sleep 0.1
