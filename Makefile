@@ -44,9 +44,9 @@ run: run-deps
 	$(BUILD)/pelloran $(ARGS)
 
 # Configured again every time: a folder made before the test libraries were installed finds
-# them now.
+# them now. A compiler warning in our code fails the build (PELLORAN_WERROR).
 test: test-deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPELLORAN_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory game-alone

@@ -3,6 +3,7 @@
 // the window's (screen, input and sound over SDL's video and mixer) or the headless one
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -69,6 +70,9 @@ int32_t ModeWidth();
 int32_t ModeHeight();
 // The display stops counting as up without RestoreDisplayMode: a fatal error's box shows.
 void DisplayGone();
+// A fatal error's message as its box shows it: lines of at most columns characters, every
+// path (a word with a '/') on a line of its own and broken after a '/' where it is wider.
+std::string BoxText(const std::string& message, size_t columns);
 // Counts the flip and hands the front to the flip hook.
 void NoteFlip(DirectDrawSurface7& front);
 // The mouse reads still to be played (PlayMouseReads): every read on the headless back end,

@@ -285,14 +285,21 @@ void AwaitEvent() {
 
 // A full-screen player cannot see stderr, so the message also goes into a box; the game's
 // window leaves full screen first, or the box would open behind it. The error is reported
-// already (on stderr): what fails here is left as it is, since nothing is left to tell.
+// already (on stderr): what fails here is left as it is, since nothing is left to tell. The
+// box is as wide as its longest line, so the text is wrapped to the desktop's width: SDL's
+// box on X draws some 7 pixels a character, and 8 leaves room for wide letters and its margins.
 void ShowErrorBox(const std::string& message) {
     if (!DisplayIsUp() || !window.window) return;
     (void)SDL_SetRelativeMouseMode(SDL_FALSE);
     (void)SDL_SetWindowFullscreen(window.window.get(), 0);
     SDL_HideWindow(window.window.get());
     DisplayGone();
-    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", message.c_str(), nullptr);
+    constexpr int CharacterWidth = 8, Margins = 80, FewestColumns = 24, MostColumns = 100;
+    SDL_DisplayMode desktop{};
+    const int width = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? desktop.w : 640;
+    const int columns = std::clamp((width - Margins) / CharacterWidth, FewestColumns, MostColumns);
+    const std::string text = BoxText(message, static_cast<size_t>(columns));
+    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", text.c_str(), nullptr);
 }
 
 void ShutdownWindow() {
