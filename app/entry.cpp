@@ -8,6 +8,7 @@
 #include "app/main.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/status.h"
 #include "app/version.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
@@ -23,6 +24,8 @@ void Prepare(const MainM::GameOptions& options) {
     SetMouseMode(options.relativeMouse ? MouseMode::Relative : MouseMode::Desktop);
     const bool replay = !options.replayFile.empty();
     SetGameFolders(FindGameFolders(options.dataFolder, !replay));
+    if (!options.statusFile.empty())
+        MainM::ReportStatus(options.statusFile, options.force, MainM::TurnsTaken);
     if (replay) {
         MainM::Script script = MainM::ReadScript(options.replayFile);
         MainM::KeepHiScoreInMemory(script.hiScore);
