@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen/fit.h"
+#include "platform/window/screen/fit.h"
 
 namespace {
 
