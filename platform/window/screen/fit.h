@@ -51,15 +51,22 @@ struct FitScratch {
     std::vector<uint32_t> converted;
     std::vector<uint32_t> across[2];
     int32_t acrossRow[2] = {-1, -1};
-    // The widest vectors to use: 512 (AVX-512), 256 (AVX2) or 0 (one pixel at a time), as far
-    // as the processor has them; its tests check every way.
-    int32_t widest = 512;
 };
+
+// The ways of fitting, by the widest vectors they use.
+enum class FitPath { Avx512, Avx2, Plain };
+// The ways this processor has, fastest first (FitRect's); the last is one pixel at a time.
+std::vector<FitPath> FitPaths();
+const char* FitPathName(FitPath path);
 
 // Part part of the letterbox (in its own coordinates) from the RGB565 picture (pitch in
 // pixels) into out, where the letterbox's top left goes (pitch in pixels).
 void FitRect(const FitPlan& plan, uint32_t* out, int64_t outPitch, const uint16_t* picture,
              int64_t pitch, const PictureRect& part, FitScratch& scratch);
+// The same by one way of those FitPaths gives, for its tests.
+void FitRectBy(FitPath path, const FitPlan& plan, uint32_t* out, int64_t outPitch,
+               const uint16_t* picture, int64_t pitch, const PictureRect& part,
+               FitScratch& scratch);
 
 // One channel of a and one of b blended: (a (256 - weight) + b weight + 128) / 256.
 uint32_t BlendPixel(uint32_t a, uint32_t b, uint32_t weight);
