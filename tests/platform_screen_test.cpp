@@ -398,10 +398,10 @@ TEST_F(ScreenTest, FittedThePictureFillsTheLetterboxOfEveryWindow) {
         ASSERT_EQ(a.height, c.area.height);
         std::vector<uint32_t> fitted(static_cast<size_t>(a.width) * a.height);
         Platform::FitScratch scratch;
-        scratch.widest = 0;
-        Platform::FitRect(Platform::MakeFitPlan(640, 480, a.factor, a.width, a.height),
-                          fitted.data(), a.width, picture.data(), 640,
-                          Platform::PictureRect{0, 0, a.width, a.height}, scratch);
+        Platform::FitRectBy(Platform::FitPath::Plain,
+                            Platform::MakeFitPlan(640, 480, a.factor, a.width, a.height),
+                            fitted.data(), a.width, picture.data(), 640,
+                            Platform::PictureRect{0, 0, a.width, a.height}, scratch);
         int32_t wrong = 0;
         for (int32_t y = 0; y < c.height; ++y)
             for (int32_t x = 0; x < c.width; ++x) {

@@ -70,9 +70,11 @@ void WindowBackend::ChangeWindowGeometry(int32_t width, int32_t height, bool pla
     window_.KeepGeometry(SDL_Rect{x, y, width, height}, placed);
 }
 
+// The window's pixels are made at the size the window is shown at: KWin takes a first picture
+// of another size for a window leaving full screen.
 void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
-    screen_.Start(width, height);
     window_.Show(width, height, events_.Mode() == MouseMode::Relative);
+    screen_.Start(width, height);
     appliedAt_ = events_.Milliseconds();
 }
 
@@ -122,6 +124,7 @@ void WindowBackend::AfterEvents() {
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
+    if (screen_.PicturesSent() > 0) window_.AfterPicture(screen_.Width(), screen_.Height());
     if (NoticeEnded(events_.Milliseconds())) screen_.NeedsRepaint();
     if (asked.switchWindowed) {
         window_.windowed = !window_.windowed;

@@ -230,9 +230,9 @@ void CopyUnscaled(DirectDrawSurface7& dst, const Clip& c, SourceView src, bool k
     }
 }
 
-#if defined(__x86_64__)
-PELLORAN_AVX2 void CopyWholeShapeAvx2(uint16_t* out, int64_t pitch, const Shape& shape,
-                                      uint16_t key) {
+#if defined(PELLORAN_X86_VECTORS)
+PELLORAN_TARGET_AVX2 void CopyWholeShapeAvx2(uint16_t* out, int64_t pitch, const Shape& shape,
+                                             uint16_t key) {
     const uint16_t* packed = shape.packed.data();
     for (const Run& r : shape.runs) {
         uint16_t* to = out + r.row * pitch + r.begin;
@@ -251,8 +251,8 @@ void CopyShape(DirectDrawSurface7& dst, const Clip& c, const Shape& shape, uint1
     const uint16_t* packed = shape.packed.data();
     const int64_t rows = c.bottom - c.top, columns = c.right - c.left;
     if (c.offsetX == 0 && c.offsetY == 0 && columns == shape.width && rows == shape.height) {
-#if defined(__x86_64__)
-        if (Platform::HasAvx2()) {
+#if defined(PELLORAN_X86_VECTORS)
+        if (Platform::Processor().avx2) {
             CopyWholeShapeAvx2(out, pitch, shape, key);
             return;
         }

@@ -9,9 +9,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include "platform/common/cpu.h"
 
 namespace Platform {
 
@@ -71,24 +69,18 @@ inline void FillRow(uint16_t* out, int64_t n, uint16_t value) {
     std::fill(out, out + n, value);
 }
 
-#if defined(__x86_64__)
+#if defined(PELLORAN_X86_VECTORS)
 // The same rows sixteen pixels a store, where the processor has AVX2: a sprite's row of 40
 // takes three stores instead of five, which makes a full frame about a tenth quicker.
-#define PELLORAN_AVX2 __attribute__((target("avx2")))
 
-inline bool HasAvx2() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-    return has;
-}
-
-PELLORAN_AVX2 inline __m256i Load16(const uint16_t* p) {
+PELLORAN_TARGET_AVX2 inline __m256i Load16(const uint16_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
-PELLORAN_AVX2 inline void Store16(uint16_t* p, __m256i v) {
+PELLORAN_TARGET_AVX2 inline void Store16(uint16_t* p, __m256i v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-PELLORAN_AVX2 inline void CopyRowAvx2(uint16_t* out, const uint16_t* in, int64_t n) {
+PELLORAN_TARGET_AVX2 inline void CopyRowAvx2(uint16_t* out, const uint16_t* in, int64_t n) {
     if (n < 16) {
         CopyRow(out, in, n);
         return;
@@ -99,13 +91,13 @@ PELLORAN_AVX2 inline void CopyRowAvx2(uint16_t* out, const uint16_t* in, int64_t
 
 // Where the source holds the key the destination is stored back unchanged, as in
 // CopyRowKeyed.
-PELLORAN_AVX2 inline void Keyed16(uint16_t* out, const uint16_t* in, __m256i key) {
+PELLORAN_TARGET_AVX2 inline void Keyed16(uint16_t* out, const uint16_t* in, __m256i key) {
     const __m256i s = Load16(in);
     Store16(out, _mm256_blendv_epi8(s, Load16(out), _mm256_cmpeq_epi16(s, key)));
 }
 
-PELLORAN_AVX2 inline void CopyRowKeyedAvx2(uint16_t* out, const uint16_t* in, int64_t n,
-                                           uint16_t key) {
+PELLORAN_TARGET_AVX2 inline void CopyRowKeyedAvx2(uint16_t* out, const uint16_t* in, int64_t n,
+                                                  uint16_t key) {
     if (n < 16) {
         CopyRowKeyed(out, in, n, key);
         return;

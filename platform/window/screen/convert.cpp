@@ -6,11 +6,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define PELLORAN_AVX2 1
-#endif
-
+#include "platform/common/cpu.h"
 #include "platform/window/screen/screen.h"
 
 namespace Platform {
@@ -44,11 +40,10 @@ void ConvertRowSse2(uint32_t* out, const uint16_t* in, int64_t width) {
 }
 #endif
 
-#if defined(PELLORAN_AVX2)
+#if defined(PELLORAN_X86_VECTORS)
 // The same with sixteen pixels; the unpacking works within 128-bit halves, so the halves
 // are put back in order before they are stored.
-__attribute__((target("avx2"))) void ConvertRowAvx2(uint32_t* out, const uint16_t* in,
-                                                    int64_t width) {
+PELLORAN_TARGET_AVX2 void ConvertRowAvx2(uint32_t* out, const uint16_t* in, int64_t width) {
     const __m256i redMask = _mm256_set1_epi16(static_cast<short>(0xF800));
     const __m256i greenMask = _mm256_set1_epi16(0x07E0);
     const __m256i redBlue = _mm256_set1_epi16(RedBlueFactor);
@@ -78,9 +73,8 @@ __attribute__((target("avx2"))) void ConvertRowAvx2(uint32_t* out, const uint16_
 // Low half: green from the multiplication, then blue's five bits at the top, copied again
 // five below, so that the funnel shift by eight takes green low and blue high. High half:
 // alpha's ones shifted in over the red byte, red's top three bits put in its three lowest.
-#define PELLORAN_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi2")))
 
-PELLORAN_AVX512_TARGET inline void Widen32(__m512i p, __m512i& first, __m512i& second) {
+PELLORAN_TARGET_AVX512_VBMI2 inline void Widen32(__m512i p, __m512i& first, __m512i& second) {
     const __m512i green = _mm512_mulhi_epu16(_mm512_and_si512(p, _mm512_set1_epi16(0x07E0)),
                                              _mm512_set1_epi16(GreenFactor));
     const __m512i blueHigh = _mm512_shldi_epi16(p, _mm512_slli_epi16(p, 11), 11);
@@ -93,12 +87,13 @@ PELLORAN_AVX512_TARGET inline void Widen32(__m512i p, __m512i& first, __m512i& s
 }
 
 // The zero-masked form with every lane kept: the plain one warns falsely in GCC 12.
-PELLORAN_AVX512_TARGET inline __m512i InPairOrder(__m512i p) {
+PELLORAN_TARGET_AVX512_VBMI2 inline __m512i InPairOrder(__m512i p) {
     return _mm512_maskz_permutexvar_epi64(0xFF, _mm512_set_epi64(7, 3, 6, 2, 5, 1, 4, 0), p);
 }
 
 // Up to 32 pixels through masks, for the ragged ends of a row.
-PELLORAN_AVX512_TARGET inline void ConvertSome32(uint32_t* out, const uint16_t* in, int64_t n) {
+PELLORAN_TARGET_AVX512_VBMI2 inline void ConvertSome32(uint32_t* out, const uint16_t* in,
+                                                       int64_t n) {
     const __mmask32 keep = n >= 32 ? ~0u : (1u << n) - 1;
     __m512i first, second;
     Widen32(InPairOrder(_mm512_maskz_loadu_epi16(keep, in)), first, second);
@@ -108,7 +103,8 @@ PELLORAN_AVX512_TARGET inline void ConvertSome32(uint32_t* out, const uint16_t* 
 
 // The stores are kept to whole cache lines: a row is begun with as many pixels as reach the
 // next 64-byte boundary.
-PELLORAN_AVX512_TARGET void ConvertRowAvx512(uint32_t* out, const uint16_t* in, int64_t width) {
+PELLORAN_TARGET_AVX512_VBMI2 void ConvertRowAvx512(uint32_t* out, const uint16_t* in,
+                                                   int64_t width) {
     const int64_t toLine = static_cast<int64_t>((-reinterpret_cast<uintptr_t>(out) & 63) / 4);
     int64_t x = toLine < width ? toLine : width;
     if (x > 0) ConvertSome32(out, in, x);
@@ -140,11 +136,9 @@ void ConvertRowScalar(uint32_t* out, const uint16_t* in, int64_t width) {
 // Every way this machine has of converting a row, fastest first; the last is the formula.
 std::vector<RowConverter> RowConverters() {
     std::vector<RowConverter> ways;
-#if defined(PELLORAN_AVX2)
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vbmi2"))
-        ways.push_back({"AVX-512", ConvertRowAvx512});
-    if (__builtin_cpu_supports("avx2")) ways.push_back({"AVX2", ConvertRowAvx2});
+#if defined(PELLORAN_X86_VECTORS)
+    if (Processor().avx512Vbmi2) ways.push_back({"AVX-512", ConvertRowAvx512});
+    if (Processor().avx2) ways.push_back({"AVX2", ConvertRowAvx2});
 #endif
 #if defined(__SSE2__)
     ways.push_back({"SSE2", ConvertRowSse2});

@@ -6,10 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define PELLORAN_FIT_AVX2 1
-#endif
+#include "platform/common/cpu.h"
 
 namespace Platform {
 
@@ -19,21 +16,12 @@ constexpr int32_t Block = 8;
 // Converted rows are read sixteen pixels past a block's first column.
 constexpr int32_t ReadPast = 2 * Block;
 
-#if defined(PELLORAN_FIT_AVX2)
-// The widest vectors both this processor and the caller allow.
-int32_t Widest(const FitScratch& scratch) {
-    static const int32_t has =
-        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? 512
-        : __builtin_cpu_supports("avx2")                                        ? 256
-                                                                                : 0;
-    return std::min(has, scratch.widest);
-}
-
+#if defined(PELLORAN_X86_VECTORS)
 // Eight pixels of a and b blended channel by channel, each pixel by the weight in both 16-bit
 // halves of its lane of w. The sums of BlendPixel as a + ((b - a) w + 128) / 256, rounded down:
 // with (b - a) 128 as one factor, the rounding high multiplication gives exactly that, for even
 // and odd channels each in 16-bit lanes of their own.
-__attribute__((target("avx2"))) inline __m256i Blend8(__m256i a, __m256i b, __m256i w) {
+PELLORAN_TARGET_AVX2 inline __m256i Blend8(__m256i a, __m256i b, __m256i w) {
     const __m256i low = _mm256_set1_epi16(0x00FF);
     const __m256i aEven = _mm256_and_si256(a, low), bEven = _mm256_and_si256(b, low);
     const __m256i aOdd = _mm256_srli_epi16(a, 8), bOdd = _mm256_srli_epi16(b, 8);
@@ -47,9 +35,8 @@ __attribute__((target("avx2"))) inline __m256i Blend8(__m256i a, __m256i b, __m2
 // Blocks first to last of a converted row filtered across into out (block first's column at
 // out[0]). Within a block the columns step at most one picture pixel each, so a pixel and its
 // neighbour are two permutations of nine converted pixels.
-__attribute__((target("avx2"))) void AcrossAvx2(const FitPlan& plan, uint32_t* out,
-                                                const uint32_t* converted, int32_t first,
-                                                int32_t last) {
+PELLORAN_TARGET_AVX2 void AcrossAvx2(const FitPlan& plan, uint32_t* out, const uint32_t* converted,
+                                     int32_t first, int32_t last) {
     for (int32_t b = first; b < last; ++b, out += Block) {
         const uint32_t* from = converted + plan.blockFrom[static_cast<size_t>(b)];
         const __m256i offset = _mm256_loadu_si256(
@@ -69,8 +56,8 @@ __attribute__((target("avx2"))) void AcrossAvx2(const FitPlan& plan, uint32_t* o
 }
 
 // Two filtered rows blended into one by weight, width pixels.
-__attribute__((target("avx2"))) void DownAvx2(uint32_t* out, const uint32_t* a, const uint32_t* b,
-                                              uint32_t weight, int32_t width) {
+PELLORAN_TARGET_AVX2 void DownAvx2(uint32_t* out, const uint32_t* a, const uint32_t* b,
+                                   uint32_t weight, int32_t width) {
     const __m256i w = _mm256_set1_epi32(static_cast<int>(weight * 0x10001u));
     int32_t x = 0;
     for (; x + Block <= width; x += Block) {
@@ -82,9 +69,8 @@ __attribute__((target("avx2"))) void DownAvx2(uint32_t* out, const uint32_t* a, 
 }
 
 // Sixteen pixels at a time with AVX-512, as Blend8.
-#define PELLORAN_FIT_AVX512 __attribute__((target("avx512f,avx512bw")))
 
-PELLORAN_FIT_AVX512 inline __m512i Blend16(__m512i a, __m512i b, __m512i w) {
+PELLORAN_TARGET_AVX512 inline __m512i Blend16(__m512i a, __m512i b, __m512i w) {
     const __m512i low = _mm512_set1_epi16(0x00FF);
     const __m512i aEven = _mm512_and_si512(a, low), bEven = _mm512_and_si512(b, low);
     const __m512i aOdd = _mm512_srli_epi16(a, 8), bOdd = _mm512_srli_epi16(b, 8);
@@ -96,8 +82,8 @@ PELLORAN_FIT_AVX512 inline __m512i Blend16(__m512i a, __m512i b, __m512i w) {
 }
 
 // Blocks two at a time, from an even one: sixteen columns step over at most seventeen pixels.
-PELLORAN_FIT_AVX512 void AcrossAvx512(const FitPlan& plan, uint32_t* out, const uint32_t* converted,
-                                      int32_t first, int32_t last) {
+PELLORAN_TARGET_AVX512 void AcrossAvx512(const FitPlan& plan, uint32_t* out,
+                                         const uint32_t* converted, int32_t first, int32_t last) {
     int32_t b = first;
     if (b % 2 != 0 && b < last) AcrossAvx2(plan, out, converted, b, b + 1), ++b, out += Block;
     for (; b + 2 <= last; b += 2, out += 2 * Block) {
@@ -120,8 +106,8 @@ PELLORAN_FIT_AVX512 void AcrossAvx512(const FitPlan& plan, uint32_t* out, const 
     if (b < last) AcrossAvx2(plan, out, converted, b, last);
 }
 
-PELLORAN_FIT_AVX512 void DownAvx512(uint32_t* out, const uint32_t* a, const uint32_t* b,
-                                    uint32_t weight, int32_t width) {
+PELLORAN_TARGET_AVX512 void DownAvx512(uint32_t* out, const uint32_t* a, const uint32_t* b,
+                                       uint32_t weight, int32_t width) {
     const __m512i w = _mm512_set1_epi32(static_cast<int>(weight * 0x10001u));
     int32_t x = 0;
     for (; x + 2 * Block <= width; x += 2 * Block)
@@ -149,8 +135,9 @@ void DownPlain(uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t wei
 
 // Picture row y filtered across for blocks first to last, in one of the two kept rows (not
 // the one holding keep); returns where block first's column is.
-const uint32_t* AcrossRow(const FitPlan& plan, const uint16_t* picture, int64_t pitch, int32_t y,
-                          int32_t first, int32_t last, int32_t keep, FitScratch& scratch) {
+const uint32_t* AcrossRow(FitPath path, const FitPlan& plan, const uint16_t* picture, int64_t pitch,
+                          int32_t y, int32_t first, int32_t last, int32_t keep,
+                          FitScratch& scratch) {
     for (int32_t s = 0; s < 2; ++s)
         if (scratch.acrossRow[s] == y) return scratch.across[s].data();
     const int32_t slot = scratch.acrossRow[0] == keep ? 1 : 0;
@@ -161,12 +148,12 @@ const uint32_t* AcrossRow(const FitPlan& plan, const uint16_t* picture, int64_t 
     ConvertRow(scratch.converted.data() + from, picture + y * pitch + from, to - from);
     std::vector<uint32_t>& row = scratch.across[slot];
     scratch.acrossRow[slot] = y;
-#if defined(PELLORAN_FIT_AVX2)
-    if (plan.blocksUsable && Widest(scratch) == 512) {
+#if defined(PELLORAN_X86_VECTORS)
+    if (plan.blocksUsable && path == FitPath::Avx512) {
         AcrossAvx512(plan, row.data(), scratch.converted.data(), first, last);
         return row.data();
     }
-    if (plan.blocksUsable && Widest(scratch) == 256) {
+    if (plan.blocksUsable && path == FitPath::Avx2) {
         AcrossAvx2(plan, row.data(), scratch.converted.data(), first, last);
         return row.data();
     }
@@ -268,8 +255,37 @@ PictureRect FitReach(const FitPlan& plan, const PictureRect& changed) {
     return r;
 }
 
+std::vector<FitPath> FitPaths() {
+    std::vector<FitPath> paths;
+#if defined(PELLORAN_X86_VECTORS)
+    if (Processor().avx512) paths.push_back(FitPath::Avx512);
+    if (Processor().avx2) paths.push_back(FitPath::Avx2);
+#endif
+    paths.push_back(FitPath::Plain);
+    return paths;
+}
+
+const char* FitPathName(FitPath path) {
+    switch (path) {
+        case FitPath::Avx512:
+            return "AVX-512";
+        case FitPath::Avx2:
+            return "AVX2";
+        case FitPath::Plain:
+            break;
+    }
+    return "one pixel at a time";
+}
+
 void FitRect(const FitPlan& plan, uint32_t* out, int64_t outPitch, const uint16_t* picture,
              int64_t pitch, const PictureRect& part, FitScratch& scratch) {
+    static const FitPath fastest = FitPaths().front();
+    FitRectBy(fastest, plan, out, outPitch, picture, pitch, part, scratch);
+}
+
+void FitRectBy(FitPath path, const FitPlan& plan, uint32_t* out, int64_t outPitch,
+               const uint16_t* picture, int64_t pitch, const PictureRect& part,
+               FitScratch& scratch) {
     if (part.right <= part.left || part.bottom <= part.top) return;
     const int32_t first = part.left / Block, last = (part.right + Block - 1) / Block;
     const auto rowLength = static_cast<size_t>((last - first) * Block);
@@ -284,19 +300,20 @@ void FitRect(const FitPlan& plan, uint32_t* out, int64_t outPitch, const uint16_
         uint32_t* row = out + y * outPitch + part.left;
         const int32_t from = plan.rows.from[static_cast<size_t>(y)];
         const uint32_t weight = plan.rows.weight[static_cast<size_t>(y)];
-        const uint32_t* a = AcrossRow(plan, picture, pitch, from, first, last, -1, scratch) + skip;
+        const uint32_t* a =
+            AcrossRow(path, plan, picture, pitch, from, first, last, -1, scratch) + skip;
         if (weight == 0) {
             std::memcpy(row, a, static_cast<size_t>(width) * sizeof(uint32_t));
             continue;
         }
         const uint32_t* b =
-            AcrossRow(plan, picture, pitch, from + 1, first, last, from, scratch) + skip;
-#if defined(PELLORAN_FIT_AVX2)
-        if (Widest(scratch) == 512) {
+            AcrossRow(path, plan, picture, pitch, from + 1, first, last, from, scratch) + skip;
+#if defined(PELLORAN_X86_VECTORS)
+        if (path == FitPath::Avx512) {
             DownAvx512(row, a, b, weight, width);
             continue;
         }
-        if (Widest(scratch) == 256) {
+        if (path == FitPath::Avx2) {
             DownAvx2(row, a, b, weight, width);
             continue;
         }

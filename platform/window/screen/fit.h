@@ -36,14 +36,15 @@ struct FitPlan {
     std::vector<int32_t> pairOffset;  // the same from the first column of the even block
     std::vector<uint32_t> blockWeight;
     std::vector<uint8_t> blockBlends;
-    bool blocksUsable = false;  // the offsets stay within the blocks' reach
+    bool blocksUsable = false;  // every column reads within the pixels its vector loads
 };
 
 FitPlan MakeFitPlan(int32_t width, int32_t height, int32_t factor, int32_t outWidth,
                     int32_t outHeight);
 
-// The part of the letterbox that a change in part changed of the picture reaches, the
-// filter's neighbours included; empty (right <= left) when none.
+// The letterbox pixels that read a pixel of the picture's rectangle `changed` (each reads its
+// own picture pixel and, when blended, the next one): the part to fit and send again after that
+// change. Empty (right <= left) when none.
 PictureRect FitReach(const FitPlan& plan, const PictureRect& changed);
 
 // Rows of the picture filtered across, kept between calls.
@@ -51,15 +52,22 @@ struct FitScratch {
     std::vector<uint32_t> converted;
     std::vector<uint32_t> across[2];
     int32_t acrossRow[2] = {-1, -1};
-    // The widest vectors to use: 512 (AVX-512), 256 (AVX2) or 0 (one pixel at a time), as far
-    // as the processor has them; its tests check every way.
-    int32_t widest = 512;
 };
+
+// The ways of fitting, by the widest vectors they use.
+enum class FitPath { Avx512, Avx2, Plain };
+// The ways this processor has, fastest first (FitRect's); the last is one pixel at a time.
+std::vector<FitPath> FitPaths();
+const char* FitPathName(FitPath path);
 
 // Part part of the letterbox (in its own coordinates) from the RGB565 picture (pitch in
 // pixels) into out, where the letterbox's top left goes (pitch in pixels).
 void FitRect(const FitPlan& plan, uint32_t* out, int64_t outPitch, const uint16_t* picture,
              int64_t pitch, const PictureRect& part, FitScratch& scratch);
+// The same by one way of those FitPaths gives, for its tests.
+void FitRectBy(FitPath path, const FitPlan& plan, uint32_t* out, int64_t outPitch,
+               const uint16_t* picture, int64_t pitch, const PictureRect& part,
+               FitScratch& scratch);
 
 // One channel of a and one of b blended: (a (256 - weight) + b weight + 128) / 256.
 uint32_t BlendPixel(uint32_t a, uint32_t b, uint32_t weight);
