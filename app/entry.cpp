@@ -8,9 +8,11 @@
 #include "app/main.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/status.h"
 #include "app/version.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
+#include "platform/session.h"
 #include "platform/system.h"
 
 namespace {
@@ -23,6 +25,8 @@ void Prepare(const MainM::GameOptions& options) {
     SetMouseMode(options.relativeMouse ? MouseMode::Relative : MouseMode::Desktop);
     const bool replay = !options.replayFile.empty();
     SetGameFolders(FindGameFolders(options.dataFolder, !replay));
+    if (!options.statusFile.empty())
+        MainM::ReportStatus(options.statusFile, options.force, MainM::TurnsTaken);
     if (replay) {
         MainM::Script script = MainM::ReadScript(options.replayFile);
         MainM::KeepHiScoreInMemory(script.hiScore);
@@ -54,6 +58,9 @@ int main(int argc, char** argv) {
         case MainM::Outcome::Run:
             break;
     }
+    // The window, the mouse and the sound device, let go of when main returns: a sound still
+    // playing fades out first.
+    Platform::Session platform(Platform::MakeWindowBackend());
     try {
         Prepare(options);
     } catch (const MainM::ScriptError& e) {

@@ -23,6 +23,8 @@ namespace MainM {
 
 namespace {
 
+uint64_t turns = 0;
+
 // The cursor sprite stays wholly on the screen.
 inline constexpr int32_t CursorMaxX = ScreenWidth - CellSize;
 inline constexpr int32_t CursorMaxY = ScreenHeight - CellSize;
@@ -76,6 +78,7 @@ const OutwardCalls GameOutward = {
 };
 
 void StartUp() {
+    turns = 0;
     GiveOutwardCalls(GameOutward);
     SeedRandom(SecondsSinceMidnight());
     MF = CreateGameWindow(WindowCaption);
@@ -96,6 +99,7 @@ void StartUp() {
 
 void MainLoopStep() {
     if (!mouseDevice) throw PelloranError("the mouse has not been created");
+    ++turns;
     DIMOUSESTATE state{};
     mouseDevice->GetDeviceStateMouse(state);
     MoveCursor(state);
@@ -108,6 +112,10 @@ void MainLoopStep() {
     }
     PresentFrame();
     DoEvents();
+}
+
+uint64_t TurnsTaken() {
+    return turns;
 }
 
 void Main() {

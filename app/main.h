@@ -2,6 +2,8 @@
 // main.h -- the entry procedure: start-up and the main loop
 #pragma once
 
+#include <cstdint>
+
 #include "model/outward.h"
 
 namespace MainM {
@@ -16,5 +18,8 @@ extern const OutwardCalls GameOutward;
 void MainLoopStep();
 // The start-up sequence, steps 1 to 12.
 void StartUp();
+// Turns of the main loop begun since start-up: each reads the mouse once, so the turn of a
+// replay's last read is the number of its reads.
+uint64_t TurnsTaken();
 
 }  // namespace MainM

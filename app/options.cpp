@@ -22,6 +22,7 @@ enum Code : int {
     Record,
     Force,
     Replay,
+    Status,
     Help,
     VersionCode
 };
@@ -33,17 +34,12 @@ struct Option {
 };
 
 const Option gameOptions[] = {
-    {"window", false, Window},
-    {"fullscreen", false, Fullscreen},
-    {"scale", true, Scale},
-    {"mouse", true, Mouse},
-    {"data", true, Data},
-    {"seed", true, Seed},
-    {"record", true, Record},
-    {"force", false, Force},
-    {"replay", true, Replay},
-    {"help", false, Help},
-    {"version", false, VersionCode},
+    {"window", false, Window}, {"fullscreen", false, Fullscreen},
+    {"scale", true, Scale},    {"mouse", true, Mouse},
+    {"data", true, Data},      {"seed", true, Seed},
+    {"record", true, Record},  {"force", false, Force},
+    {"replay", true, Replay},  {"status", true, Status},
+    {"help", false, Help},     {"version", false, VersionCode},
 };
 
 const Option replayOptions[] = {
@@ -160,6 +156,10 @@ GameOptions ParseGameOptions(int argc, char** argv) {
                                " needs a file name";
                     (code == Record ? o.recordFile : o.replayFile) = v;
                     break;
+                case Status:
+                    if (v.empty()) return std::string("--status needs a file name");
+                    o.statusFile = v;
+                    break;
                 case Force:
                     o.force = true;
                     break;
@@ -177,8 +177,10 @@ GameOptions ParseGameOptions(int argc, char** argv) {
         error = "--seed and --replay both choose the game; the script names its own";
     if (error.empty() && !o.replayFile.empty() && !o.recordFile.empty())
         error = "--record and --replay cannot go together";
-    if (error.empty() && o.force && o.recordFile.empty())
-        error = "--force goes with --record: it lets the recording write over a file";
+    if (error.empty() && !o.statusFile.empty() && o.statusFile == o.recordFile)
+        error = "--record and --status cannot write the same file";
+    if (error.empty() && o.force && o.recordFile.empty() && o.statusFile.empty())
+        error = "--force goes with --record or --status: it lets them write over a file";
     o.error = error;
     o.outcome = OutcomeOf(error, help, version);
     return o;
@@ -225,8 +227,11 @@ std::string GameUsage() {
            "  --seed N         start the game from seed N, a whole number\n"
            "  --record FILE    write the session to FILE as a replay script; an existing FILE\n"
            "                   is refused\n"
-           "  --force          with --record, write over an existing FILE\n"
+           "  --force          with --record or --status, write over an existing FILE\n"
            "  --replay FILE    play the script FILE at game speed; then the mouse takes over\n"
+           "  --status FILE    write a line to FILE at every frame: its number, what the game\n"
+           "                   does (rest, rolling, clearing, banners, click) and the board,\n"
+           "                   as JSON; an existing FILE is refused\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"

@@ -22,8 +22,9 @@ struct GameOptions {
     std::optional<uint64_t> seed;
     std::string dataFolder;  // empty: found as the game finds it
     std::string recordFile;
-    bool force = false;  // the recording may write over an existing file
+    bool force = false;  // the recording and the status lines may write over an existing file
     std::string replayFile;
+    std::string statusFile;  // a line of the game's state at every frame
 };
 
 struct ReplayOptions {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The back end is the one the program links: the game's is the window's, the tests', the
@@ -32,6 +33,9 @@ void SetMouseMode(MouseMode mode);
 void DoEvents();
 // Frames flipped onto the screen since start-up, on either back end.
 uint64_t FramesFlipped();
+// Sees every flip, on either back end, once its frame is on its way to the screen, with
+// FramesFlipped() counting it; nullptr for none. Unset, a flip pays one test for it.
+void SetFrameHook(std::function<void(uint64_t frame)> hook);
 // Sleeps until the window system has an event for the game, one frame at most, and takes it
 // in; what was drawn onto the screen is shown first. Returns at once on the headless back end.
 void WaitForEvent();

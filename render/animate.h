@@ -19,6 +19,10 @@ void WriteSpawnDiagnostics(int32_t r, int32_t i);
 
 // 26 frames of the two banners sliding past each other.
 void AnimateGameOver();
+// Which animation flips the frames now: the clearing of a group, the banners of game over,
+// or neither (the frames are the main loop's own).
+enum class Animation { None, Clearing, Banners };
+Animation AnimationPlaying();
 // A number as the diagnostics write it: a space where a plus sign would stand ("N= 5").
 std::string DiagnosticNumber(int32_t value);
 

@@ -108,6 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GameCase{{"--re", "a"}, Outcome::Usage, "unknown option '--re'"},
                       GameCase{{"--force"}, Outcome::Usage, "--force goes with --record"},
                       GameCase{{"--record", "a", "--force"}, Outcome::Run, ""},
+                      GameCase{{"--status", "s", "--force"}, Outcome::Run, ""},
+                      GameCase{{"--status"}, Outcome::Usage, "option --status needs a value"},
+                      GameCase{{"--status="}, Outcome::Usage, "--status needs a file name"},
+                      GameCase{{"--record", "a", "--status", "a"}, Outcome::Usage, "same file"},
                       GameCase{
                           {"--", "--window"}, Outcome::Usage, "unexpected argument '--window'"},
                       GameCase{{"-hx"}, Outcome::Usage, "unknown option '-x'"},
@@ -123,10 +127,12 @@ TEST(GameOptions, EachOptionSetsItsField) {
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_EQ(o.recordFile, "game.txt");
     EXPECT_EQ(o.replayFile, "");
+    EXPECT_EQ(o.statusFile, "");
 
-    o = Game({"--replay=old.txt", "--fullscreen"});
+    o = Game({"--replay=old.txt", "--fullscreen", "--sta", "frames.txt"});
     ASSERT_EQ(o.outcome, Outcome::Run) << o.error;
     EXPECT_EQ(o.replayFile, "old.txt");
+    EXPECT_EQ(o.statusFile, "frames.txt");
     EXPECT_FALSE(o.windowed);
     EXPECT_FALSE(o.seed.has_value());
     // The last of --window and --fullscreen counts.
