@@ -59,9 +59,11 @@ void WindowBackend::ChangeMouseMode(MouseMode mode) {
     events_.ChangeMouseMode(mode);
 }
 
+// The window's pixels are made at the size the window is shown at: KWin takes a first picture
+// of another size for a window leaving full screen.
 void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
-    screen_.Start(width, height);
     window_.Show(width, height, events_.Mode() == MouseMode::Relative);
+    screen_.Start(width, height);
 }
 
 // The sound's closing fade begins while the window goes.
@@ -104,6 +106,7 @@ void WindowBackend::AfterEvents() {
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
+    if (screen_.PicturesSent() > 0) window_.AfterPicture(screen_.Width(), screen_.Height());
     if (NoticeEnded(events_.Milliseconds())) screen_.NeedsRepaint();
     if (asked.switchWindowed) {
         window_.windowed = !window_.windowed;
