@@ -7,7 +7,6 @@
 
 #include "platform/common/failure.h"
 #include "platform/session.h"
-#include "platform/window/screen/notice.h"
 #include "platform/window/sound/level.h"
 
 namespace Platform {
@@ -26,12 +25,11 @@ constexpr uint32_t PlacingMs = 1000;
 }  // namespace
 
 WindowBackend::WindowBackend()
-    : pacing_(systemClock_), screen_(window_, pacing_), events_(systemClock_, screen_) {}
+    : pacing_(systemClock_),
+      screen_(window_, pacing_),
+      events_(systemClock_, screen_, screen_.TheNotice()) {}
 
-// The notice's textures go before the renderer they belong to.
-WindowBackend::~WindowBackend() {
-    ResetNotice();
-}
+WindowBackend::~WindowBackend() = default;
 
 void WindowBackend::UseClock(Clock& clock) {
     pacing_.UseClock(clock);
@@ -125,7 +123,7 @@ void WindowBackend::AfterEvents() {
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
     if (screen_.PicturesSent() > 0) window_.AfterPicture(screen_.Width(), screen_.Height());
-    if (NoticeEnded(events_.Milliseconds())) screen_.NeedsRepaint();
+    if (screen_.TheNotice().Ended(events_.Milliseconds())) screen_.NeedsRepaint();
     if (asked.switchWindowed) {
         window_.windowed = !window_.windowed;
         ApplyMode();
@@ -149,7 +147,7 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
         const SoundLevel level = Changed(was, change);
         mixer_.SetLevel(level);
         settings_.Note([level](Settings& s) { s.sound = level; }, now, 0);
-        ShowNotice(LevelNotice(was, level), now);
+        screen_.TheNotice().Show(LevelNotice(was, level), now);
     }
     SDL_Rect inside{};
     if (asked.geometry && window_.GeometryChanged(screen_.Width(), screen_.Height(), inside) &&
