@@ -7,7 +7,6 @@
 
 #include "platform/common/failure.h"
 #include "platform/session.h"
-#include "platform/window/screen/notice.h"
 
 namespace Platform {
 
@@ -20,12 +19,11 @@ constexpr int32_t EventWaitMilliseconds = 1000 / 60;
 }  // namespace
 
 WindowBackend::WindowBackend()
-    : pacing_(systemClock_), screen_(window_, pacing_), events_(systemClock_, screen_) {}
+    : pacing_(systemClock_),
+      screen_(window_, pacing_),
+      events_(systemClock_, screen_, screen_.TheNotice()) {}
 
-// The notice's textures go before the renderer they belong to.
-WindowBackend::~WindowBackend() {
-    ResetNotice();
-}
+WindowBackend::~WindowBackend() = default;
 
 void WindowBackend::UseClock(Clock& clock) {
     pacing_.UseClock(clock);
@@ -107,7 +105,7 @@ void WindowBackend::AfterEvents() {
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
     if (screen_.PicturesSent() > 0) window_.AfterPicture(screen_.Width(), screen_.Height());
-    if (NoticeEnded(events_.Milliseconds())) screen_.NeedsRepaint();
+    if (screen_.TheNotice().Ended(events_.Milliseconds())) screen_.NeedsRepaint();
     if (asked.switchWindowed) {
         window_.windowed = !window_.windowed;
         window_.ApplyMode(screen_.Width(), screen_.Height());
