@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// folders.cpp -- where the pictures, sounds and best score live, and the paths of the game's names
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/common/state.h"
+#include "platform/error.h"
+#include "platform/system.h"
+
+namespace {
+
+// The folder SDL_GetPrefPath makes under $XDG_DATA_HOME (or ~/.local/share).
+constexpr const char* UserFolderName = "pelloran";
+
+struct SdlFree {
+    void operator()(char* p) const { SDL_free(p); }
+};
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// A data folder must be a folder we may list and enter, with a readable images/ in it.
+void CheckDataFolder(const std::string& folder) {
+    const std::string images = folder + "/images";
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0)
+        throw PelloranError("cannot read the data folder " + folder + ": " + std::strerror(errno));
+    if (!S_ISDIR(info.st_mode))
+        throw PelloranError("cannot read the data folder " + folder + ": " +
+                            std::strerror(ENOTDIR));
+    if (access(folder.c_str(), R_OK | X_OK) != 0)
+        throw PelloranError("cannot read the data folder " + folder + ": " + std::strerror(errno));
+    if (!IsFolder(images))
+        throw PelloranError("the data folder " + folder + " holds no images folder");
+    if (access(images.c_str(), R_OK | X_OK) != 0)
+        throw PelloranError("cannot read the data folder " + images + ": " + std::strerror(errno));
+}
+
+// The folder of the running program, with its last '/'; "" when the system does not tell.
+std::string ProgramFolder() {
+    std::unique_ptr<char, SdlFree> base{SDL_GetBasePath()};
+    return base ? std::string(base.get()) : std::string();
+}
+
+// The build leaves a mark beside its programs that an install never copies: only a program
+// run from its build tree looks in the working folder, so that an installed game started in a
+// folder with an images/ of its own (a home, a web site) still plays with its own pictures.
+bool RunsFromBuildTree(const std::string& programFolder) {
+    struct stat info {};
+    return !programFolder.empty() &&
+           stat((programFolder + PELLORAN_BUILD_TREE_MARK).c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
+// The installed share/pelloran: beside the program first, so that a tree installed under any
+// prefix (or staged under DESTDIR) finds its own data, then where the build said it would be.
+std::vector<std::string> InstalledDataFolders(const std::string& programFolder) {
+    std::vector<std::string> found;
+    if (!programFolder.empty())
+        found.push_back(
+            WithoutTrailingSlash(std::filesystem::path(programFolder + PELLORAN_DATA_FROM_PROGRAM)
+                                     .lexically_normal()
+                                     .string()));
+    found.push_back(PELLORAN_INSTALLED_DATA);
+    return found;
+}
+
+std::string UserFolder() {
+    // An empty or relative XDG_DATA_HOME counts as unset, as the XDG rules say: SDL would take
+    // it as it is and make the folder in / or in the working folder.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] != '/') unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (!std::getenv("XDG_DATA_HOME") && (!home || home[0] != '/'))
+        throw PelloranError(
+            "cannot make the folder for the best score: neither XDG_DATA_HOME nor HOME names "
+            "an absolute folder");
+    std::unique_ptr<char, SdlFree> path{SDL_GetPrefPath("", UserFolderName)};
+    if (!path)
+        throw PelloranError(std::string("cannot make the folder for the best score: ") +
+                            SDL_GetError());
+    return WithoutTrailingSlash(path.get());
+}
+
+}  // namespace
+
+void SetGameFolders(const GameFolders& newFolders) {
+    Platform::Running("SetGameFolders").folders = {WithoutTrailingSlash(newFolders.data),
+                                                   WithoutTrailingSlash(newFolders.save)};
+}
+
+GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) {
+    GameFolders found;
+    if (!dataOption.empty()) {
+        found.data = WithoutTrailingSlash(dataOption);
+        CheckDataFolder(found.data);
+    } else {
+        const std::string program = ProgramFolder();
+        const bool buildTree = RunsFromBuildTree(program);
+        if (buildTree && IsFolder("images")) {
+            // Started in a data folder, as make run and the tests do: every file there.
+            return found;
+        }
+        if (buildTree && IsFolder("data/images")) {
+            // Started from the source tree's root: as if in its data/, best score included.
+            found.data = std::filesystem::absolute("data").string();
+            CheckDataFolder(found.data);
+            if (withSaveFolder) found.save = found.data;
+            return found;
+        }
+        std::string tried;
+        for (const std::string& folder : InstalledDataFolders(program)) {
+            if (IsFolder(folder)) {
+                found.data = folder;
+                break;
+            }
+            tried += (tried.empty() ? "" : " nor ") + folder;
+        }
+        if (found.data.empty())
+            throw PelloranError("cannot find the pictures and sounds: " +
+                                std::string(buildTree
+                                                ? "the working folder holds neither images/ nor "
+                                                  "data/images/, and "
+                                                : "") +
+                                "there is no " + tried + "; name their folder with --data DIR");
+        CheckDataFolder(found.data);
+    }
+    if (withSaveFolder) found.save = UserFolder();
+    return found;
+}
+
+std::string HostPath(const std::string& gameFileName) {
+    std::string path = gameFileName;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.empty() || path.front() == '/') return path;
+    const bool isData = path.starts_with("images/") || path.starts_with("wavs/");
+    // Without a session (a fuzzer, say) both folders are the working folder.
+    const Platform::CommonState* session = Platform::RunningSession();
+    if (!session) return path;
+    const std::string& folder = isData ? session->folders.data : session->folders.save;
+    if (folder.empty()) return path;
+    return folder == "/" ? "/" + path : folder + "/" + path;
+}

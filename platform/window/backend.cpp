@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: MIT
+// backend.cpp -- the window back end: the window, its screen, its events and the sound device as
+// the platform's common parts ask for them, and the order they work in together
+#include "platform/window/backend.h"
+
+#include <memory>
+
+#include "platform/common/failure.h"
+#include "platform/session.h"
+#include "platform/window/sound/level.h"
+
+namespace Platform {
+
+namespace {
+
+// The longest wait for an event: one frame, so that a waiting game looks at the mouse at
+// least as often as a playing one.
+constexpr int32_t EventWaitMilliseconds = 1000 / 60;
+// A window dragged or resized is written to the settings once it has rested this long.
+constexpr uint32_t GeometryRestMs = 500;
+// For this long after the window is made full screen or a window, the window manager places
+// and sizes it: that is no change of the player's.
+constexpr uint32_t PlacingMs = 1000;
+
+}  // namespace
+
+WindowBackend::WindowBackend()
+    : pacing_(systemClock_),
+      screen_(window_, pacing_),
+      events_(systemClock_, screen_, screen_.TheNotice()) {}
+
+WindowBackend::~WindowBackend() = default;
+
+void WindowBackend::UseClock(Clock& clock) {
+    pacing_.UseClock(clock);
+    events_.UseClock(clock);
+}
+
+// The sound device opens with the window, so that the first sound is not late.
+int32_t WindowBackend::OpenWindow(const std::string& caption) {
+    const int32_t handle = window_.Open(caption);
+    mixer_.Start();
+    return handle;
+}
+
+void WindowBackend::HideWindow() {
+    window_.Hide();
+}
+
+void WindowBackend::ChangeWindowed(bool windowed) {
+    if (window_.windowed == windowed) return;
+    window_.windowed = windowed;
+    if (!screen_.Showing()) return;
+    ApplyMode();
+    if (!screen_.Repaint()) SdlFailure("SetWindowed", "presenting");
+}
+
+void WindowBackend::ChangeScaling(Scaling scaling) {
+    screen_.ChangeScaling(scaling);
+}
+
+void WindowBackend::ChangeMouseMode(MouseMode mode) {
+    events_.ChangeMouseMode(mode);
+}
+
+void WindowBackend::ChangeWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
+                                         int32_t y) {
+    window_.KeepGeometry(SDL_Rect{x, y, width, height}, placed);
+}
+
+// The window's pixels are made at the size the window is shown at: KWin takes a first picture
+// of another size for a window leaving full screen.
+void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
+    window_.Show(width, height, events_.Mode() == MouseMode::Relative);
+    screen_.Start(width, height);
+    appliedAt_ = events_.Milliseconds();
+}
+
+void WindowBackend::ApplyMode() {
+    window_.ApplyMode(screen_.Width(), screen_.Height());
+    appliedAt_ = events_.Milliseconds();
+}
+
+// The sound's closing fade begins while the window goes.
+void WindowBackend::HideDisplay() {
+    if (!window_.Sdl()) return;
+    settings_.WriteNow();
+    mixer_.FadeOut();
+    screen_.Stop();
+    window_.TakeDown();
+}
+
+bool WindowBackend::RepaintScreen() {
+    return screen_.Repaint();
+}
+
+void WindowBackend::PresentIfPrimary(DirectDrawSurface7& surface, const char* operation,
+                                     bool throwOnFail) {
+    screen_.PresentIfPrimary(surface, operation, throwOnFail);
+}
+
+void WindowBackend::FinishVisibleDrawing(const char* operation) {
+    screen_.FinishVisibleDrawing(operation);
+}
+
+void WindowBackend::ShowFlippedFrame(DirectDrawSurface7& front) {
+    screen_.ShowFlippedFrame(front);
+}
+
+void WindowBackend::ForgetPrimary(const DirectDrawSurface7& surface) {
+    screen_.ForgetPrimary(surface);
+}
+
+void WindowBackend::PumpEvents() {
+    if (!window_.VideoStarted()) return;
+    events_.TakePending();
+    AfterEvents();
+}
+
+void WindowBackend::AfterEvents() {
+    const ScreenRequests asked = events_.TakeScreenRequests();
+    if (asked.repaint) screen_.NeedsRepaint();
+    if (!screen_.Showing()) return;
+    window_.RetryRelativeMouse();
+    if (screen_.PicturesSent() > 0) window_.AfterPicture(screen_.Width(), screen_.Height());
+    if (screen_.TheNotice().Ended(events_.Milliseconds())) screen_.NeedsRepaint();
+    if (asked.switchWindowed) {
+        window_.windowed = !window_.windowed;
+        ApplyMode();
+        screen_.NeedsRepaint();
+        const bool windowed = window_.windowed;
+        settings_.Note([windowed](Settings& s) { s.windowed = windowed; }, events_.Milliseconds(),
+                       0);
+    }
+    TakeChanges(asked);
+    if (screen_.RepaintIsPending() && !screen_.Repaint()) SdlFailure("DoEvents", "presenting");
+}
+
+void WindowBackend::TakeChanges(const ScreenRequests& asked) {
+    const uint32_t now = events_.Milliseconds();
+    for (const Command command : asked.level) {
+        const LevelChange change = command == Command::Mute       ? LevelChange::Toggle
+                                   : command == Command::SoundOff ? LevelChange::Off
+                                   : command == Command::Quieter  ? LevelChange::Quieter
+                                                                  : LevelChange::Louder;
+        const SoundLevel was = mixer_.Level();
+        const SoundLevel level = Changed(was, change);
+        mixer_.SetLevel(level);
+        settings_.Note([level](Settings& s) { s.sound = level; }, now, 0);
+        screen_.TheNotice().Show(LevelNotice(was, level), now);
+    }
+    SDL_Rect inside{};
+    if (asked.geometry && window_.GeometryChanged(screen_.Width(), screen_.Height(), inside) &&
+        now - appliedAt_ >= PlacingMs)
+        settings_.Note(
+            [inside](Settings& s) {
+                s.windowWidth = inside.w;
+                s.windowHeight = inside.h;
+                s.placed = true;
+                s.windowX = inside.x;
+                s.windowY = inside.y;
+            },
+            now, GeometryRestMs);
+    settings_.WriteWhenDue(now);
+}
+
+void WindowBackend::ChangeSoundLevel(const SoundLevel& level) {
+    mixer_.SetLevel(level);
+}
+
+SoundLevel WindowBackend::SoundLevelNow() const {
+    return mixer_.Level();
+}
+
+void WindowBackend::KeepSettings(const std::string& path, const Settings& kept) {
+    settings_.Keep(path, kept);
+}
+
+Settings WindowBackend::KeptSettings() const {
+    return settings_.Kept();
+}
+
+void WindowBackend::TakeEvents() {
+    if (!window_.TakenDown()) PumpEvents();
+}
+
+void WindowBackend::AwaitEvent() {
+    if (!window_.VideoStarted() || window_.TakenDown()) return;
+    screen_.FinishVisibleDrawing("WaitForEvent");
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, EventWaitMilliseconds)) events_.Handle(event);
+    AfterEvents();
+}
+
+bool WindowBackend::ReadPlayerMouse(DIMOUSESTATE& state, bool& closing) {
+    screen_.FinishVisibleDrawing("GetDeviceStateMouse");
+    PumpEvents();
+    state = events_.TakeRead();
+    closing = events_.Closing();
+    return true;
+}
+
+void WindowBackend::HandRead(DIMOUSESTATE& read, bool fromPlayer) {
+    events_.Hand(read, fromPlayer);
+}
+
+void WindowBackend::MouseAcquired() {
+    events_.MouseAcquired();
+}
+
+bool WindowBackend::PlaySound(const char* gameFileName) {
+    return mixer_.Play(gameFileName);
+}
+
+void WindowBackend::ShowErrorBox(const std::string& message) {
+    screen_.Stop();
+    window_.ShowErrorBox(message);
+}
+
+std::unique_ptr<Backend> MakeWindowBackend() {
+    return std::make_unique<WindowBackend>();
+}
+
+}  // namespace Platform
