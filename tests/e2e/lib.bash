@@ -475,17 +475,27 @@ stays() {
     echo "$out"
 }
 
+# point_at X Y: the desktop's pointer onto the screen's pixel that shows the picture's pixel (X, Y)
+# ($E2E_PICTURE says where the picture is).
+point_at() {
+    [[ $E2E_PICTURE =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no picture place: $E2E_PICTURE"
+    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} px=${BASH_REMATCH[3]} py=${BASH_REMATCH[4]}
+    xdotool mousemove $((px + ($1 * w + 639) / 640)) $((py + ($2 * h + 479) / 480))
+}
+
 # Moves the game's cursor by relative mouse motion: one motion count is two screen pixels.
-# The game clamps the cursor to 0..600, 0..440; so does this bookkeeping.
+# The game clamps the cursor to 0..600, 0..440; so does this bookkeeping. With the desktop's
+# pointer (E2E_MOUSE=desktop) the pointer goes straight to where the cursor is to be.
 move_by() {
     local dx=$1 dy=$2
-    DISPLAY=$DISPLAY xdotool mousemove_relative -- "$dx" "$dy"
+    [[ $E2E_MOUSE == desktop ]] || DISPLAY=$DISPLAY xdotool mousemove_relative -- "$dx" "$dy"
     CURSOR_X=$((CURSOR_X + 2 * dx))
     CURSOR_Y=$((CURSOR_Y + 2 * dy))
     ((CURSOR_X < 0)) && CURSOR_X=0
     ((CURSOR_Y < 0)) && CURSOR_Y=0
     ((CURSOR_X > 600)) && CURSOR_X=600
     ((CURSOR_Y > 440)) && CURSOR_Y=440
+    [[ $E2E_MOUSE == desktop ]] && point_at "$CURSOR_X" "$CURSOR_Y"
     return 0
 }
 
