@@ -8,6 +8,9 @@
 #include <utility>
 
 #include "platform/backend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/browser/browser.h"
+#endif
 #include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/input/input.h"
@@ -69,6 +72,9 @@ DIMOUSESTATE TakeWindowRead() {
     DIMOUSESTATE state{};
     state.lX = Saturate(intake.x);
     state.lY = Saturate(intake.y);
+#ifdef __EMSCRIPTEN__
+    Platform::Browser::TakeMotion(state.lX, state.lY);
+#endif
     state.lZ = Saturate(intake.z);
     for (int b = 0; b < ButtonBytes; ++b) {
         const bool recentClick = intake.clicked[b] && now - intake.clickedAt[b] <= LatchMs;
@@ -88,8 +94,14 @@ namespace Platform {
 void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
+#ifdef __EMSCRIPTEN__
+            // A page's pointer (mouse, pen or finger) is where it is: the cursor goes there.
+            Browser::PointerAt(event.motion.x, event.motion.y, ShownPictureArea(), ModeWidth(),
+                               ModeHeight());
+#else
             intake.x += event.motion.xrel;
             intake.y += event.motion.yrel;
+#endif
             break;
         case SDL_MOUSEWHEEL: {
             const int64_t notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
@@ -102,6 +114,10 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP: {
             const int b = ButtonByte(event.button.button);
             if (b < 0) break;
+#ifdef __EMSCRIPTEN__
+            Browser::PointerAt(event.button.x, event.button.y, ShownPictureArea(), ModeWidth(),
+                               ModeHeight());
+#endif
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             if (down) {
                 intake.pressed[b] = true;
@@ -162,6 +178,9 @@ uint32_t EventClock() {
 
 void ResetInput() {
     intake = MouseIntake{};
+#ifdef __EMSCRIPTEN__
+    Browser::ResetPointer();
+#endif
     testClock = nullptr;
 }
 

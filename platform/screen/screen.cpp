@@ -54,9 +54,15 @@ bool DisplayShowing() {
     return screen.up && DisplayIsUp();
 }
 
+// A browser's canvas holds its bytes as red, green, blue, alpha: the same words with red and
+// blue changed over, once the frame's part is in place.
+bool RedBlueSwapped(const SDL_Surface* s) {
+    return s->format->format == SDL_PIXELFORMAT_BGR888;
+}
+
 bool ThirtyTwoBit(const SDL_Surface* s) {
     return s->format->format == SDL_PIXELFORMAT_RGB888 ||
-           s->format->format == SDL_PIXELFORMAT_ARGB8888;
+           s->format->format == SDL_PIXELFORMAT_ARGB8888 || RedBlueSwapped(s);
 }
 
 // The picture's place on an output of this size; a new one is painted whole.
@@ -145,6 +151,9 @@ bool SendToWindowPixels() {
         Scale(pixels + to.y * pitch + to.x, pitch, r);
         screen.rects.push_back(to);
     }
+    if (RedBlueSwapped(out))
+        for (const SDL_Rect& r : screen.rects)
+            SwapRedBlue(pixels + static_cast<int64_t>(r.y) * pitch + r.x, pitch, r.w, r.h);
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     if (all) return SDL_UpdateWindowSurface(window) == 0;
     return SDL_UpdateWindowSurfaceRects(window, screen.rects.data(),

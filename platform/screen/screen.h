@@ -71,6 +71,8 @@ struct PictureRect {
     int32_t left, top, right, bottom;
 };
 
+// The rectangle's ARGB8888 pixels (pitch in pixels) as ABGR8888, red and blue changed over.
+void SwapRedBlue(uint32_t* pixels, int64_t pitch, int32_t width, int32_t height);
 // An RGB565 pixel as ARGB8888, the low bits of each channel filled from its high ones so that
 // white stays white.
 uint32_t ArgbOf565(uint16_t pixel);

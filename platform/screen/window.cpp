@@ -8,6 +8,9 @@
 #include <string>
 
 #include "platform/backend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/browser/browser.h"
+#endif
 #include "platform/error.h"
 #include "platform/failure.h"
 #include "platform/input/input.h"
@@ -92,7 +95,7 @@ int32_t OpenWindow(const std::string& caption) {
     if (!window.window) SdlFailure("CreateGameWindow", "SDL_CreateWindow");
     const auto handle = static_cast<int32_t>(SDL_GetWindowID(window.window.get()));
     if (handle == 0) SdlFailure("CreateGameWindow", "SDL_GetWindowID");
-    StartAudio();
+    StartAudio();  // in a browser, not before the player's first click or key
     return handle;
 }
 
@@ -114,9 +117,11 @@ void ShowDisplay(int32_t width, int32_t height) {
     ApplyWindowMode();
     SDL_ShowWindow(window.window.get());
     SDL_RaiseWindow(window.window.get());
+#ifndef __EMSCRIPTEN__
     // A Wayland compositor lends the pointer only to a window that has it: asked again once
-    // the window has the focus.
+    // the window has the focus. (A page follows the pointer where it is, unlocked.)
     window.relativePending = SDL_SetRelativeMouseMode(SDL_TRUE) != 0;
+#endif
     SDL_ClearError();
 }
 
@@ -149,6 +154,12 @@ void HideDisplay() {
 
 void ApplyWindowMode() {
     SDL_Window* w = window.window.get();
+#ifdef __EMSCRIPTEN__
+    // A page has no desktop to fill: the canvas takes what the page gives it, and full screen
+    // is the page's own.
+    Browser::FitWindowToPage(w);
+    return;
+#endif
     const int display = DisplayOfWindow();
     const int32_t modeWidth = ModeWidth(), modeHeight = ModeHeight();
     SDL_Rect bounds{};
@@ -200,6 +211,11 @@ void ApplyWindowMode() {
 void AfterEvents() {
     if (!DisplayIsUp()) return;
     RetryRelativeMouse();
+#ifdef __EMSCRIPTEN__
+    if (window.switchPending) Browser::ToggleFullScreen();
+    window.switchPending = false;
+    if (Browser::FitWindowToPage(window.window.get())) ScreenNeedsRepaint();
+#endif
     if (window.switchPending) {
         window.switchPending = false;
         window.windowed = !window.windowed;
@@ -226,6 +242,9 @@ void AwaitEvent() {
 // already (on stderr): what fails here is left as it is, since nothing is left to tell.
 void ShowErrorBox(const std::string& message) {
     if (!DisplayIsUp() || !window.window) return;
+#ifdef __EMSCRIPTEN__
+    return;  // the page shows the message in its own words, over the picture
+#endif
     (void)SDL_SetRelativeMouseMode(SDL_FALSE);
     (void)SDL_SetWindowFullscreen(window.window.get(), 0);
     SDL_HideWindow(window.window.get());

@@ -4,7 +4,11 @@
 #include "platform/sound.h"
 
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -55,7 +59,10 @@ void RunStage(void*, Uint8* stream, int length) {
 }
 
 // ALSA prints its own lines on stderr for every device it cannot open, before SDL tries
-// the next one; the game's one line says it all.
+// the next one; the game's one line says it all. The browser has no ALSA.
+#ifdef __EMSCRIPTEN__
+void SilenceAlsa() {}
+#else
 extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceAlsa() {
@@ -65,6 +72,19 @@ void SilenceAlsa() {
     if (!alsa) return;
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(QuietAlsa);
+}
+#endif
+
+// A browser lets a page make sound only once the player has clicked or pressed a key in it:
+// until then the device is not opened, and the game plays on silently.
+bool MaySound() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({
+               return !navigator.userActivation || navigator.userActivation.hasBeenActive ? 1 : 0;
+           }) != 0;
+#else
+    return true;
+#endif
 }
 
 // At the end of the process a sound still playing fades out: its last buffers reach the sound
@@ -106,7 +126,7 @@ Mix_Chunk* Chunk(const std::string& gameName) {
 namespace Platform {
 
 void StartAudio() {
-    if (mixer.tried) return;
+    if (mixer.tried || !MaySound()) return;
     mixer.tried = true;
     SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
