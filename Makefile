@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Front door: make run, make test, make build, make install, make deb, make dist, make bench,
-# make assets. The player's and packager's targets (build, run, install, deb) only check the
-# Debian packages they need and name the missing ones; the developers' targets (test, bench,
-# soak, fuzz, assets) install them.
+# make assets. make run, the first command on a fresh machine, installs the game's own Debian
+# packages; build, install and deb only check the ones they need and name the missing ones;
+# the developers' targets (test, bench, soak, fuzz, assets) install theirs, test tools too.
 BUILD    ?= build
 # The game alone, configured as on a machine without the test libraries (make test checks it).
 BUILD_ALONE ?= build-alone
@@ -16,13 +16,16 @@ export DESTDIR
 BUILD_WEB ?= build-web
 PORT     ?= 8080
 
-.PHONY: all deps deb-deps test-deps configure build run test game-alone install uninstall deb \
+.PHONY: all deps run-deps deb-deps test-deps configure build run test game-alone install uninstall deb \
 	dist soak fuzz bench assets clean web web-deps web-serve
 
 all: build
 
 deps:
 	@bash scripts/install-deps --check
+
+run-deps:
+	@bash scripts/install-deps
 
 deb-deps:
 	@bash scripts/install-deps --check --deb
@@ -48,13 +51,16 @@ configure: $(BUILD)/build.ninja
 build: deps configure
 	cmake --build $(BUILD) --target pelloran pelloran-replay -j $(JOBS)
 
-run: build
-	cd data && ../$(BUILD)/pelloran $(ARGS)
+# Started in the source root, the build's program plays with data/ (best score included).
+run: run-deps
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) --target pelloran pelloran-replay -j $(JOBS)
+	$(BUILD)/pelloran $(ARGS)
 
 # Configured again every time: a folder made before the test libraries were installed finds
-# them now.
+# them now. A compiler warning in our code fails the build (PELLORAN_WERROR).
 test: test-deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPELLORAN_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	@JOBS=$(JOBS) bash scripts/web-build $(BUILD_WEB)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -8,6 +8,8 @@
 #include "app/main.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/status.h"
+#include "app/version.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/system.h"
@@ -19,8 +21,11 @@ namespace {
 void Prepare(const MainM::GameOptions& options) {
     SetWindowed(options.windowed);
     SetScaling(options.wholeScale ? Scaling::Whole : Scaling::Fit);
+    SetMouseMode(options.relativeMouse ? MouseMode::Relative : MouseMode::Desktop);
     const bool replay = !options.replayFile.empty();
     SetGameFolders(FindGameFolders(options.dataFolder, !replay));
+    if (!options.statusFile.empty())
+        MainM::ReportStatus(options.statusFile, options.force, MainM::TurnsTaken);
     if (replay) {
         MainM::Script script = MainM::ReadScript(options.replayFile);
         MainM::KeepHiScoreInMemory(script.hiScore);

@@ -3,6 +3,8 @@
 #include "app/gameover.h"
 
 #include "app/hiscore.h"
+#include "app/script.h"
+#include "app/status.h"
 #include "model/mainm.h"
 #include "platform/error.h"
 #include "platform/sound.h"
@@ -27,6 +29,8 @@ void GameOver() {
 // frame at most): a screen that waits for a person must not hold a whole core meanwhile.
 void WaitForClick() {
     if (!mouseDevice) throw PelloranError("the mouse has not been created");
+    StatusWaitsForClick();
+    ClosingWaitBegins();
     for (;;) {
         DIMOUSESTATE state{};
         mouseDevice->GetDeviceStateMouse(state);

@@ -5,7 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "platform/error.h"
 #include "platform/files.h"
+#include "platform/system.h"
 
 namespace MainM {
 
@@ -13,26 +15,58 @@ namespace {
 
 // A best-score file holds one short number; nothing past this is looked at.
 inline constexpr size_t ReadLimit = 1 << 20;
+// What a warning quotes of a damaged file.
+inline constexpr size_t QuoteLimit = 24;
 
-std::optional<int32_t> kept;
+struct HiScoreFileState {
+    std::optional<int32_t> kept;  // a replay's best score, never on disk
+    bool damaged = false;         // the start-up read found no best score in a file of text
+};
+
+HiScoreFileState state;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-}  // namespace
-
-std::optional<int32_t> ParseHiScore(std::string_view text) {
+// The first item of a damaged file, as a terminal may show it: what is not plain printable
+// text becomes '?'.
+std::string Quoted(std::string_view text) {
     size_t at = 0;
     while (at < text.size() && IsBlank(text[at])) ++at;
-    size_t end = at;
-    while (end < text.size() && !IsBlank(text[end]) && text[end] != ',') ++end;
-    std::string_view item = text.substr(at, end - at);
+    std::string item;
+    for (; at < text.size() && !IsBlank(text[at]) && item.size() < QuoteLimit; ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        item += byte >= 0x20 && byte < 0x7f ? text[at] : '?';
+    }
+    const bool cut = at < text.size() && !IsBlank(text[at]);
+    return "'" + item + (cut ? "...'" : "'");
+}
+
+// Why a file of text holds no best score, in the player's words.
+std::string WhatIsWrong(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at == text.size()) return "it holds only blanks";
+    const size_t first = text[at] == '-' || text[at] == '+' ? at + 1 : at;
+    const size_t end = text.find_first_not_of("0123456789", first);
+    const bool number =
+        end != first && (end == text.npos || IsBlank(text[end]) || text[end] == ',');
+    if (number && text[at] == '-') return "it holds " + Quoted(text) + ", a negative number";
+    if (number)
+        return "it holds " + Quoted(text) + ", a number larger than " +
+               std::to_string(std::numeric_limits<int32_t>::max());
+    return "it holds " + Quoted(text) + ", not a number";
+}
+
+}  // namespace
+
+std::optional<int32_t> ParseBestScore(std::string_view word) {
     // A best score is never negative; a '+' sign is harmless.
-    if (!item.empty() && item.front() == '+') item.remove_prefix(1);
-    if (item.empty()) return std::nullopt;
+    if (!word.empty() && word.front() == '+') word.remove_prefix(1);
+    if (word.empty()) return std::nullopt;
     int64_t value = 0;
-    for (char c : item) {
+    for (char c : word) {
         if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
@@ -40,8 +74,17 @@ std::optional<int32_t> ParseHiScore(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
+std::optional<int32_t> ParseHiScore(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    size_t end = at;
+    while (end < text.size() && !IsBlank(text[end]) && text[end] != ',') ++end;
+    return ParseBestScore(text.substr(at, end - at));
+}
+
 int32_t ReadHiScore(const std::string& fileName) {
-    if (kept) return *kept;
+    if (state.kept) return *state.kept;
+    state.damaged = false;
     // A kill in the middle of the last game over's write may have left its new file behind;
     // the best score itself is whole either way.
     RemoveLeftOverTemporary(fileName);
@@ -56,20 +99,33 @@ int32_t ReadHiScore(const std::string& fileName) {
         DeleteFile(fileName);
         return 0;
     }
-    return ParseHiScore(*text).value_or(0);
+    if (std::optional<int32_t> value = ParseHiScore(*text)) return *value;
+    // Left as it is until the next write, which keeps a copy first: the player may want it.
+    state.damaged = true;
+    ReportError("the best-score file " + HostPath(fileName) + " is damaged: " + WhatIsWrong(*text) +
+                "; the best score starts from 0, and the next game over " +
+                "keeps the file beside it as " + fileName + DamagedSuffix);
+    return 0;
 }
 
 void WriteHiScore(int32_t value, const std::string& fileName) {
-    if (kept) {
-        kept = value;
+    if (state.kept) {
+        state.kept = value;
         return;
+    }
+    if (state.damaged) {
+        // Read again: another game may have mended the file since, and then it is no loss.
+        const std::optional<std::string> text = ReadSmallFile(fileName, ReadLimit);
+        if (text && !text->empty() && !ParseHiScore(*text))
+            ReplaceFile(fileName + DamagedSuffix, *text);
+        state.damaged = false;
     }
     // The old file stays whole until the new one is complete on disk.
     ReplaceFile(fileName, std::to_string(value) + "\n");
 }
 
 void KeepHiScoreInMemory(std::optional<int32_t> startValue) {
-    kept = startValue;
+    state = HiScoreFileState{startValue, false};
 }
 
 }  // namespace MainM

@@ -7,12 +7,14 @@
 #include "app/gameover.h"
 #include "app/hiscore.h"
 #include "model/mainm.h"
+#include "model/outward.h"
 #include "model/path.h"
 #include "model/random.h"
 #include "model/spawn.h"
 #include "platform/error.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+#include "render/animate.h"
 #include "render/atlas.h"
 #include "render/directx.h"
 #include "render/scene.h"
@@ -20,6 +22,8 @@
 namespace MainM {
 
 namespace {
+
+uint64_t turns = 0;
 
 // The cursor sprite stays wholly on the screen.
 inline constexpr int32_t CursorMaxX = ScreenWidth - CellSize;
@@ -62,7 +66,20 @@ void ClickCell(int16_t k) {
 
 }  // namespace
 
+const OutwardCalls GameOutward = {
+    .GrowInBall = GrowInBall,
+    .AnimateClearing = AnimateClearing,
+    .WriteSpawnDiagnostics = WriteSpawnDiagnostics,
+    .GameOver = GameOver,
+    .WaitForClick = WaitForClick,
+    .sndPlaySoundA = ::sndPlaySoundA,
+    .ReportError = ::ReportError,
+    .EndProcess = ::EndProcess,
+};
+
 void StartUp() {
+    turns = 0;
+    GiveOutwardCalls(GameOutward);
     SeedRandom(SecondsSinceMidnight());
     MF = CreateGameWindow(WindowCaption);
     InitDirectX();
@@ -82,6 +99,7 @@ void StartUp() {
 
 void MainLoopStep() {
     if (!mouseDevice) throw PelloranError("the mouse has not been created");
+    ++turns;
     DIMOUSESTATE state{};
     mouseDevice->GetDeviceStateMouse(state);
     MoveCursor(state);
@@ -94,6 +112,10 @@ void MainLoopStep() {
     }
     PresentFrame();
     DoEvents();
+}
+
+uint64_t TurnsTaken() {
+    return turns;
 }
 
 void Main() {

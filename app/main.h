@@ -2,7 +2,15 @@
 // main.h -- the entry procedure: start-up and the main loop
 #pragma once
 
+#include <cstdint>
+
+#include "model/outward.h"
+
 namespace MainM {
+
+// What the rules call outside the model, as the game does it (render/, app/ and the platform).
+// StartUp hands it to them.
+extern const OutwardCalls GameOutward;
 
 // Never returns: the game ends in GameOver (or a run-time error).
 [[noreturn]] void Main();
@@ -10,5 +18,8 @@ namespace MainM {
 void MainLoopStep();
 // The start-up sequence, steps 1 to 12.
 void StartUp();
+// Turns of the main loop begun since start-up: each reads the mouse once, so the turn of a
+// replay's last read is the number of its reads.
+uint64_t TurnsTaken();
 
 }  // namespace MainM

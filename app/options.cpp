@@ -16,11 +16,13 @@ enum Code : int {
     Window = 256,
     Fullscreen,
     Scale,
+    Mouse,
     Data,
     Seed,
     Record,
     Force,
     Replay,
+    Status,
     Help,
     VersionCode
 };
@@ -33,9 +35,10 @@ struct Option {
 
 const Option gameOptions[] = {
     {"window", false, Window}, {"fullscreen", false, Fullscreen},
-    {"scale", true, Scale},    {"data", true, Data},
-    {"seed", true, Seed},      {"record", true, Record},
-    {"force", false, Force},   {"replay", true, Replay},
+    {"scale", true, Scale},    {"mouse", true, Mouse},
+    {"data", true, Data},      {"seed", true, Seed},
+    {"record", true, Record},  {"force", false, Force},
+    {"replay", true, Replay},  {"status", true, Status},
     {"help", false, Help},     {"version", false, VersionCode},
 };
 
@@ -114,10 +117,6 @@ Outcome OutcomeOf(const std::string& error, bool help, bool version) {
 
 }  // namespace
 
-const char* VersionText() {
-    return PELLORAN_VERSION;
-}
-
 GameOptions ParseGameOptions(int argc, char** argv) {
     GameOptions o;
     bool help = false, version = false;
@@ -128,11 +127,19 @@ GameOptions ParseGameOptions(int argc, char** argv) {
                 case Window:
                 case Fullscreen:
                     o.windowed = code == Window;  // the last of the two counts
+                    o.windowGiven = true;
                     break;
                 case Scale:
                     if (v != "fit" && v != "whole")
                         return "--scale takes fit or whole, not '" + v + "'";
                     o.wholeScale = v == "whole";
+                    o.scaleGiven = true;
+                    break;
+                case Mouse:
+                    if (v != "desktop" && v != "relative")
+                        return "--mouse takes desktop or relative, not '" + v + "'";
+                    o.relativeMouse = v == "relative";
+                    o.mouseGiven = true;
                     break;
                 case Data:
                     if (v.empty()) return std::string("--data needs a folder");
@@ -148,6 +155,10 @@ GameOptions ParseGameOptions(int argc, char** argv) {
                         return std::string(code == Record ? "--record" : "--replay") +
                                " needs a file name";
                     (code == Record ? o.recordFile : o.replayFile) = v;
+                    break;
+                case Status:
+                    if (v.empty()) return std::string("--status needs a file name");
+                    o.statusFile = v;
                     break;
                 case Force:
                     o.force = true;
@@ -166,8 +177,10 @@ GameOptions ParseGameOptions(int argc, char** argv) {
         error = "--seed and --replay both choose the game; the script names its own";
     if (error.empty() && !o.replayFile.empty() && !o.recordFile.empty())
         error = "--record and --replay cannot go together";
-    if (error.empty() && o.force && o.recordFile.empty())
-        error = "--force goes with --record: it lets the recording write over a file";
+    if (error.empty() && !o.statusFile.empty() && o.statusFile == o.recordFile)
+        error = "--record and --status cannot write the same file";
+    if (error.empty() && o.force && o.recordFile.empty() && o.statusFile.empty())
+        error = "--force goes with --record or --status: it lets them write over a file";
     o.error = error;
     o.outcome = OutcomeOf(error, help, version);
     return o;
@@ -207,19 +220,26 @@ std::string GameUsage() {
            "  --scale fit      fill the 4:3 letterbox: enlarged by whole steps, then smoothly\n"
            "                   (the default)\n"
            "  --scale whole    whole steps only: square pixels, centred\n"
+           "  --mouse desktop  the desktop's pointer is the arrow, free to leave the window\n"
+           "                   (the default)\n"
+           "  --mouse relative the mouse's own motion moves the arrow, the pointer held\n"
            "  --data DIR       read the pictures and sounds from DIR\n"
            "  --seed N         start the game from seed N, a whole number\n"
            "  --record FILE    write the session to FILE as a replay script; an existing FILE\n"
            "                   is refused\n"
-           "  --force          with --record, write over an existing FILE\n"
+           "  --force          with --record or --status, write over an existing FILE\n"
            "  --replay FILE    play the script FILE at game speed; then the mouse takes over\n"
+           "  --status FILE    write a line to FILE at every frame: its number, what the game\n"
+           "                   does (rest, rolling, clearing, banners, click) and the board,\n"
+           "                   as JSON; an existing FILE is refused\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"
-           "Alt+Enter switches between window and full screen. The right mouse button ends\n"
-           "the game: the banners slide in, and a click leaves. Escape or closing the window\n"
-           "ends it the same way but leaves by itself once the banners are in, without the\n"
-           "click. The best score is kept in\n"
+           "Alt+Enter or F11 switches between window and full screen. The arrow keys move\n"
+           "from cell to cell, Enter or Space clicks. The right mouse button ends the game:\n"
+           "the banners slide in, and a click leaves. Escape twice or closing the window ends\n"
+           "it the same way but leaves by itself once the banners are in, without the click.\n"
+           "The best score is kept in\n"
            "$XDG_DATA_HOME/pelloran/hdat.dat (by default ~/.local/share/pelloran/).\n";
 }
 

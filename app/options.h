@@ -8,9 +8,6 @@
 
 namespace MainM {
 
-// "1.0.0": the version the build was made as.
-const char* VersionText();
-
 // What a command line asks for. With Usage, error says what is wrong with it.
 enum class Outcome { Run, Help, Version, Usage };
 
@@ -18,12 +15,16 @@ struct GameOptions {
     Outcome outcome = Outcome::Run;
     std::string error;
     bool windowed = false;
-    bool wholeScale = false;  // --scale whole: enlarged by whole factors only
+    bool wholeScale = false;     // --scale whole: enlarged by whole factors only
+    bool relativeMouse = false;  // --mouse relative: raw motion, the pointer held
+    // Which of the three the command line chose: those win over the kept settings.
+    bool windowGiven = false, scaleGiven = false, mouseGiven = false;
     std::optional<uint64_t> seed;
     std::string dataFolder;  // empty: found as the game finds it
     std::string recordFile;
-    bool force = false;  // the recording may write over an existing file
+    bool force = false;  // the recording and the status lines may write over an existing file
     std::string replayFile;
+    std::string statusFile;  // a line of the game's state at every frame
 };
 
 struct ReplayOptions {

@@ -9,6 +9,8 @@
 #include "app/main.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "app/status.h"
+#include "app/version.h"
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
@@ -35,20 +37,7 @@ std::string Escape(const std::string& s) {
 }
 
 void PrintState(uint64_t iteration) {
-    using namespace MainM;
-    std::string line = "{\"iteration\": " + std::to_string(iteration) + ", \"ball\": [";
-    for (int i = 0; i < BoardCells; ++i) line += (i ? ", " : "") + std::to_string(Board[i].ball);
-    line += "], \"colour\": [";
-    for (int i = 0; i < BoardCells; ++i) line += (i ? ", " : "") + std::to_string(Board[i].colour);
-    line += "], \"ballCount\": " + std::to_string(ballCount);
-    line += ", \"score\": " + std::to_string(score);
-    line += ", \"hiScore\": " + std::to_string(hiScore);
-    line += ", \"selected\": " + std::to_string(selected);
-    line += ", \"selectedIndex\": " + std::to_string(selectedIndex);
-    line += ", \"moving\": " + std::to_string(moving);
-    line += ", \"cursor\": [" + std::to_string(cursorX) + ", " + std::to_string(cursorY) + "]";
-    line += ", \"flickerCounter\": " + std::to_string(flickerCounter);
-    line += ", \"draws\": " + std::to_string(RandomDrawCount());
+    std::string line = "{\"iteration\": " + std::to_string(iteration) + ", " + MainM::StateFields();
     line += ", \"sounds\": [";
     const auto& sounds = Headless::Sounds();
     for (size_t i = 0; i < sounds.size(); ++i)
@@ -87,6 +76,10 @@ int main(int argc, char** argv) {
     } catch (const MainM::ScriptError& e) {
         ReportError(e.what());
         return 2;
+    } catch (const PelloranError& e) {
+        // A script that cannot be read at all fails as a data folder that cannot be read.
+        ReportError(e.what());
+        return 1;
     }
     GameFolders folders;
     try {

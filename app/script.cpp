@@ -10,7 +10,8 @@
 #include <random>
 #include <sstream>
 
-#include "app/options.h"
+#include "app/hiscore.h"
+#include "app/version.h"
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
@@ -49,14 +50,6 @@ std::string Shown(const std::string& text) {
     throw ScriptError(Shown(file + ":" + std::to_string(line) + ": " + why));
 }
 
-std::optional<int32_t> ParseBestScore(const std::string& text) {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != text.npos)
-        return std::nullopt;
-    const long long value = std::stoll(text);
-    if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
-    return static_cast<int32_t>(value);
-}
-
 DIMOUSESTATE ParseMouse(std::istringstream& words, const std::string& file, int line) {
     long long dx, dy, left, right;
     if (!(words >> dx >> dy >> left >> right) || (left != 0 && left != 1) ||
@@ -75,7 +68,10 @@ struct Recorder {
     std::string fileName;
     bool wroteHiScore = false;
     bool failed = false;
-    uint64_t flipsAtRead = std::numeric_limits<uint64_t>::max();
+    // From the start of the wait for a click (ClosingWaitBegins) to its first read.
+    bool waitBegun = false;
+    // From that read to the one with a button, which ends the wait.
+    bool waiting = false;
     void Line(const std::string& text) {
         std::string why;
         if (failed || out->WriteLine(text, why)) return;
@@ -88,14 +84,14 @@ std::unique_ptr<Recorder> recorder;
 
 void RecordRead(const DIMOUSESTATE& read) {
     if (!recorder) return;
-    // Every turn of the main loop shows a frame after its read. Reads with no frame between
-    // them are the wait for the closing click, which spins through reads as fast as it can and
-    // heeds nothing but the buttons: its reads without a button change nothing, and are left
-    // out, or a minute at the banners would write millions of lines.
-    const uint64_t flips = FramesFlipped();
-    const bool waiting = flips == recorder->flipsAtRead;
-    recorder->flipsAtRead = flips;
-    if (waiting && read.buttons[0] == 0 && read.buttons[1] == 0) return;
+    // The wait for the closing click reads the mouse as often as the window system wakes it and
+    // heeds nothing but the buttons: after its first read, its reads without a button change
+    // nothing and are left out, or a minute at the banners would write thousands of lines. The
+    // read with a button ends the wait.
+    const bool button = read.buttons[0] != 0 || read.buttons[1] != 0;
+    if (recorder->waiting && !button) return;
+    recorder->waiting = recorder->waitBegun && !button;
+    recorder->waitBegun = false;
     if (!recorder->wroteHiScore) {
         recorder->wroteHiScore = true;
         recorder->Line("hiscore " + std::to_string(hiScore));
@@ -114,7 +110,8 @@ Script ReadScript(const std::string& file) {
     try {
         in.str(ReadPlayerFile(file, ScriptLimit));
     } catch (const PelloranError& e) {
-        throw ScriptError(Shown(e.what()));
+        // A file that cannot be read is not a script the game fails to understand.
+        throw PelloranError(Shown(e.what()));
     }
     Script script;
     std::string text;
@@ -229,6 +226,10 @@ void RecordSession(const std::string& fileName, uint64_t seed, bool overwrite) {
                    " recording: pelloran-replay plays it again");
     recorder->Line("seed " + std::to_string(seed));
     SetMouseReadHook(RecordRead);
+}
+
+void ClosingWaitBegins() {
+    if (recorder) recorder->waitBegun = true;
 }
 
 void StopRecording() {

@@ -28,8 +28,9 @@ struct Script {
     std::deque<DIMOUSESTATE> reads;
 };
 
-// A script that cannot be read or makes no sense: what() is "FILE:LINE: why" (or "cannot
-// read FILE: reason"), control characters shown as \xNN.
+// A script that makes no sense: what() is "FILE:LINE: why", control characters shown as
+// \xNN. One that cannot be read at all raises PelloranError "cannot read FILE: reason",
+// escaped alike.
 class ScriptError : public std::runtime_error {
   public:
     explicit ScriptError(const std::string& message) : std::runtime_error(message) {}
@@ -54,6 +55,9 @@ void UseScriptRandom(const Script& script, bool afterwards);
 // overwrite. Raises PelloranError when the file is refused or cannot be made; a write that
 // fails later ends the recording with a word on stderr.
 void RecordSession(const std::string& fileName, uint64_t seed, bool overwrite);
+// The wait for a click begins (WaitForClick says so): the recording keeps the wait's first read
+// and the one with a button that ends it, and leaves out the reads between.
+void ClosingWaitBegins();
 // Closes the recording (tests).
 void StopRecording();
 

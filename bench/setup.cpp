@@ -58,6 +58,7 @@ void FreshGame(const std::function<void()>& beforeDisplay) {
     TestHooks::Reset();
     if (beforeDisplay) beforeDisplay();
     ResetGameState();
+    GiveOutwardCalls(GameOutward);  // as start-up hands them: a benchmark may skip StartUp
     SetRandomSource(nullptr);
     ResetRandom();
     SeedRandom(12345.0);

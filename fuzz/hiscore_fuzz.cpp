@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // hiscore_fuzz.cpp -- the best-score reader on arbitrary bytes, as text and as the file at start-up
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -62,12 +65,37 @@ void WriteFile(const char* name, std::string_view bytes) {
     if (!out.flush()) Fuzz::Fail("cannot write the fuzz input to hdat.dat");
 }
 
-int32_t Read() {
-    try {
-        return MainM::ReadHiScore();
-    } catch (const PelloranError& e) {
-        Fuzz::Fail(std::string("the start-up read of a plain file failed: ") + e.what());
+// Nearly every input is a damaged file, whose warning would fill the log: the read's stderr
+// goes nowhere, and comes back before anything is reported.
+class QuietStderr {
+  public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) Fuzz::Fail("stderr");
+        close(null);
     }
+    ~QuietStderr() {
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_;
+};
+
+int32_t Read() {
+    std::string error;
+    {
+        QuietStderr quiet;
+        try {
+            return MainM::ReadHiScore();
+        } catch (const PelloranError& e) {
+            error = e.what();
+        }
+    }
+    Fuzz::Fail("the start-up read of a plain file failed: " + error);
 }
 
 }  // namespace
@@ -109,9 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Fuzz::Fail(std::string("writing the best score failed: ") + e.what());
     }
     if (Read() != value) Fuzz::Fail("a written best score read back differently");
+    // A damaged file is kept beside it, whole (the inputs are far below the read's limit).
+    const std::string damaged = std::string(MainM::HiScoreFile) + MainM::DamagedSuffix;
+    if (size > 0 && !parsed && FileText(damaged.c_str()) != text)
+        Fuzz::Fail("a damaged best-score file was not kept beside it as it was");
     for (const auto& entry : fs::directory_iterator(fs::current_path()))
-        if (entry.path().filename() != MainM::HiScoreFile)
+        if (entry.path().filename() != MainM::HiScoreFile &&
+            (entry.path().filename() != damaged || size == 0 || parsed))
             Fuzz::Fail("writing left " + entry.path().filename().string() + " behind");
     fs::remove(MainM::HiScoreFile);
+    fs::remove(damaged);
     return 0;
 }

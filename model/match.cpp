@@ -66,7 +66,7 @@ void ClearMatches() {
             p.ballColour = b;
             cell.colour = static_cast<uint8_t>(RndBelow(7) + 1);
         }
-        AnimateClearing(particles, n);
+        Outward().AnimateClearing(particles, n);
     }
 }
 

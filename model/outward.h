@@ -1,27 +1,42 @@
 // SPDX-License-Identifier: MIT
-// outward.h -- everything the rules call outside the model, each defined where it lives
+// outward.h -- what the rules call outside the model: a table of procedures the game hands them
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/mainm.h"
-#include "platform/error.h"  // PelloranError; EndProcess, the end of the process; ReportError,
-                             // a failed spawn's message on stderr
-#include "platform/sound.h"  // sndPlaySoundA: the game's sounds
+#include "platform/error.h"  // PelloranError and ProcessEnd, types the rules raise and pass on
+#include "platform/sound.h"  // SND_ASYNC and SND_NODEFAULT, the flags of the game's sounds
 
-// The game links the real procedures (render/, app/, platform/); the model's own tests link
-// a recording fake in their place. Each call is direct and synchronous, where the rules make it.
 namespace MainM {
 
-// render/animate.cpp: the new ball grows in on the visible surface.
-void GrowInBall(int32_t i, int32_t v);
-// render/animate.cpp: records 1..n swell, then fly off the top.
-void AnimateClearing(ParticleList& particles, int16_t n);
-// render/animate.cpp: the three red lines a failed spawn leaves on the visible surface.
-void WriteSpawnDiagnostics(int32_t r, int32_t i);
-// app/gameover.cpp: the end of the game; never returns.
-[[noreturn]] void GameOver();
-// app/gameover.cpp: returns once the left or right button is down.
-void WaitForClick();
+// The drawing, sound, game-over and error procedures the rules call. The game fills the table
+// with its own (render/, app/, platform/) and hands it over at start-up; the model's own tests
+// hand a recording fake. The model itself links nothing above it. Each call is direct and
+// synchronous, made where the rules make it.
+struct OutwardCalls {
+    // The new ball v grows in on the visible surface at cell i.
+    void (*GrowInBall)(int32_t i, int32_t v);
+    // Records 1..n of the list swell, then fly off the top.
+    void (*AnimateClearing)(ParticleList& particles, int16_t n);
+    // The three red lines a failed spawn leaves on the visible surface.
+    void (*WriteSpawnDiagnostics)(int32_t r, int32_t i);
+    // The end of the game. It does not return: it ends the process (throws ProcessEnd).
+    void (*GameOver)();
+    // Returns once the left or right button is down.
+    void (*WaitForClick)();
+    // Starts one of the game's sounds and returns at once.
+    int32_t (*sndPlaySoundA)(const char* fileName, int32_t flags);
+    // A failed spawn's message on stderr.
+    void (*ReportError)(const std::string& message);
+    // Ends the process with the status (throws ProcessEnd); does not return.
+    void (*EndProcess)(int status);
+};
+
+// The rules call this table (a copy) from now on. Every entry must be filled.
+void GiveOutwardCalls(const OutwardCalls& calls);
+// The table handed over; PelloranError when none has been.
+const OutwardCalls& Outward();
 
 }  // namespace MainM

@@ -26,19 +26,19 @@ void SpawnBall() {
         // the checked store turns that into a run-time error.
         Cell(i).ball = static_cast<uint8_t>(v);
         ++ballCount;
-        if (ballCount == BoardCells) GameOver();
-        sndPlaySoundA("wavs\\Appear.wav", SND_ASYNC | SND_NODEFAULT);
-        GrowInBall(i, v);
+        if (ballCount == BoardCells) Outward().GameOver();
+        Outward().sndPlaySoundA("wavs\\Appear.wav", SND_ASYNC | SND_NODEFAULT);
+        Outward().GrowInBall(i, v);
     } catch (const std::exception& e) {
         // Any failure at all, the game's own or the library's. The end of the process and
         // spent mouse reads are no failures and pass through. The message goes out first:
         // should the red lines fail too, it is not lost.
-        ReportError(e.what());
-        WriteSpawnDiagnostics(firstR, i);
+        Outward().ReportError(e.what());
+        Outward().WriteSpawnDiagnostics(firstR, i);
         // Play cannot go on from a half-made spawn: the lines stay up until the
         // player clicks, then the game ends as failed.
-        WaitForClick();
-        EndProcess(1);
+        Outward().WaitForClick();
+        Outward().EndProcess(1);
     }
 }
 

@@ -3,6 +3,7 @@
 // the window's (screen, input and sound over SDL's video and mixer) or the headless one
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -23,6 +24,8 @@ void HideWindow();
 void ChangeWindowed(bool windowed);
 // SetScaling: how the window fits the picture, also while the display is up.
 void ChangeScaling(Scaling scaling);
+// SetMouseMode: how the mouse is taken, before the display is up.
+void ChangeMouseMode(MouseMode mode);
 // SetDisplayMode, before the display counts as up: the window shows width x height.
 void ShowDisplay(int32_t width, int32_t height);
 // RestoreDisplayMode, before the display counts as down.
@@ -50,6 +53,8 @@ void TakeEvents();
 void AwaitEvent();
 // One read of the mouse: the player's, or the next of the script (MouseScript).
 void ReadMouse(DIMOUSESTATE& state);
+// Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
+void MouseAcquired();
 
 // A fatal error's message where a full-screen player sees it.
 void ShowErrorBox(const std::string& message);
@@ -65,6 +70,9 @@ int32_t ModeWidth();
 int32_t ModeHeight();
 // The display stops counting as up without RestoreDisplayMode: a fatal error's box shows.
 void DisplayGone();
+// A fatal error's message as its box shows it: lines of at most columns characters, every
+// path (a word with a '/') on a line of its own and broken after a '/' where it is wider.
+std::string BoxText(const std::string& message, size_t columns);
 // Counts the flip and hands the front to the flip hook.
 void NoteFlip(DirectDrawSurface7& front);
 // The mouse reads still to be played (PlayMouseReads): every read on the headless back end,

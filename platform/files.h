@@ -40,7 +40,8 @@ std::string ReadPlayerFile(const std::string& path, size_t limit);
 class LineFile {
   public:
     // The new file at path, or nothing when a file (or anything else) is there already and
-    // overwrite is false. Raises PelloranError "cannot write <path>: <reason>".
+    // overwrite is false. Raises PelloranError "cannot write <path>: <reason>" ("it is a
+    // folder" for a folder, overwrite or not).
     static std::unique_ptr<LineFile> Create(const std::string& path, bool overwrite);
     ~LineFile();
     LineFile(const LineFile&) = delete;

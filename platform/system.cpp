@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/ddraw.h"
@@ -20,6 +21,8 @@ struct Counts {
 };
 
 Counts counts;
+// The game's own watcher of the frames (its status lines), apart from the tests' hooks.
+std::function<void(uint64_t frame)> frameHook;
 
 }  // namespace
 
@@ -30,6 +33,7 @@ Hooks hooks;
 void NoteFlip(DirectDrawSurface7& front) {
     ++counts.flips;
     if (hooks.flip) hooks.flip(front);
+    if (frameHook) frameHook(counts.flips);
 }
 
 uint64_t EventsTaken() {
@@ -63,6 +67,10 @@ void SetScaling(Scaling scaling) {
     Platform::ChangeScaling(scaling);
 }
 
+void SetMouseMode(MouseMode mode) {
+    Platform::ChangeMouseMode(mode);
+}
+
 void DoEvents() {
     Platform::CheckFault("DoEvents", nullptr);
     ++counts.events;
@@ -71,6 +79,10 @@ void DoEvents() {
 
 uint64_t FramesFlipped() {
     return counts.flips;
+}
+
+void SetFrameHook(std::function<void(uint64_t frame)> hook) {
+    frameHook = std::move(hook);
 }
 
 void WaitForEvent() {

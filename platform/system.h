@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The back end is the one the program links: the game's is the window's, the tests', the
@@ -21,11 +22,20 @@ void SetWindowed(bool windowed);
 // largest whole factor alone, square pixels centred.
 enum class Scaling { Fit, Whole };
 void SetScaling(Scaling scaling);
+// How the window back end takes the mouse: the system's pointer is the game's, its place in
+// the picture handed to the game as the motion that brings the cursor there, and never held in
+// the window (the game's choice), or raw relative motion with the pointer held (the default
+// of the platform).
+enum class MouseMode { Desktop, Relative };
+void SetMouseMode(MouseMode mode);
 
 // Processes pending window events. Runs no game code.
 void DoEvents();
 // Frames flipped onto the screen since start-up, on either back end.
 uint64_t FramesFlipped();
+// Sees every flip, on either back end, once its frame is on its way to the screen, with
+// FramesFlipped() counting it; nullptr for none. Unset, a flip pays one test for it.
+void SetFrameHook(std::function<void(uint64_t frame)> hook);
 // Sleeps until the window system has an event for the game, one frame at most, and takes it
 // in; what was drawn onto the screen is shown first. Returns at once on the headless back end.
 void WaitForEvent();

@@ -32,6 +32,20 @@ void FlipFrame() {
     primarySurface->Flip(nullptr, DDFLIP_WAIT);
 }
 
+Animation playing = Animation::None;
+
+// The animation's name for as long as it plays, an error that cuts it short included.
+class Playing {
+  public:
+    explicit Playing(Animation animation) : before_(playing) { playing = animation; }
+    ~Playing() { playing = before_; }
+    Playing(const Playing&) = delete;
+    Playing& operator=(const Playing&) = delete;
+
+  private:
+    Animation before_;
+};
+
 }  // namespace
 
 void GrowInBall(int32_t i, int32_t v) {
@@ -48,6 +62,7 @@ void AnimateClearing(ParticleList& particles, int16_t n) {
     if (n < 0 || n > MaxParticles)
         throw PelloranError("a group of " + std::to_string(n) +
                             " balls does not fit the particle list");
+    const Playing clearing(Animation::Clearing);
 
     // The balls swell in place, one pixel on every side per frame.
     for (int32_t s = 0; s < GrowFrames; ++s) {
@@ -84,6 +99,7 @@ void AnimateClearing(ParticleList& particles, int16_t n) {
 }
 
 void AnimateGameOver() {
+    const Playing banners(Animation::Banners);
     for (int32_t i = 0; i <= SlideEnd; i += SlideStep) {
         DrawStillScene();
         DrawSprite(*backSurface, 202, i, GameOverBannerX, GameOverBannerY, GameOverBannerW,
@@ -93,6 +109,10 @@ void AnimateGameOver() {
                    TitleBannerH);
         FlipFrame();
     }
+}
+
+Animation AnimationPlaying() {
+    return playing;
 }
 
 std::string DiagnosticNumber(int32_t value) {

@@ -12,7 +12,7 @@
 namespace MainM {
 
 // The game window's caption.
-inline constexpr const char* WindowCaption = "Pelloran. DirectX7.";
+inline constexpr const char* WindowCaption = "Pelloran";
 
 extern int32_t MF;  // the game window's handle (0 until created)
 extern std::unique_ptr<DirectInput8> directInput;

@@ -79,6 +79,52 @@ TEST_F(HiScoreFileTest, TheParserNeverTakesMoreThanOneWholeNumber) {
     for (const Case& c : cases) EXPECT_EQ(ParseHiScore(c.text), c.value) << c.text;
 }
 
+// A damaged file gives 0 and one warning naming it and what is wrong; the next write keeps
+// it beside the new one, so nothing the player had is gone without a trace.
+TEST_F(HiScoreFileTest, ADamagedFileIsNamedOnceAndKeptBesideItAtTheNextWrite) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"abc", "it holds 'abc', not a number"},
+        {"  12abc 5\n", "it holds '12abc', not a number"},
+        {"-7\n", "it holds '-7', a negative number"},
+        {"99999999999", "it holds '99999999999', a number larger than 2147483647"},
+        {" \r\n\t", "it holds only blanks"},
+        {"\x1b[2J\x07x", "it holds '?[2J?x', not a number"},
+        {std::string(30, 'z'), "it holds '" + std::string(24, 'z') + "...', not a number"},
+    };
+    for (const auto& [text, what] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove("hdat.dat.damaged");
+        WriteFile("hdat.dat", text);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadHiScore(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "pelloran: the best-score file hdat.dat is damaged: " + what +
+                      "; the best score starts from 0, and the next game over keeps the file "
+                      "beside it as hdat.dat.damaged\n");
+        EXPECT_EQ(FileText("hdat.dat"), text) << "the read leaves it as it is";
+        EXPECT_FALSE(fs::exists("hdat.dat.damaged"));
+        WriteHiScore(5);
+        EXPECT_EQ(FileText("hdat.dat.damaged"), text);
+        EXPECT_EQ(FileText("hdat.dat"), "5\n");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadHiScore(), 5);
+        WriteHiScore(6);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(FileText("hdat.dat.damaged"), text) << "a sound file is never set aside";
+    }
+
+    // Mended by another game before this one's game over: nothing to keep.
+    fs::remove("hdat.dat.damaged");
+    WriteFile("hdat.dat", "x");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadHiScore(), 0);
+    testing::internal::GetCapturedStderr();
+    WriteFile("hdat.dat", "40\n");
+    WriteHiScore(50);
+    EXPECT_FALSE(fs::exists("hdat.dat.damaged"));
+    EXPECT_EQ(FileText("hdat.dat"), "50\n");
+}
+
 TEST_F(HiScoreFileTest, AFileThatCannotBeReadIsAnErrorNamingIt) {
     fs::create_directory("hdat.dat");
     try {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/version.h"
 #include "tests/harness.h"
 
 using namespace MainM;
@@ -107,6 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GameCase{{"--re", "a"}, Outcome::Usage, "unknown option '--re'"},
                       GameCase{{"--force"}, Outcome::Usage, "--force goes with --record"},
                       GameCase{{"--record", "a", "--force"}, Outcome::Run, ""},
+                      GameCase{{"--status", "s", "--force"}, Outcome::Run, ""},
+                      GameCase{{"--status"}, Outcome::Usage, "option --status needs a value"},
+                      GameCase{{"--status="}, Outcome::Usage, "--status needs a file name"},
+                      GameCase{{"--record", "a", "--status", "a"}, Outcome::Usage, "same file"},
                       GameCase{
                           {"--", "--window"}, Outcome::Usage, "unexpected argument '--window'"},
                       GameCase{{"-hx"}, Outcome::Usage, "unknown option '-x'"},
@@ -122,10 +127,12 @@ TEST(GameOptions, EachOptionSetsItsField) {
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_EQ(o.recordFile, "game.txt");
     EXPECT_EQ(o.replayFile, "");
+    EXPECT_EQ(o.statusFile, "");
 
-    o = Game({"--replay=old.txt", "--fullscreen"});
+    o = Game({"--replay=old.txt", "--fullscreen", "--sta", "frames.txt"});
     ASSERT_EQ(o.outcome, Outcome::Run) << o.error;
     EXPECT_EQ(o.replayFile, "old.txt");
+    EXPECT_EQ(o.statusFile, "frames.txt");
     EXPECT_FALSE(o.windowed);
     EXPECT_FALSE(o.seed.has_value());
     // The last of --window and --fullscreen counts.
@@ -209,7 +216,7 @@ TEST_F(OptionsRunTest, HelpVersionAndUsageErrors) {
 }
 
 // Every message starts with the program's name, once; a recording over an old one is refused
-// before any window opens, and a script that is a folder is named as one.
+// before any window opens, and a folder where a file should be is named as one.
 TEST_F(OptionsRunTest, RefusalsNameWhatTheyRefuse) {
     const std::string work = Harness::WorkDir();
     {
@@ -231,13 +238,28 @@ TEST_F(OptionsRunTest, RefusalsNameWhatTheyRefuse) {
     std::fclose(kept);
     EXPECT_STREQ(line, "seed 9\n");
 
-    for (const char* program : {"pelloran --replay", "pelloran-replay"}) {
-        const std::string name = std::string(program).substr(0, std::string(program).find(' '));
-        const std::string options = std::string(program).substr(name.size());
-        ProgramRun folder = RunProgram(name, options + " " + work);
-        EXPECT_EQ(folder.status, 2) << program;
-        EXPECT_EQ(folder.out,
-                  "--- stderr\n" + name + ": cannot read " + work + ": it is a folder\n")
-            << program;
+    // What cannot be read or written ends both programs with status 1, a script and a data
+    // folder alike; writing over a folder is never offered.
+    const std::string none = work + "/none";
+    const struct {
+        std::string program, args, message;
+    } cases[] = {
+        {"pelloran", "--replay " + work, "cannot read " + work + ": it is a folder"},
+        {"pelloran-replay", work, "cannot read " + work + ": it is a folder"},
+        {"pelloran", "--replay " + none, "cannot read " + none + ": No such file or directory"},
+        {"pelloran-replay", none, "cannot read " + none + ": No such file or directory"},
+        {"pelloran", "--data " + none,
+         "cannot read the data folder " + none + ": No such file or directory"},
+        {"pelloran-replay", "--data " + none + " old.txt",
+         "cannot read the data folder " + none + ": No such file or directory"},
+        {"pelloran", data + " --record " + work, "cannot write " + work + ": it is a folder"},
+        {"pelloran", data + " --record " + work + " --force",
+         "cannot write " + work + ": it is a folder"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run = RunProgram(c.program, c.args, "HOME=" + work);
+        EXPECT_EQ(run.status, 1) << c.program << " " << c.args;
+        EXPECT_EQ(run.out, "--- stderr\n" + c.program + ": " + c.message + "\n")
+            << c.program << " " << c.args;
     }
 }

@@ -125,6 +125,37 @@ TEST_F(ScriptTest, TheBestScoreLineIsReadOnceBeforeTheMouse) {
             << text << " gave " << ScriptErrorOf(text);
 }
 
+// One rule for a best score: a script's hiscore word reads as the same word does in the
+// best-score file. Only the file's own layout (blanks, a comma after the number) is the file's.
+TEST_F(ScriptTest, TheBestScoreLineReadsItsWordAsTheBestScoreFileDoes) {
+    const std::pair<std::string, std::optional<int32_t>> words[] = {
+        {"+7", 7},
+        {"0042", 42},
+        {std::string(30, '0') + "17", 17},
+        {"0", 0},
+        {"1.5", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"-0", std::nullopt},
+        {"+", std::nullopt},
+        {"12abc", std::nullopt},
+    };
+    for (const auto& [word, value] : words) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(ParseHiScore(word + "\r\n"), value) << "the file";
+        if (value) {
+            Write("s.txt", "seed 1\nhiscore " + word + "\n");
+            EXPECT_EQ(ReadScript("s.txt").hiScore, *value);
+        } else {
+            EXPECT_EQ(ScriptErrorOf("seed 1\nhiscore " + word + "\n")
+                          .rfind("s.txt:2: hiscore takes a best score", 0),
+                      0u);
+        }
+    }
+    EXPECT_EQ(ParseHiScore("5,6"), 5) << "the file's comma ends its number";
+    EXPECT_EQ(ScriptErrorOf("seed 1\nhiscore 5,6\n").rfind("s.txt:2: hiscore takes", 0), 0u)
+        << "a script's word is the number whole";
+}
+
 TEST_F(ScriptTest, ABestScoreKeptInMemoryNeverTouchesTheFile) {
     Write("hdat.dat", "900\n");
     KeepHiScoreInMemory(15);
@@ -272,18 +303,21 @@ TEST_F(ScriptTest, ARecordingRefusesAFileThatIsThereUnlessToldToWriteOverIt) {
     EXPECT_EQ(Lines(Text("game.txt")).at(1), "seed 1");
 
     StopRecording();
+    // A folder is named as one, and writing over it is never offered.
     fs::create_directory("folder");
-    EXPECT_THROW(RecordSession("folder", 1, false), PelloranError);
-    try {
-        RecordSession("folder", 1, true);
-        ADD_FAILURE() << "a folder taken for a recording";
-    } catch (const PelloranError& e) {
-        EXPECT_EQ(std::string(e.what()), "cannot write folder: Is a directory");
+    for (const bool force : {false, true}) {
+        try {
+            RecordSession("folder", 1, force);
+            ADD_FAILURE() << "a folder taken for a recording";
+        } catch (const PelloranError& e) {
+            EXPECT_EQ(std::string(e.what()), "cannot write folder: it is a folder") << force;
+        }
     }
 }
 
-// What a script that cannot be read says: a folder as a folder, else the system's reason.
-// A bad line is shown with its control characters escaped, never raw to the terminal.
+// What a script that cannot be read says, as a file error rather than a script the game does
+// not understand: a folder as a folder, else the system's reason. A bad line is shown with its
+// control characters escaped, never raw to the terminal.
 TEST_F(ScriptTest, AnUnreadableScriptSaysWhyAndABadLineIsShownEscaped) {
     fs::create_directory("folder");
     Write("s.txt", "seed 1\n");
@@ -297,6 +331,8 @@ TEST_F(ScriptTest, AnUnreadableScriptSaysWhyAndABadLineIsShownEscaped) {
             ReadScript(file);
             ADD_FAILURE() << file << " was read";
         } catch (const ScriptError& e) {
+            ADD_FAILURE() << file << " taken for a bad script: " << e.what();
+        } catch (const PelloranError& e) {
             EXPECT_EQ(std::string(e.what()), error);
         }
     }

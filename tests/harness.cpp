@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/hiscore.h"
+#include "app/main.h"
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/testing.h"
@@ -36,6 +37,8 @@ void FreshProcess(bool withData) {
     MainM::ReleaseDirectX();
     TestHooks::Reset();
     MainM::ResetGameState();
+    // As start-up hands them: a test may run a rule before StartUp, or without it.
+    MainM::GiveOutwardCalls(MainM::GameOutward);
     MainM::SetRandomSource(nullptr);
     MainM::ResetRandom();
     MainM::SeedRandom(12345.0);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// model_fake.cpp -- every outward procedure of the rules, recording instead of drawing or ending
+// model_fake.cpp -- the rules' outward calls as a table that records instead of drawing or ending
 #include "tests/model_fake.h"
 
 #include <utility>
@@ -8,7 +8,6 @@
 #include "model/outward.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "platform/sound.h"
 
 namespace ModelFake {
 
@@ -20,6 +19,57 @@ void Record(Call call) {
     calls.push_back(std::move(call));
     if (callHook) callHook(calls.back());
 }
+
+// The recording procedures, in the table's order.
+void GrowInBall(int32_t i, int32_t v) {
+    Record({"GrowInBall", {i, v}});
+}
+
+void AnimateClearing(MainM::ParticleList& particles, int16_t n) {
+    Call call{"AnimateClearing", {n}};
+    for (int16_t p = 0; p < n && p < MainM::MaxParticles; ++p)
+        call.particles.push_back(
+            {particles[p].x, particles[p].y, particles[p].ballColour, particles[p].speed});
+    Record(std::move(call));
+}
+
+void WriteSpawnDiagnostics(int32_t r, int32_t i) {
+    Record({"WriteSpawnDiagnostics", {r, i}});
+}
+
+void GameOver() {
+    Record({"GameOver"});
+    throw ProcessEnd{0};
+}
+
+void WaitForClick() {
+    Record({"WaitForClick"});
+}
+
+int32_t PlaySound(const char* fileName, int32_t flags) {
+    Record({"sndPlaySoundA", {flags}, fileName ? fileName : ""});
+    return 1;
+}
+
+void ReportError(const std::string& message) {
+    Record({"ReportError", {}, message});
+}
+
+void EndProcess(int status) {
+    Record({"EndProcess", {status}});
+    throw ProcessEnd{status};
+}
+
+const MainM::OutwardCalls Recording = {
+    .GrowInBall = GrowInBall,
+    .AnimateClearing = AnimateClearing,
+    .WriteSpawnDiagnostics = WriteSpawnDiagnostics,
+    .GameOver = GameOver,
+    .WaitForClick = WaitForClick,
+    .sndPlaySoundA = PlaySound,
+    .ReportError = ReportError,
+    .EndProcess = EndProcess,
+};
 }  // namespace
 
 void PrintTo(const Call& call, std::ostream* out) {
@@ -41,6 +91,7 @@ void SetCallHook(std::function<void(const Call&)> hook) {
 
 void FreshModel() {
     MainM::ResetGameState();
+    MainM::GiveOutwardCalls(Recording);
     calls.clear();
     callHook = nullptr;
     MainM::SetRandomSource(nullptr);
@@ -54,49 +105,3 @@ void ModelTest::TearDown() {
 }
 
 }  // namespace ModelFake
-
-using ModelFake::Call;
-using ModelFake::Record;
-
-namespace MainM {
-
-void GrowInBall(int32_t i, int32_t v) {
-    Record({"GrowInBall", {i, v}});
-}
-
-void AnimateClearing(ParticleList& particles, int16_t n) {
-    Call call{"AnimateClearing", {n}};
-    for (int16_t p = 0; p < n && p < MaxParticles; ++p)
-        call.particles.push_back(
-            {particles[p].x, particles[p].y, particles[p].ballColour, particles[p].speed});
-    Record(std::move(call));
-}
-
-void WriteSpawnDiagnostics(int32_t r, int32_t i) {
-    Record({"WriteSpawnDiagnostics", {r, i}});
-}
-
-void GameOver() {
-    Record({"GameOver"});
-    throw ProcessEnd{0};
-}
-
-void WaitForClick() {
-    Record({"WaitForClick"});
-}
-
-}  // namespace MainM
-
-void ReportError(const std::string& message) {
-    Record({"ReportError", {}, message});
-}
-
-void EndProcess(int status) {
-    Record({"EndProcess", {status}});
-    throw ProcessEnd{status};
-}
-
-int32_t sndPlaySoundA(const char* fileName, int32_t flags) {
-    Record({"sndPlaySoundA", {flags}, fileName ? fileName : ""});
-    return 1;
-}

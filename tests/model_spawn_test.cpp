@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/mainm.h"
+#include "model/outward.h"
 #include "model/random.h"
 #include "model/spawn.h"
 #include "platform/error.h"
@@ -203,6 +204,26 @@ TEST_F(SpawnTest, AFailureOfTheRedLinesComesAfterTheReport) {
                                           {"GrowInBall", {0, 1}},
                                           {"ReportError", {}, "Blt: the surface was lost"},
                                           {"WriteSpawnDiagnostics", {1, 0}}}));
+}
+
+// A table with a gap would send a rule through an empty pointer: it is refused whole, and the
+// rules keep calling the one they had.
+TEST_F(SpawnTest, AnOutwardTableWithAGapIsRefusedAndTheOldOneStays) {
+    const OutwardCalls recording = Outward();
+    OutwardCalls gaps[8] = {recording, recording, recording, recording,
+                            recording, recording, recording, recording};
+    gaps[0].GrowInBall = nullptr;
+    gaps[1].AnimateClearing = nullptr;
+    gaps[2].WriteSpawnDiagnostics = nullptr;
+    gaps[3].GameOver = nullptr;
+    gaps[4].WaitForClick = nullptr;
+    gaps[5].sndPlaySoundA = nullptr;
+    gaps[6].ReportError = nullptr;
+    gaps[7].EndProcess = nullptr;
+    for (const OutwardCalls& gap : gaps) EXPECT_THROW(GiveOutwardCalls(gap), PelloranError);
+    Harness::ScriptRandom({Pick(0, 81), Pick(2, 8)});
+    SpawnBall();
+    EXPECT_EQ(Calls(), (std::vector<Call>{Appear, {"GrowInBall", {0, 3}}}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
 #include "platform/sound.h"
@@ -186,6 +187,45 @@ TEST_F(DisplayTest, EndProcessAndTheFatalReport) {
     ::testing::internal::CaptureStderr();
     ReportFatalError("Flip: display lost");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "pelloran: Flip: display lost\n");
+}
+
+// A fatal error's box is as wide as its longest line: the text is wrapped to the screen, each
+// path on a line of its own, and nothing of the message is lost or changed on the way.
+TEST_F(DisplayTest, AnErrorBoxsTextFitsItsColumnsWithEveryPathOnALineOfItsOwn) {
+    struct Case {
+        std::string message;
+        size_t columns;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"cannot load /a/b/images/back.jpg: cannot open it: No such file or directory", 40,
+         "cannot load\n/a/b/images/back.jpg:\ncannot open it: No such file or\ndirectory"},
+        {"cannot read /home/player/games/pelloran/data: it is a folder", 20,
+         "cannot read\n/home/player/games/\npelloran/data:\nit is a folder"},
+        {"x/" + std::string(25, 'a') + " b", 10, "x/\naaaaaaaaaa\naaaaaaaaaa\naaaaa\nb"},
+        {"one\n\ntwo  words", 72, "one\n\ntwo words"},
+        {"short", 72, "short"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Platform::BoxText(c.message, c.columns), c.text) << c.message;
+
+    const std::string longMessage =
+        "cannot load /tmp/pelloran-e2e-missing_picture.Xq1/a-rather-long-folder-name/"
+        "another-folder-of-games/pelloran-working-copy/images/alltiles.bmp: "
+        "Unsupported image format, or a file that is not a picture at all";
+    const auto squeezed = [](std::string text) {
+        std::erase_if(text, [](char ch) { return ch == ' ' || ch == '\n'; });
+        return text;
+    };
+    for (size_t columns : {24u, 40u, 70u, 100u}) {
+        const std::string text = Platform::BoxText(longMessage, columns);
+        EXPECT_EQ(squeezed(text), squeezed(longMessage)) << columns;
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_LE(end - start, columns) << text;
+        EXPECT_LE(text.size() - start, columns) << text;
+        EXPECT_NE(text.find("\n/tmp/"), std::string::npos) << "the path starts a line";
+    }
 }
 
 TEST_F(DisplayTest, ResetGivesAFreshProcess) {

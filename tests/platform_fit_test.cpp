@@ -194,7 +194,9 @@ TEST(FitTaps, OnlyTheEdgesOfTheEnlargedPixelsAreBlended) {
         int32_t blended = 0;
         for (size_t i = 0; i < taps.from.size(); ++i) {
             blended += taps.weight[i] != 0 ? 1 : 0;
-            if (i > 0) EXPECT_LE(taps.from[i] - taps.from[i - 1], 1);
+            if (i > 0) {
+                EXPECT_LE(taps.from[i] - taps.from[i - 1], 1);
+            }
         }
         EXPECT_EQ(taps.from.front(), 0);
         EXPECT_EQ(taps.from.back(), 639);

@@ -90,6 +90,22 @@ TEST_F(FoldersTest, AWorkingFolderWithPicturesKeepsEverythingInIt) {
     EXPECT_EQ(found.save, "");
 }
 
+// These programs run from their build tree: started in the source tree's root, they take its
+// data/ as if started there.
+TEST_F(FoldersTest, FromTheSourceRootTheBuildsProgramTakesDataAsItsWorkingFolder) {
+    fs::create_directories("root/data");
+    fs::create_directory_symlink(Harness::DataDir() + "/images", "root/data/images");
+    const fs::path work = fs::current_path();
+    fs::current_path("root");
+    const GameFolders found = FindGameFolders("", true);
+    const GameFolders forReplay = FindGameFolders("", false);
+    fs::current_path(work);
+    EXPECT_EQ(found.data, Harness::WorkDir() + "/root/data");
+    EXPECT_EQ(found.save, found.data) << "the best score beside, as in data/ itself";
+    EXPECT_EQ(forReplay.data, found.data);
+    EXPECT_EQ(forReplay.save, "");
+}
+
 TEST_F(FoldersTest, ANamedDataFolderKeepsTheBestScoreInThePlayersFolder) {
     EnvironmentValue xdg("XDG_DATA_HOME", Harness::WorkDir() + "/xdg");
     const GameFolders found = FindGameFolders(Harness::DataDir() + "/", true);

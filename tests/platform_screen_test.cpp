@@ -421,6 +421,9 @@ TEST_F(ScreenTest, FittedThePictureFillsTheLetterboxOfEveryWindow) {
 
 TEST_F(ScreenTest, EscapeReadsAsTheRightButtonForever) {
     InitDirectX();
+    // The first press only asks; the second, within two seconds, ends the game.
+    WindowProbe::PushKey(WindowProbe::Key::Escape);
+    EXPECT_EQ(Read().buttons[1], 0);
     WindowProbe::PushKey(WindowProbe::Key::Escape);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Read().buttons[1], 0x80);
 }

@@ -112,7 +112,7 @@ class WindowTest : public Harness::WindowGameTest {
 TEST_F(WindowTest, TakesTheWholeScreenAndGivesItBack) {
     InitDirectX();
     EXPECT_NE(MF, 0);
-    EXPECT_EQ(WindowProbe::Caption(), "Pelloran. DirectX7.");
+    EXPECT_EQ(WindowProbe::Caption(), "Pelloran");
     EXPECT_TRUE(WindowProbe::IsShown());
     EXPECT_TRUE(WindowProbe::IsFullScreenDesktop());
     EXPECT_TRUE(WindowProbe::RelativeMouseMode());

@@ -2,6 +2,8 @@
 // recipe.cpp -- frames drawn again exactly as before: their drawing calls counted, not run
 #include "platform/draw/recipe.h"
 
+// The words "making", "counted", "behind", "catch up" and "reader" are explained atop recipe.h.
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,13 @@
 // SPDX-License-Identifier: MIT
 // recipe.h -- frames drawn again: what a surface remembers of the calls that made its pixels, so
 // that a frame drawn by the very calls of the one before runs none of them
+//
+// Words used here (and in recipe.cpp):
+//   making    the list of drawing calls, in order, that produced a surface's pixels as they are
+//   counted   a call that repeats the making's call in its place, so it is noted but not run
+//   behind    a surface with counted calls not yet run: its pixels show the whole earlier frame
+//   catch up  run the counted calls from the first, so the pixels are what they leave
+//   reader    a surface whose counted calls copy from this one: it catches up before this changes
 #pragma once
 
 #include <cstddef>

@@ -281,8 +281,16 @@ std::string ReadPlayerFile(const std::string& path, size_t limit) {
 std::unique_ptr<LineFile> LineFile::Create(const std::string& path, bool overwrite) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
     const int fd = open(path.c_str(), flags, 0644);
-    if (fd < 0 && errno == EEXIST && !overwrite) return nullptr;
-    if (fd < 0) FileError("cannot write", path, errno);
+    if (fd < 0) {
+        // A folder in its place is named as one: writing over it could never help.
+        const int error = errno;
+        struct stat info {};
+        if ((error == EEXIST || error == EISDIR) && stat(path.c_str(), &info) == 0 &&
+            S_ISDIR(info.st_mode))
+            throw PelloranError("cannot write " + path + ": it is a folder");
+        if (error == EEXIST && !overwrite) return nullptr;
+        FileError("cannot write", path, error);
+    }
     return std::unique_ptr<LineFile>(new LineFile(fd));
 }
 

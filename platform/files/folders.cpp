@@ -53,15 +53,31 @@ void CheckDataFolder(const std::string& folder) {
         throw PelloranError("cannot read the data folder " + images + ": " + std::strerror(errno));
 }
 
+// The folder of the running program, with its last '/'; "" when the system does not tell.
+std::string ProgramFolder() {
+    std::unique_ptr<char, SdlFree> base{SDL_GetBasePath()};
+    return base ? std::string(base.get()) : std::string();
+}
+
+// The build leaves a mark beside its programs that an install never copies: only a program
+// run from its build tree looks in the working folder, so that an installed game started in a
+// folder with an images/ of its own (a home, a web site) still plays with its own pictures.
+bool RunsFromBuildTree(const std::string& programFolder) {
+    struct stat info {};
+    return !programFolder.empty() &&
+           stat((programFolder + PELLORAN_BUILD_TREE_MARK).c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
 // The installed share/pelloran: beside the program first, so that a tree installed under any
 // prefix (or staged under DESTDIR) finds its own data, then where the build said it would be.
-std::vector<std::string> InstalledDataFolders() {
+std::vector<std::string> InstalledDataFolders(const std::string& programFolder) {
     std::vector<std::string> found;
-    if (std::unique_ptr<char, SdlFree> base{SDL_GetBasePath()})
-        found.push_back(WithoutTrailingSlash(
-            std::filesystem::path(std::string(base.get()) + PELLORAN_DATA_FROM_PROGRAM)
-                .lexically_normal()
-                .string()));
+    if (!programFolder.empty())
+        found.push_back(
+            WithoutTrailingSlash(std::filesystem::path(programFolder + PELLORAN_DATA_FROM_PROGRAM)
+                                     .lexically_normal()
+                                     .string()));
     found.push_back(PELLORAN_INSTALLED_DATA);
     return found;
 }
@@ -94,12 +110,22 @@ GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) 
     if (!dataOption.empty()) {
         found.data = WithoutTrailingSlash(dataOption);
         CheckDataFolder(found.data);
-    } else if (IsFolder("images")) {
-        // Started in a data folder, as from the source tree: every file where it always was.
-        return found;
     } else {
+        const std::string program = ProgramFolder();
+        const bool buildTree = RunsFromBuildTree(program);
+        if (buildTree && IsFolder("images")) {
+            // Started in a data folder, as make run and the tests do: every file there.
+            return found;
+        }
+        if (buildTree && IsFolder("data/images")) {
+            // Started from the source tree's root: as if in its data/, best score included.
+            found.data = std::filesystem::absolute("data").string();
+            CheckDataFolder(found.data);
+            if (withSaveFolder) found.save = found.data;
+            return found;
+        }
         std::string tried;
-        for (const std::string& folder : InstalledDataFolders()) {
+        for (const std::string& folder : InstalledDataFolders(program)) {
             if (IsFolder(folder)) {
                 found.data = folder;
                 break;
@@ -107,10 +133,12 @@ GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) 
             tried += (tried.empty() ? "" : " nor ") + folder;
         }
         if (found.data.empty())
-            throw PelloranError(
-                "cannot find the pictures and sounds: the working folder holds no images "
-                "folder, and there is no " +
-                tried + "; name their folder with --data DIR");
+            throw PelloranError("cannot find the pictures and sounds: " +
+                                std::string(buildTree
+                                                ? "the working folder holds neither images/ nor "
+                                                  "data/images/, and "
+                                                : "") +
+                                "there is no " + tried + "; name their folder with --data DIR");
         CheckDataFolder(found.data);
     }
     if (withSaveFolder) found.save = UserFolder();

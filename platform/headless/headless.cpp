@@ -39,6 +39,12 @@ void ChangeScaling(Scaling scaling) {
     (void)scaling;
 }
 
+void ChangeMouseMode(MouseMode mode) {
+    (void)mode;
+}
+
+void MouseAcquired() {}
+
 void ShowDisplay(int32_t width, int32_t height) {
     (void)width;
     (void)height;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// events.cpp -- the window's events taken in: summed relative motion, latched buttons, keys, the
-// screen's own events
+// events.cpp -- the window's events taken in: the pointer's place or summed relative motion,
+// latched buttons, keys, the screen's own events
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "platform/backend.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/browser/browser.h"
-#endif
 #include "platform/dinput.h"
 #include "platform/error.h"
+#include "platform/input/commands.h"
 #include "platform/input/input.h"
+#include "platform/input/pointer.h"
+#include "platform/screen/notice.h"
 #include "platform/screen/screen.h"
 #include "platform/system.h"
 
@@ -42,7 +42,15 @@ struct MouseIntake {
     bool quit = false;                     // stays set: every later read shows the right button
 };
 
+// How the player's hands reach the game's cursor, beyond one read's worth.
+struct Hands {
+    MouseMode mode = MouseMode::Relative;
+    Platform::Aim aim;
+    Platform::EndQuestion endQuestion;
+};
+
 MouseIntake intake;
+Hands hands;
 std::function<uint32_t()> testClock;
 
 int ButtonByte(uint8_t sdlButton) {
@@ -65,6 +73,64 @@ int32_t Saturate(int64_t v) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// A button of the mouse, or a key or pad button standing for one, went down or up.
+void Press(int b, bool down, uint32_t timestamp) {
+    if (down) {
+        intake.pressed[b] = true;
+        intake.pressedAt[b] = timestamp;
+    } else if (intake.held[b] && intake.pressed[b]) {
+        intake.clicked[b] = true;
+        intake.clickedAt[b] = intake.pressedAt[b];
+    }
+    intake.held[b] = down;
+}
+
+// The pointer at the window's point (x, y): the game's cursor is to go there. The system's
+// pointer is hidden over the picture, where the game draws its own arrow.
+void PointAt(double x, double y) {
+    const Platform::Letterbox box = Platform::ShownLetterbox();
+    Platform::Spot spot;
+    if (!Platform::PictureSpot(box, x, y, spot)) return;
+    hands.aim.Ask(spot);
+    SDL_ShowCursor(Platform::OnPicture(box, x, y) ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void Act(Platform::Command command, bool down, bool repeat, uint32_t timestamp) {
+    using Platform::Command;
+    using Platform::Step;
+    if (command == Command::Click) {
+        if (!repeat) Press(0, down, timestamp);
+        return;
+    }
+    if (!down) return;
+    switch (command) {
+        case Command::Left:
+            hands.aim.Take(Step::Left);
+            break;
+        case Command::Right:
+            hands.aim.Take(Step::Right);
+            break;
+        case Command::Up:
+            hands.aim.Take(Step::Up);
+            break;
+        case Command::Down:
+            hands.aim.Take(Step::Down);
+            break;
+        case Command::FullScreen:
+            if (!repeat) Platform::AskWindowSwitch();
+            break;
+        case Command::End:
+            if (repeat) break;
+            if (hands.endQuestion.Ask(Platform::EventClock()))
+                intake.quit = true;
+            else
+                Platform::ShowNotice("Escape again to end the game", Platform::EventClock());
+            break;
+        default:
+            break;
+    }
+}
+
 DIMOUSESTATE TakeWindowRead() {
     Platform::FinishVisibleDrawing("GetDeviceStateMouse");
     Platform::PumpEvents();
@@ -72,9 +138,6 @@ DIMOUSESTATE TakeWindowRead() {
     DIMOUSESTATE state{};
     state.lX = Saturate(intake.x);
     state.lY = Saturate(intake.y);
-#ifdef __EMSCRIPTEN__
-    Platform::Browser::TakeMotion(state.lX, state.lY);
-#endif
     state.lZ = Saturate(intake.z);
     for (int b = 0; b < ButtonBytes; ++b) {
         const bool recentClick = intake.clicked[b] && now - intake.clickedAt[b] <= LatchMs;
@@ -94,14 +157,13 @@ namespace Platform {
 void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
-#ifdef __EMSCRIPTEN__
-            // A page's pointer (mouse, pen or finger) is where it is: the cursor goes there.
-            Browser::PointerAt(event.motion.x, event.motion.y, ShownPictureArea(), ModeWidth(),
-                               ModeHeight());
-#else
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (hands.mode == MouseMode::Desktop) {
+                PointAt(event.motion.x, event.motion.y);
+                break;
+            }
             intake.x += event.motion.xrel;
             intake.y += event.motion.yrel;
-#endif
             break;
         case SDL_MOUSEWHEEL: {
             const int64_t notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
@@ -113,34 +175,21 @@ void HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const int b = ButtonByte(event.button.button);
-            if (b < 0) break;
-#ifdef __EMSCRIPTEN__
-            Browser::PointerAt(event.button.x, event.button.y, ShownPictureArea(), ModeWidth(),
-                               ModeHeight());
-#endif
+            if (b < 0 || event.button.which == SDL_TOUCH_MOUSEID) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            if (down) {
-                intake.pressed[b] = true;
-                intake.pressedAt[b] = event.button.timestamp;
-            } else if (intake.held[b] && intake.pressed[b]) {
-                intake.clicked[b] = true;
-                intake.clickedAt[b] = intake.pressedAt[b];
-            }
-            intake.held[b] = down;
+            // A tablet's or a remote desktop's click may come without a motion before it.
+            if (down && hands.mode == MouseMode::Desktop) PointAt(event.button.x, event.button.y);
+            Press(b, down, event.button.timestamp);
             break;
         }
         case SDL_QUIT:
             intake.quit = true;
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = event.key.keysym.sym;
-            // Escape closes the game as the window's close button does.
-            if (key == SDLK_ESCAPE) intake.quit = true;
-            if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) &&
-                !event.key.repeat)
-                AskWindowSwitch();
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            Act(KeyCommand(event.key.keysym.sym, event.key.keysym.mod), event.type == SDL_KEYDOWN,
+                event.key.repeat != 0, event.key.timestamp);
             break;
-        }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
@@ -178,10 +227,20 @@ uint32_t EventClock() {
 
 void ResetInput() {
     intake = MouseIntake{};
-#ifdef __EMSCRIPTEN__
-    Browser::ResetPointer();
-#endif
+    hands = Hands{};
     testClock = nullptr;
+}
+
+void MouseAcquired() {
+    hands.aim.Restart();
+}
+
+void ChangeMouseMode(MouseMode mode) {
+    hands.mode = mode;
+}
+
+bool RelativeMouseWanted() {
+    return hands.mode == MouseMode::Relative;
 }
 
 void ReadMouse(DIMOUSESTATE& state) {
@@ -190,10 +249,12 @@ void ReadMouse(DIMOUSESTATE& state) {
     // While a replay plays, the player's mouse is not heard; closing the window still is, and
     // ends the replay there.
     if (intake.quit) script.clear();
-    if (!script.empty()) {
+    const bool fromPlayer = script.empty();
+    if (!fromPlayer) {
         state = script.front();
         script.pop_front();
     }
+    hands.aim.Hand(state, fromPlayer);
 }
 
 std::function<uint32_t()>& EventClockHook() {

@@ -37,6 +37,7 @@ void DirectInputDevice8::Acquire() {
     Platform::CheckFault("Acquire", nullptr);
     if (format_ != DIFORMAT_MOUSE) throw PelloranError("Acquire: no data format set");
     acquired_ = true;
+    Platform::MouseAcquired();
 }
 
 void DirectInputDevice8::Unacquire() {

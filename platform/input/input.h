@@ -23,5 +23,7 @@ uint32_t EventClock();
 // The test's clock, set by the tests' library (platform/testing/); none in the game.
 std::function<uint32_t()>& EventClockHook();
 void ResetInput();
+// The mouse is taken as raw relative motion (SetMouseMode), with the pointer held in the window.
+bool RelativeMouseWanted();
 
 }  // namespace Platform

@@ -103,13 +103,17 @@ PELLORAN_FIT_AVX512 void AcrossAvx512(const FitPlan& plan, uint32_t* out, const 
     for (; b + 2 <= last; b += 2, out += 2 * Block) {
         const uint32_t* from = converted + plan.blockFrom[static_cast<size_t>(b)];
         const __m512i offset = _mm512_loadu_si512(plan.pairOffset.data() + b * Block);
-        const __m512i here = _mm512_permutexvar_epi32(offset, _mm512_loadu_si512(from));
+        // The zero-masked form with every lane kept is the same instruction; the plain one
+        // leaves its pass-through undefined, which GCC 12 warns about.
+        const __m512i here =
+            _mm512_maskz_permutexvar_epi32(0xFFFF, offset, _mm512_loadu_si512(from));
         if (!plan.blockBlends[static_cast<size_t>(b)] &&
             !plan.blockBlends[static_cast<size_t>(b + 1)]) {
             _mm512_storeu_si512(out, here);
             continue;
         }
-        const __m512i next = _mm512_permutexvar_epi32(offset, _mm512_loadu_si512(from + 1));
+        const __m512i next =
+            _mm512_maskz_permutexvar_epi32(0xFFFF, offset, _mm512_loadu_si512(from + 1));
         const __m512i w = _mm512_loadu_si512(plan.blockWeight.data() + b * Block);
         _mm512_storeu_si512(out, Blend16(here, next, w));
     }

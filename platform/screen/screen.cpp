@@ -13,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/input/input.h"
 #include "platform/screen/fit.h"
+#include "platform/screen/notice.h"
 #include "platform/screen/window.h"
 #include "platform/system.h"
 
@@ -109,7 +110,9 @@ bool SendWholeThroughSdl(SDL_Surface* out) {
                                                           screen.height, 16, screen.width * 2,
                                                           SDL_PIXELFORMAT_RGB565));
     SDL_Rect to{screen.area.x, screen.area.y, screen.area.width, screen.area.height};
+    SDL_Rect notice{};
     return view && SDL_BlitScaled(view.get(), nullptr, out, &to) == 0 &&
+           DrawNoticeOnto(out, screen.area, screen.height, notice) &&
            SDL_UpdateWindowSurface(Window().window.get()) == 0;
 }
 
@@ -141,6 +144,11 @@ bool SendToWindowPixels() {
     const int64_t pitch = out->pitch / 4;
     auto* pixels = static_cast<uint32_t*>(out->pixels);
     screen.rects.clear();
+    // The notice is blended over the picture: the picture under it is drawn again first.
+    const SDL_Rect noticeArea = NoticeArea(screen.area, screen.height);
+    if (!all && noticeArea.w > 0)
+        screen.changes.push_back(
+            PictureUnder(screen.area, screen.width, screen.height, noticeArea));
     for (const PictureRect& r : screen.changes) {
         if (screen.fitted) {
             screen.rects.push_back(Fit(pixels, pitch, r));
@@ -155,6 +163,9 @@ bool SendToWindowPixels() {
         for (const SDL_Rect& r : screen.rects)
             SwapRedBlue(pixels + static_cast<int64_t>(r.y) * pitch + r.x, pitch, r.w, r.h);
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    SDL_Rect notice{};
+    if (!DrawNoticeOnto(out, screen.area, screen.height, notice)) return false;
+    if (notice.w > 0) screen.rects.push_back(notice);
     if (all) return SDL_UpdateWindowSurface(window) == 0;
     return SDL_UpdateWindowSurfaceRects(window, screen.rects.data(),
                                         static_cast<int>(screen.rects.size())) == 0;
@@ -192,7 +203,8 @@ bool SendToRenderer() {
     const SDL_Rect to{screen.area.x, screen.area.y, screen.area.width, screen.area.height};
     if (SDL_SetRenderDrawColor(w.renderer.get(), 0, 0, 0, 255) != 0 ||
         SDL_RenderClear(w.renderer.get()) != 0 ||
-        SDL_RenderCopy(w.renderer.get(), w.texture.get(), nullptr, &to) != 0)
+        SDL_RenderCopy(w.renderer.get(), w.texture.get(), nullptr, &to) != 0 ||
+        !DrawNoticeWith(w.renderer.get(), screen.area, screen.height))
         return false;
     SDL_RenderPresent(w.renderer.get());
     return true;
@@ -311,6 +323,18 @@ void ShowFlippedFrame(DirectDrawSurface7& front) {
         StampPendingEvents();
     }
     NoteFlip(front);
+}
+
+Letterbox ShownLetterbox() {
+    Letterbox box;
+    if (!screen.up || !Window().window) return box;
+    box.area = screen.area;
+    box.pictureWidth = screen.width;
+    box.pictureHeight = screen.height;
+    box.outWidth = screen.outWidth;
+    box.outHeight = screen.outHeight;
+    SDL_GetWindowSize(Window().window.get(), &box.windowWidth, &box.windowHeight);
+    return box;
 }
 
 PictureArea ShownPictureArea() {

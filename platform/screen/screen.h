@@ -39,6 +39,16 @@ struct PictureArea {
 };
 PictureArea FitPicture(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height,
                        bool wholeFactor);
+// How the screen shows the picture: its pictureWidth x pictureHeight pixels in area of an output
+// of outWidth x outHeight pixels, for a window of windowWidth x windowHeight coordinates (more
+// pixels than coordinates on a desktop that scales).
+struct Letterbox {
+    PictureArea area;
+    int32_t pictureWidth = 0, pictureHeight = 0;
+    int32_t windowWidth = 0, windowHeight = 0;
+    int32_t outWidth = 0, outHeight = 0;
+};
+Letterbox ShownLetterbox();
 // What the screen shows the picture in, the pictures sent and the rows of them compared, since
 // the start or ResetScreen.
 PictureArea ShownPictureArea();

@@ -14,6 +14,7 @@
 #include "platform/error.h"
 #include "platform/failure.h"
 #include "platform/input/input.h"
+#include "platform/screen/notice.h"
 #include "platform/screen/screen.h"
 #include "platform/sound/mixer.h"
 #include "platform/system.h"
@@ -117,11 +118,10 @@ void ShowDisplay(int32_t width, int32_t height) {
     ApplyWindowMode();
     SDL_ShowWindow(window.window.get());
     SDL_RaiseWindow(window.window.get());
-#ifndef __EMSCRIPTEN__
     // A Wayland compositor lends the pointer only to a window that has it: asked again once
-    // the window has the focus. (A page follows the pointer where it is, unlocked.)
-    window.relativePending = SDL_SetRelativeMouseMode(SDL_TRUE) != 0;
-#endif
+    // the window has the focus. The desktop's pointer is never held: it leaves the window
+    // freely, and is hidden only while it is over the picture (the input's own doing).
+    if (RelativeMouseWanted()) window.relativePending = SDL_SetRelativeMouseMode(SDL_TRUE) != 0;
     SDL_ClearError();
 }
 
@@ -147,6 +147,7 @@ void HideDisplay() {
     StopScreen();
     if (SDL_SetRelativeMouseMode(SDL_FALSE) != 0)
         SdlFailure("RestoreDisplayMode", "SDL_SetRelativeMouseMode");
+    SDL_ShowCursor(SDL_ENABLE);
     if (SDL_SetWindowFullscreen(window.window.get(), 0) != 0)
         SdlFailure("RestoreDisplayMode", "SDL_SetWindowFullscreen");
     SDL_HideWindow(window.window.get());
@@ -211,7 +212,10 @@ void ApplyWindowMode() {
 void AfterEvents() {
     if (!DisplayIsUp()) return;
     RetryRelativeMouse();
+    if (NoticeEnded(EventClock())) ScreenNeedsRepaint();
 #ifdef __EMSCRIPTEN__
+    // In a page, Alt+Enter and F11 are the page's own full screen; the canvas follows the
+    // page's size.
     if (window.switchPending) Browser::ToggleFullScreen();
     window.switchPending = false;
     if (Browser::FitWindowToPage(window.window.get())) ScreenNeedsRepaint();
@@ -239,7 +243,9 @@ void AwaitEvent() {
 
 // A full-screen player cannot see stderr, so the message also goes into a box; the game's
 // window leaves full screen first, or the box would open behind it. The error is reported
-// already (on stderr): what fails here is left as it is, since nothing is left to tell.
+// already (on stderr): what fails here is left as it is, since nothing is left to tell. The
+// box is as wide as its longest line, so the text is wrapped to the desktop's width: SDL's
+// box on X draws some 7 pixels a character, and 8 leaves room for wide letters and its margins.
 void ShowErrorBox(const std::string& message) {
     if (!DisplayIsUp() || !window.window) return;
 #ifdef __EMSCRIPTEN__
@@ -249,10 +255,16 @@ void ShowErrorBox(const std::string& message) {
     (void)SDL_SetWindowFullscreen(window.window.get(), 0);
     SDL_HideWindow(window.window.get());
     DisplayGone();
-    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", message.c_str(), nullptr);
+    constexpr int CharacterWidth = 8, Margins = 80, FewestColumns = 24, MostColumns = 100;
+    SDL_DisplayMode desktop{};
+    const int width = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? desktop.w : 640;
+    const int columns = std::clamp((width - Margins) / CharacterWidth, FewestColumns, MostColumns);
+    const std::string text = BoxText(message, static_cast<size_t>(columns));
+    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", text.c_str(), nullptr);
 }
 
 void ShutdownWindow() {
+    ResetNotice();
     window.texture.reset();
     window.renderer.reset();
     window.window.reset();

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # debian_package.sh -- make deb's package, built from a scratch copy of the tree: every file in the
-# games layout, lintian content, the packaged programs finding their data, the source tree untouched
+# games layout, lintian content with it and with the source package, the packaged programs
+# finding their data, the source tree untouched
 source "$(dirname "$0")/lib.bash"
 
 for tool in dpkg-buildpackage dh fakeroot lintian; do
@@ -51,8 +52,21 @@ for want in "Package: pelloran" "Section: games" "fonts-dejavu-core" "libsdl2-2.
 done
 
 log "lintian"
-lintian --fail-on error,warning "$package" >"$E2E_DIR/lintian.log" 2>&1 ||
+lintian --pedantic --fail-on error,warning,info,pedantic "$package" >"$E2E_DIR/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$E2E_DIR/lintian.log")"
+
+log "lintian on the source package"
+# The source package of the release tarball, as a distribution would build it; pedantic tags
+# count too, and no line of a source is past lintian's length.
+mkdir -p "$E2E_DIR/source"
+tarball=$(bash "$E2E_SRC/scripts/dist" "$E2E_DIR/source" | tail -n 1)
+tar -xzf "$tarball" -C "$E2E_DIR/source"
+(cd "$E2E_DIR/source" && dpkg-source -b "$(basename "$tarball" .tar.gz)") >"$E2E_DIR/source.log" 2>&1 ||
+    fail "dpkg-source failed: $(tail -n 5 "$E2E_DIR/source.log")"
+lintian --pedantic --fail-on error,warning,info,pedantic,experimental "$E2E_DIR"/source/pelloran_*.dsc \
+    >"$E2E_DIR/lintian-source.log" 2>&1 || fail "lintian on the source package: $(cat "$E2E_DIR/lintian-source.log")"
+[[ -z $(grep -v '^running with root privileges' "$E2E_DIR/lintian-source.log") ]] ||
+    fail "lintian on the source package: $(cat "$E2E_DIR/lintian-source.log")"
 
 log "the packaged programs, unpacked elsewhere, find their data"
 dpkg-deb -x "$package" "$E2E_DIR/root"

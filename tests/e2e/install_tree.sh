@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # install_tree.sh -- the install into a scratch prefix: every file in its place, both validators
-# content, the manual page clean, and the uninstall taking away exactly what was put there
+# content, the manual pages clean, and the uninstall taking away exactly what was put there
 source "$(dirname "$0")/lib.bash"
 
 BUILD=$(dirname "$E2E_BIN")
@@ -52,12 +52,23 @@ appstreamcli validate --no-net "$ROOT/share/metainfo/$ID.metainfo.xml" ||
     fail "appstreamcli refuses the metadata"
 grep -q "<image[^>]*>https://.*/docs/screenshot.png</image>" "$ROOT/share/metainfo/$ID.metainfo.xml" ||
     fail "the metadata does not show the README screenshot"
-warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$ROOT/share/man/man6/pelloran.6" 2>&1)
-[[ -z $warnings ]] || fail "the manual page has warnings: $warnings"
-page=$(cd "$ROOT/share/man" && LC_ALL=C.UTF-8 MANWIDTH=100 man -l man6/pelloran-replay.6 2>&1)
-for word in --window --fullscreen --data --seed --record --replay --help --version hdat.dat \
-    XDG_DATA_HOME "HOW TO PLAY" FILES; do
-    grep -qF -- "$word" <<<"$page" || fail "the manual page (through pelloran-replay.6) lacks $word"
+# Both manual pages are pages of their own, clean and readable where they lie, installed or in
+# the source tree (man ./dist/pelloran-replay.6).
+for dir in "$ROOT/share/man/man6" "$E2E_SRC/dist"; do
+    for name in pelloran pelloran-replay; do
+        warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$dir/$name.6" 2>&1)
+        [[ -z $warnings ]] || fail "the manual page $dir/$name.6 has warnings: $warnings"
+    done
+    page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$dir/pelloran.6" 2>&1)
+    for word in --window --fullscreen --data --seed --record --replay --help --version hdat.dat \
+        XDG_DATA_HOME "HOW TO PLAY" FILES "EXIT STATUS" "pelloran-replay(6)"; do
+        grep -qF -- "$word" <<<"$page" || fail "the manual page $dir/pelloran.6 lacks $word"
+    done
+    page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$dir/pelloran-replay.6" 2>&1)
+    for word in --data --help --version "seed n" "hiscore n" "mouse dx dy left right" \
+        SCRIPTS "EXIT STATUS" "pelloran(6)"; do
+        grep -qF -- "$word" <<<"$page" || fail "the manual page $dir/pelloran-replay.6 lacks $word"
+    done
 done
 
 # The staged programs find the staged data beside them.

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# installed_game.sh -- the installed game started from another folder: its pictures from the
-# installed tree, its best score in the player's own folder, one best score for each home
+# installed_game.sh -- the installed game started from another folder, one with an images/ of
+# its own that is nothing of the game's: its pictures from the installed tree, its best score
+# in the player's own folder, one best score for each home
 source "$(dirname "$0")/lib.bash"
 
 BUILD=$(dirname "$E2E_BIN")
@@ -8,8 +9,14 @@ PREFIX=$E2E_DIR/prefix
 cmake --install "$BUILD" --prefix "$PREFIX" >"$E2E_DIR/install.log" 2>&1 ||
     fail "cmake --install failed: $(tail -n 5 "$E2E_DIR/install.log")"
 GAME_BIN=$PREFIX/bin/pelloran
-mkdir -p "$E2E_WORK" "$E2E_DIR/home1" "$E2E_DIR/home2/.local/share/pelloran"
+mkdir -p "$E2E_WORK/images" "$E2E_DIR/home1" "$E2E_DIR/home2/.local/share/pelloran"
 printf '1234\n' >"$E2E_DIR/home2/.local/share/pelloran/hdat.dat"
+# A folder of someone's own pictures, one of them by a name the game's own pictures use.
+printf 'a holiday photo\n' >"$E2E_WORK/images/alltiles.bmp"
+printf 'P3\n1 1\n255\n0 0 0\n' >"$E2E_WORK/images/cat.ppm"
+printf '5\n' >"$E2E_WORK/hdat.dat"
+work_files() { (cd "$E2E_WORK" && find . | sort); }
+work_before=$(work_files)
 
 # play_to_game_over HOME SCORE-LINE-BEST: a game from the first frame to the closing click.
 play_to_game_over() {
@@ -30,7 +37,8 @@ play_to_game_over "$E2E_DIR/home1" 0
 saved=$E2E_DIR/home1/.local/share/pelloran/hdat.dat
 [[ -f $saved ]] || fail "no best score in the player's folder: $(find "$E2E_DIR/home1")"
 [[ $(tr -d ' \t\r\n' <"$saved") == 0 ]] || fail "the best score file holds '$(cat "$saved")'"
-[[ -z $(ls -A "$E2E_WORK") ]] || fail "the game left files in the working folder: $(ls -A "$E2E_WORK")"
+[[ $(work_files) == "$work_before" ]] || fail "the game changed the working folder: $(work_files)"
+[[ $(cat "$E2E_WORK/hdat.dat") == 5 ]] || fail "the working folder's hdat.dat changed"
 
 log "second player, with a best score of his own"
 play_to_game_over "$E2E_DIR/home2" 1234
@@ -47,5 +55,5 @@ poll 10 "both banners at rest" banners
 click 1
 wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
 [[ -f $E2E_DIR/xdg/pelloran/hdat.dat ]] || fail "no best score under XDG_DATA_HOME: $(find "$E2E_DIR/xdg")"
-[[ -z $(ls -A "$E2E_WORK") ]] || fail "the game left files in the working folder: $(ls -A "$E2E_WORK")"
+[[ $(work_files) == "$work_before" ]] || fail "the game changed the working folder: $(work_files)"
 pass

@@ -191,6 +191,9 @@ start_sound_server() {
 # rasteriser); unset, the game writes into the window's own pixels. E2E_SCALE is its --scale.
 E2E_RENDERER=${E2E_RENDERER:-}
 E2E_SCALE=${E2E_SCALE:-fit}
+# E2E_MOUSE is its --mouse: the tests that count the cursor's steps by relative motion (move_by)
+# take the mouse as raw motion; the desktop pointer's own tests say desktop.
+E2E_MOUSE=${E2E_MOUSE:-relative}
 
 # picture_in X Y WIDTH HEIGHT: the game shows its picture in that rectangle of the screen: the
 # largest area of its shape (fit) or the largest whole factor (whole), centred.
@@ -212,7 +215,7 @@ picture_in() {
 # The game's window as the X server has it: WIDTHxHEIGHT+X+Y of its inside.
 game_window_geometry() {
     local id
-    id=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Pelloran\. DirectX7\.".*/\1/p' | head -n 1)
+    id=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Pelloran": (".*/\1/p' | head -n 1)
     [[ -n $id ]] || return 1
     xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
@@ -244,12 +247,18 @@ prepare_work() {
 GAME_ENV=()
 GAME_AS=()
 start_game() {
-    local bin=${GAME_BIN:-$E2E_BIN}
+    local bin=${GAME_BIN:-$E2E_BIN} word
     [[ -x $bin ]] || fail "no game binary at $bin"
+    FOLLOWING=0
+    for word in "$@"; do [[ $word == --status ]] && FOLLOWING=1; done
+    if ((FOLLOWING)); then
+        rm -f "$E2E_STATUS"
+        STATUS_OFFSET=0
+    fi
     local shows=(-u SDL_RENDER_DRIVER)
     [[ -n $E2E_RENDERER ]] && shows=(SDL_RENDER_DRIVER="$E2E_RENDERER")
     (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER "${shows[@]}" SDL_AUDIODRIVER=dummy env ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
-        ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" --scale "$E2E_SCALE" "$@" \
+        ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" --scale "$E2E_SCALE" --mouse "$E2E_MOUSE" "$@" \
         >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
     GAME_PID=$!
     CURSOR_X=0
@@ -266,6 +275,46 @@ renderer_in_use() {
 }
 
 game_running() { [[ -n $GAME_PID ]] && kill -0 "$GAME_PID" 2>/dev/null; }
+
+# The game's status lines: a game started with `--status "$E2E_STATUS"` writes one after every
+# frame (its number, its phase: rest, rolling, clearing, banners, click; and the board), and the
+# test waits for what the game does instead of for the clock. FOLLOWING says the game under test
+# writes them; STATUS_OFFSET is how far they have been read.
+E2E_STATUS="$E2E_DIR/status.jsonl"
+E2E_STATUS_PY="$E2E_SRC/tests/e2e/status.py"
+STATUS_LINE="$E2E_DIR/status-line.json"
+FOLLOWING=0
+STATUS_OFFSET=0
+STATUS_FRAME=0
+
+# wait_status SECONDS DESCRIPTION CONDITION...: waits for a status line, after the last one
+# waited for, that meets every condition (status.py: phase=NAME, frame>=N, turn>=N, cursor=X,Y,
+# state=FILE of pelloran-replay's lines, last); keeps it in $STATUS_LINE and its frame in STATUS_FRAME. Fails the
+# test when the game ends first or the time is up.
+wait_status() {
+    local seconds=$1 what=$2 out
+    shift 2
+    if ! out=$(python3 "$E2E_STATUS_PY" wait "$E2E_STATUS" "$STATUS_OFFSET" "$seconds" "$GAME_PID" "$@" \
+        2>"$E2E_DIR/status.err"); then
+        game_running || wait_game_exit 1
+        fail "$what: $(tail -n 1 "$E2E_DIR/status.err" 2>/dev/null)"
+    fi
+    STATUS_OFFSET=${out%%$'\n'*}
+    printf '%s\n' "${out#*$'\n'}" >"$STATUS_LINE"
+    STATUS_FRAME=$(sed 's/^{"frame": \([0-9]*\).*/\1/' "$STATUS_LINE")
+}
+
+# status_now: the last status line written so far, read now, as wait_status leaves it.
+status_now() { wait_status 10 "a status line" last; }
+
+# script_played SECONDS SCRIPT: waits for the turn of the main loop that reads the last mouse
+# line of the replay script SCRIPT; from then on the player's mouse is heard.
+script_played() {
+    wait_status "$1" "the script $(basename "$2") played to its end" "turn>=$(grep -c '^mouse' "$2")"
+}
+
+# status_has CONDITION...: the line wait_status left meets every condition.
+status_has() { python3 "$E2E_STATUS_PY" check "$STATUS_LINE" "$@"; }
 
 # Waits up to $1 seconds for the game to end; sets GAME_STATUS. Returns 1 if it is still running.
 wait_game_exit() {
@@ -394,19 +443,34 @@ click() {
 }
 
 # end_by_player: the right button, both banners at rest, the closing click, and the game gone
-# with status 0 within 10 s.
+# with status 0 within 10 s. A game that writes status lines is seen waiting for the click
+# before the one screenshot of the banners.
 end_by_player() {
     click 3
-    poll 10 "both banners at rest" banners
+    if ((FOLLOWING)); then
+        wait_status 20 "the wait for the closing click" phase=click
+        poll 10 "both banners at rest" banners
+    else
+        poll 10 "both banners at rest" banners
+    fi
     click 1
     wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
     [[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
 }
 
 # The common opening: an X server, a fresh folder, the game, and its first frame with the cursor parked.
-# show_game [OPTIONS...]: starts the game and waits for its first frame, the cursor parked.
+# show_game [OPTIONS...]: starts the game and waits for its first frame, the cursor parked. With
+# --status among the options the game's status lines say so, without a screenshot: its first
+# turn of the main loop (start-up shows two frames), then the cursor in the corner.
 show_game() {
     start_game "$@"
+    if ((FOLLOWING)); then
+        wait_status 20 "the game's first turn" phase=rest 'frame>=3' cursor=0,0
+        renderer_in_use
+        park_cursor
+        wait_status 10 "the cursor parked" cursor=600,440
+        return 0
+    fi
     poll 15 "the game's window with its cursor" cursor-at 0 0
     renderer_in_use
     park_cursor

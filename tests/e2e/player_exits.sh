@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# player_exits.sh -- game after game ended by the player under openbox (the right button and the closing click, every third one after Alt+Enter to a window, a resize and back), each ending with status 0 and nothing on stderr; E2E_GAMES says how many (24 unless told, more in make soak)
+# player_exits.sh -- game after game ended by the player under openbox (the right button and the closing click, every third one after Alt+Enter to a window, a resize and back), each ending with status 0 and nothing on stderr; E2E_GAMES says how many (24 unless told, more in make soak). The game's status lines say when it is ready for each step, so that a busy machine only makes the games slower
 source "$(dirname "$0")/lib.bash"
 
 GAMES=${E2E_GAMES:-24}
@@ -10,23 +10,20 @@ prepare_work
 for ((game = 1; game <= GAMES; game++)); do
     rm -f "$E2E_WORK/hdat.dat"
     picture_in 0 0 1280 1024
-    show_game
+    log "game $game"
+    show_game --status "$E2E_STATUS"
     if ((game % 3 == 0)); then
         log "game $game: Alt+Enter, a resize, Alt+Enter"
         xdotool key alt+Return
         wait_for_geometry '1280x960+*' || true
-        id=$(xdotool search --name '^Pelloran\. DirectX7\.$' | head -n 1)
+        id=$(xdotool search --name '^Pelloran$' | head -n 1)
         [[ -n $id ]] && xdotool windowsize "$id" 900 700
-        sleep 0.5
+        wait_for_geometry '900x700+*' || true
         xdotool key alt+Return
         wait_for_geometry '1280x1024+0+0' || true
         park_cursor
     fi
-    click 3
-    poll 10 "game $game: both banners at rest" banners >/dev/null
-    click 1
-    wait_game_exit 10 || fail "game $game did not end within 10 s of the closing click"
-    [[ $GAME_STATUS == 0 ]] || fail "game $game: exit status $GAME_STATUS after the closing click, expected 0"
+    end_by_player >/dev/null
     [[ ! -s $E2E_DIR/game.err ]] || fail "game $game wrote on stderr"
     [[ -f $E2E_WORK/hdat.dat ]] || fail "game $game: no best score saved"
 done

@@ -21,7 +21,7 @@ in_window() {
 # resized_to W H: the player drags the window to W x H inside.
 resized_to() {
     local id
-    id=$(xdotool search --name '^Pelloran\. DirectX7\.$' | head -n 1)
+    id=$(xdotool search --name '^Pelloran$' | head -n 1)
     [[ -n $id ]] || fail "no game window"
     xdotool windowsize "$id" "$1" "$2"
     in_window "$1" "$2"

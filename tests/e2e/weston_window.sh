@@ -88,6 +88,8 @@ while true; do
 done
 poll 10 "the same board in the larger window" unchanged "$E2E_DIR/start.json" >/dev/null
 xdotool key Escape
+sleep 0.5
+xdotool key Escape
 wait_game_exit 10 || fail "the game did not end within 10 s of Escape"
 [[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after Escape, expected 0"
 [[ ! -s $E2E_DIR/game.err ]] || fail "the game wrote on stderr: $(head -n 3 "$E2E_DIR/game.err")"

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# window_manager.sh -- under openbox at 1920 x 1080: full screen, Alt+Enter to a window and back with the board kept, Escape ends
+# window_manager.sh -- under openbox at 1920 x 1080: full screen, Alt+Enter to a window and back with the board kept, Escape asks and a second Escape ends
 source "$(dirname "$0")/lib.bash"
 
 E2E_SCREEN=1920x1080
@@ -30,7 +30,11 @@ picture_in 0 0 1920 1080
 poll 10 "the same board in full screen again" unchanged "$E2E_DIR/start.json"
 game_running || fail "the game ended on Alt+Enter"
 
-# Escape is the window's close button: game over, the best score saved, the game ends.
+# Escape once only asks; twice within two seconds it is the window's close button: game over,
+# the best score saved, the game ends.
+xdotool key Escape
+sleep 1
+game_running || fail "one Escape ended the game"
 xdotool key Escape
 wait_game_exit 10 || fail "the game did not end within 10 s of Escape"
 [[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after Escape, expected 0"

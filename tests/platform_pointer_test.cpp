@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: MIT
+// platform_pointer_test.cpp -- the player's hot spot: the window's point through the letterbox,
+// the counts that bring the game's cursor there under its rule, the cell steps, the aim
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <ostream>
+
+#include "platform/input/commands.h"
+#include "platform/input/pointer.h"
+
+namespace Platform {
+void PrintTo(const Spot& spot, std::ostream* out) {
+    *out << "(" << spot.x << ", " << spot.y << ")";
+}
+}  // namespace Platform
+
+namespace {
+
+using Platform::Aim;
+using Platform::Letterbox;
+using Platform::Spot;
+using Platform::Step;
+
+// The picture as the screen lays it out on an output of this size, the window as large in its
+// own coordinates unless told otherwise.
+Letterbox Shown(int32_t outWidth, int32_t outHeight, bool whole = false, int32_t windowWidth = 0,
+                int32_t windowHeight = 0) {
+    Letterbox box;
+    box.area = Platform::FitPicture(outWidth, outHeight, 640, 480, whole);
+    box.pictureWidth = 640;
+    box.pictureHeight = 480;
+    box.outWidth = outWidth;
+    box.outHeight = outHeight;
+    box.windowWidth = windowWidth ? windowWidth : outWidth;
+    box.windowHeight = windowHeight ? windowHeight : outHeight;
+    return box;
+}
+
+// The game's own rule, as its main loop has it, for the cursor after a read.
+Spot GameMoves(Spot cursor, const DIMOUSESTATE& read) {
+    if (read.lX == 0 && read.lY == 0) return cursor;
+    int64_t x = cursor.x + 2 * static_cast<int64_t>(read.lX);
+    int64_t y = cursor.y + 2 * static_cast<int64_t>(read.lY);
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    if (x > 600) x = 600;
+    if (y > 440) y = 440;
+    return Spot{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+}
+
+TEST(PointerThroughTheLetterbox, EveryScaleAndShapeMapsToThePictureAndTheCursorFollowsExactly) {
+    struct Case {
+        const char* name;
+        Letterbox box;
+        double x, y;
+        Spot spot;    // the picture's pixel under the point
+        Spot cursor;  // where the game's cursor goes from (0, 0)
+    };
+    const Case cases[] = {
+        {"640 x 480 whole: the top left", Shown(640, 480, true), 0, 0, {0, 0}, {0, 0}},
+        {"640 x 480 whole: an odd pixel goes to the even one before it",
+         Shown(640, 480, true),
+         141,
+         61,
+         {141, 61},
+         {140, 60}},
+        {"640 x 480 whole: the bottom right, clamped",
+         Shown(640, 480, true),
+         639,
+         479,
+         {639, 479},
+         {600, 440}},
+        {"1366 x 768 fitted: the picture's left edge", Shown(1366, 768), 171, 0, {0, 0}, {0, 0}},
+        {"1366 x 768 fitted: on the black just left of it",
+         Shown(1366, 768),
+         170.5,
+         10,
+         {-1, 6},
+         {0, 6}},
+        {"1366 x 768 fitted: cell 0's corner",
+         Shown(1366, 768),
+         171 + 1.6 * 140,
+         1.6 * 60,
+         {140, 60},
+         {140, 60}},
+        {"1366 x 768 fitted: the window's far corner",
+         Shown(1366, 768),
+         1365,
+         767,
+         {746, 479},
+         {600, 440}},
+        {"1366 x 768 whole: centred on black",
+         Shown(1366, 768, true),
+         363 + 320,
+         144 + 240,
+         {320, 240},
+         {320, 240}},
+        {"1920 x 1080 fitted: the middle", Shown(1920, 1080), 960, 540, {320, 240}, {320, 240}},
+        {"1920 x 1080 fitted: above the picture's right edge",
+         Shown(1920, 1080),
+         1679,
+         -40,
+         {639, -18},
+         {600, 0}},
+        {"1920 x 1080 on a desktop scaled twice",
+         Shown(1920, 1080, false, 960, 540),
+         480,
+         270,
+         {320, 240},
+         {320, 240}},
+        {"a window dragged to 777 x 555: the last board pixel",
+         Shown(777, 555),
+         594,
+         460,
+         {498, 397},
+         {498, 396}},
+        {"777 x 555: left of the picture", Shown(777, 555), 17.9, 0, {-1, 0}, {0, 0}},
+        {"777 x 555: cell 0's corner",
+         Shown(777, 555),
+         18 + 1.15625 * 140,
+         1.15625 * 60,
+         {140, 60},
+         {140, 60}},
+        {"1000 x 900: black above and below", Shown(1000, 900), 999, 899, {639, 527}, {600, 440}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spot spot;
+        ASSERT_TRUE(Platform::PictureSpot(c.box, c.x, c.y, spot));
+        EXPECT_EQ(spot, c.spot);
+        const Spot counts = Platform::CountsToward(Spot{0, 0}, spot);
+        DIMOUSESTATE read{};
+        read.lX = counts.x;
+        read.lY = counts.y;
+        EXPECT_EQ(GameMoves(Spot{0, 0}, read), c.cursor);
+        EXPECT_EQ(Platform::MovedBy(Spot{0, 0}, read.lX, read.lY), c.cursor);
+        const bool inside = spot.x >= 0 && spot.x < 640 && spot.y >= 0 && spot.y < 480;
+        EXPECT_EQ(Platform::OnPicture(c.box, c.x, c.y), inside);
+    }
+    Spot spot;
+    EXPECT_FALSE(Platform::PictureSpot(Letterbox{}, 10, 10, spot)) << "nothing shown yet";
+    EXPECT_TRUE(Platform::PictureSpot(Shown(640, 480), 1e300, -1e300, spot));
+    EXPECT_EQ(spot, (Spot{1280, -480})) << "a wild point stays near the picture";
+}
+
+TEST(PointerThroughTheLetterbox, CountsReachTheSpotFromAnywhereAndTheClampHolds) {
+    struct Case {
+        Spot from, to, cursor;
+    };
+    const Case cases[] = {
+        {{0, 0}, {320, 240}, {320, 240}},     {{600, 440}, {0, 0}, {0, 0}},
+        {{300, 200}, {301, 201}, {300, 200}}, {{300, 200}, {-50, 900}, {0, 440}},
+        {{0, 0}, {5000, -5000}, {600, 0}},    {{600, 0}, {599, 1}, {598, 0}},
+        {{140, 60}, {140, 60}, {140, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y);
+        const Spot counts = Platform::CountsToward(c.from, c.to);
+        DIMOUSESTATE read{};
+        read.lX = counts.x;
+        read.lY = counts.y;
+        EXPECT_EQ(GameMoves(c.from, read), c.cursor);
+    }
+    // Motion that would carry the cursor far past an edge stops there, without overflow.
+    constexpr int32_t Most = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(Platform::MovedBy(Spot{10, 10}, Most, -Most - 1), (Spot{600, 0}));
+    EXPECT_EQ(Platform::MovedBy(Spot{10, 10}, 0, 0), (Spot{10, 10}));
+}
+
+TEST(CellSteps, ArrowsGoFromCentreToCentreAndStartInTheMiddle) {
+    struct Case {
+        const char* name;
+        Spot from;
+        Step step;
+        Spot to;
+    };
+    const Case cases[] = {
+        {"off the board: the middle cell", {0, 0}, Step::Left, {320, 240}},
+        {"just left of the board", {139, 240}, Step::Right, {320, 240}},
+        {"just below it", {320, 420}, Step::Up, {320, 240}},
+        {"the middle, left", {320, 240}, Step::Left, {280, 240}},
+        {"the middle, down", {320, 240}, Step::Down, {320, 280}},
+        {"cell 0's corner, right", {140, 60}, Step::Right, {200, 80}},
+        {"cell 0, left stays", {160, 80}, Step::Left, {160, 80}},
+        {"cell 0, up stays", {160, 80}, Step::Up, {160, 80}},
+        {"cell 80's last pixel, right stays on its centre", {499, 419}, Step::Right, {480, 400}},
+        {"cell 80, down stays", {480, 400}, Step::Down, {480, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Platform::NextCell(c.from, c.step), c.to);
+    }
+}
+
+TEST(PlayerAim, EachReadBringsTheCursorWhereThePlayerAskedAndScriptedReadsMoveItToo) {
+    Aim aim;
+    DIMOUSESTATE read{};
+    aim.Hand(read, true);
+    EXPECT_EQ(aim.Cursor(), (Spot{0, 0})) << "nothing asked: no motion";
+
+    aim.Ask(Spot{333, 121});
+    aim.Hand(read, true);
+    EXPECT_EQ(read.lX, 166);
+    EXPECT_EQ(read.lY, 60);
+    EXPECT_EQ(aim.Cursor(), (Spot{332, 120}));
+    read = DIMOUSESTATE{};
+    aim.Hand(read, true);
+    EXPECT_EQ(read.lX, 0) << "asked once, reached once";
+
+    // Two arrow presses before one read go two cells; the read brings the cursor there.
+    aim.Take(Step::Right);
+    aim.Take(Step::Right);
+    aim.Hand(read, true);
+    EXPECT_EQ(aim.Cursor(), (Spot{400, 120}));
+
+    // A replay's read moves the cursor as the game moves it, and drops what the player asked
+    // for meanwhile, so that the pointer takes over from where the replay left the cursor.
+    aim.Ask(Spot{0, 0});
+    DIMOUSESTATE scripted{};
+    scripted.lX = 500;
+    scripted.lY = -3;
+    aim.Hand(scripted, false);
+    EXPECT_EQ(scripted.lX, 500);
+    EXPECT_EQ(aim.Cursor(), (Spot{600, 114}));
+    read = DIMOUSESTATE{};
+    aim.Hand(read, true);
+    EXPECT_EQ(read.lX, 0);
+
+    aim.Restart();
+    EXPECT_EQ(aim.Cursor(), (Spot{0, 0}));
+}
+
+TEST(PlayerCommands, KeysAndPadButtonsAndTheStick) {
+    using Platform::Command;
+    struct KeyCase {
+        SDL_Keycode key;
+        uint16_t modifiers;
+        Command command;
+    };
+    const KeyCase keys[] = {
+        {SDLK_LEFT, KMOD_NONE, Command::Left},
+        {SDLK_DOWN, KMOD_NONE, Command::Down},
+        {SDLK_RETURN, KMOD_NONE, Command::Click},
+        {SDLK_KP_ENTER, KMOD_NONE, Command::Click},
+        {SDLK_SPACE, KMOD_NONE, Command::Click},
+        {SDLK_RETURN, KMOD_LALT, Command::FullScreen},
+        {SDLK_KP_ENTER, KMOD_RALT, Command::FullScreen},
+        {SDLK_F11, KMOD_NONE, Command::FullScreen},
+        {SDLK_m, KMOD_NONE, Command::Mute},
+        {SDLK_AUDIOMUTE, KMOD_NONE, Command::SoundOff},
+        {SDLK_MINUS, KMOD_NONE, Command::Quieter},
+        {SDLK_KP_MINUS, KMOD_NONE, Command::Quieter},
+        {SDLK_VOLUMEDOWN, KMOD_NONE, Command::Quieter},
+        {SDLK_PLUS, KMOD_NONE, Command::Louder},
+        {SDLK_EQUALS, KMOD_LSHIFT, Command::Louder},
+        {SDLK_KP_PLUS, KMOD_NONE, Command::Louder},
+        {SDLK_VOLUMEUP, KMOD_NONE, Command::Louder},
+        {SDLK_ESCAPE, KMOD_NONE, Command::End},
+        {SDLK_q, KMOD_NONE, Command::None},
+        {SDLK_TAB, KMOD_NONE, Command::None},
+    };
+    for (const KeyCase& k : keys)
+        EXPECT_EQ(Platform::KeyCommand(k.key, k.modifiers), k.command) << SDL_GetKeyName(k.key);
+
+    EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_A), Command::Click);
+    EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_BACK), Command::End);
+    EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_START), Command::FullScreen);
+    EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_DPAD_UP), Command::Up);
+    for (int32_t b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
+                      SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_LEFTSHOULDER})
+        EXPECT_EQ(Platform::PadCommand(b), Command::None) << "nothing else on the pad ends or acts";
+
+    EXPECT_EQ(Platform::StickCommand(0, 0), Command::None);
+    EXPECT_EQ(Platform::StickCommand(10000, -9000), Command::None) << "within the dead zone";
+    EXPECT_EQ(Platform::StickCommand(-32768, 100), Command::Left);
+    EXPECT_EQ(Platform::StickCommand(20000, 30000), Command::Down);
+    EXPECT_EQ(Platform::StickCommand(-5000, -32768), Command::Up);
+}
+
+TEST(PlayerCommands, EscapeAsksAndASecondPressWithinTwoSecondsEnds) {
+    Platform::EndQuestion question;
+    EXPECT_FALSE(question.Ask(1000));
+    EXPECT_TRUE(question.Ask(2999));
+    Platform::EndQuestion late;
+    EXPECT_FALSE(late.Ask(1000));
+    EXPECT_FALSE(late.Ask(3000)) << "too late: asked again";
+    EXPECT_TRUE(late.Ask(3500));
+    Platform::EndQuestion wrapped;
+    EXPECT_FALSE(wrapped.Ask(0xFFFFFF00u));
+    EXPECT_TRUE(wrapped.Ask(0x100u)) << "across the clock's wrap";
+}
+
+}  // namespace
