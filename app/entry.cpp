@@ -12,6 +12,7 @@
 #include "app/version.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
+#include "platform/session.h"
 #include "platform/system.h"
 
 namespace {
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
         case MainM::Outcome::Run:
             break;
     }
+    // The window, the mouse and the sound device, let go of when main returns: a sound still
+    // playing fades out first.
+    Platform::Session platform(Platform::MakeWindowBackend());
     try {
         Prepare(options);
     } catch (const MainM::ScriptError& e) {

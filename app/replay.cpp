@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/hiscore.h"
 #include "app/main.h"
@@ -13,8 +16,10 @@
 #include "app/version.h"
 #include "model/mainm.h"
 #include "model/random.h"
+#include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/headless.h"
+#include "platform/session.h"
 #include "platform/system.h"
 
 namespace {
@@ -36,15 +41,14 @@ std::string Escape(const std::string& s) {
     return out;
 }
 
-void PrintState(uint64_t iteration) {
+void PrintState(uint64_t iteration, std::vector<std::string>& sounds) {
     std::string line = "{\"iteration\": " + std::to_string(iteration) + ", " + MainM::StateFields();
     line += ", \"sounds\": [";
-    const auto& sounds = Headless::Sounds();
     for (size_t i = 0; i < sounds.size(); ++i)
         line += (i ? ", \"" : "\"") + Escape(sounds[i]) + "\"";
     line += "]}";
     std::cout << line << "\n";
-    Headless::ClearSounds();
+    sounds.clear();
 }
 
 void PrintEnd(const std::string& how, const std::string& message) {
@@ -90,8 +94,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    auto backend = std::make_unique<Platform::HeadlessBackend>();
+    std::vector<std::string>& sounds = backend->sounds;
+    Platform::Session platform(std::move(backend));
     SetGameFolders(folders);
-    Headless::SetMouseScript(script.reads);
+    PlayMouseReads(script.reads);
     MainM::KeepHiScoreInMemory(script.hiScore);
     // The generator the script asks for replaces the clock-seeded one.
     MainM::UseScriptRandom(script, false);
@@ -99,10 +106,10 @@ int main(int argc, char** argv) {
     uint64_t iteration = 0;
     try {
         MainM::StartUp();
-        PrintState(iteration);
+        PrintState(iteration, sounds);
         for (;;) {
             MainM::MainLoopStep();
-            PrintState(++iteration);
+            PrintState(++iteration, sounds);
         }
     } catch (const ProcessEnd& end) {
         if (end.status == 0)

@@ -10,8 +10,8 @@
 #include "bench/setup.h"
 #include "model/mainm.h"
 #include "platform/ddraw.h"
-#include "platform/screen/screen.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
+#include "platform/window/screen/screen.h"
 #include "render/directx.h"
 
 using namespace MainM;
@@ -39,12 +39,12 @@ void ComposeRepeatedFrame(benchmark::State& state) {
     Bench::FreshGame();
     Bench::SetUpFullBoard();
     Bench::ComposeLiveFrame();
-    const uint64_t run = TestHooks::DrawingCallsRun();
+    const uint64_t run = Testing::DrawingCallsRun();
     for (auto _ : state) {
         Bench::ComposeLiveFrame();
         benchmark::ClobberMemory();
     }
-    if (TestHooks::DrawingCallsRun() != run) state.SkipWithError("the repeated frame ran calls");
+    if (Testing::DrawingCallsRun() != run) state.SkipWithError("the repeated frame ran calls");
     Bench::EndGame();
 }
 
@@ -104,10 +104,22 @@ void ComposeFloorMemcpy(benchmark::State& state) {
     Bench::MemcpyLoop(state, bytes);
 }
 
+// The way ConvertRow takes gives every RGB565 value as the pixel formula does (its tests check
+// every way in full).
+bool ConversionIsExact() {
+    std::vector<uint16_t> all(65536);
+    for (size_t p = 0; p < all.size(); ++p) all[p] = static_cast<uint16_t>(p);
+    std::vector<uint32_t> wide(all.size());
+    Platform::ConvertRow(wide.data(), all.data(), static_cast<int64_t>(all.size()));
+    for (size_t p = 0; p < all.size(); ++p)
+        if (wide[p] != Platform::ArgbOf565(all[p])) return false;
+    return true;
+}
+
 // What every changed frame costs at the least: RGB565 widened to 32 bits, 640 x 480 pixels
 // into a buffer of their own.
 void ConvertFrame(benchmark::State& state) {
-    if (!FrameConversionIsExact()) {
+    if (!ConversionIsExact()) {
         state.SkipWithError("the conversion differs from ArgbOf565");
         return;
     }

@@ -16,7 +16,7 @@
 #include "model/match.h"
 #include "model/path.h"
 #include "model/random.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 extern char** environ;
 
@@ -96,9 +96,9 @@ void ClearMatchesTwoGroups(benchmark::State& state) {
         ballCount = balls;
         score = 0;
         SeedRandom(777.0);
-        const uint64_t before = TestHooks::FlipCount();
+        const uint64_t before = Testing::FlipCount();
         ClearMatches();
-        flips = TestHooks::FlipCount() - before;
+        flips = Testing::FlipCount() - before;
     }
     state.counters["frames"] = static_cast<double>(flips);
     Bench::EndGame();

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/draw/draw.h"
+#include "platform/common/draw/draw.h"
+#include "platform/common/failure.h"
+#include "platform/common/sdl_ptr.h"
 #include "platform/error.h"
-#include "platform/failure.h"
-#include "platform/screen/screen.h"
-#include "platform/sdl_ptr.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
+#include "platform/window/screen/screen.h"
 
 namespace BenchSupport {
 
@@ -104,8 +104,8 @@ void StartLinearFit(int32_t windowWidth, int32_t windowHeight, int32_t frameWidt
     if (!fit.texture || SDL_SetTextureBlendMode(fit.texture.get(), SDL_BLENDMODE_NONE) != 0 ||
         SDL_SetTextureScaleMode(fit.texture.get(), SDL_ScaleModeLinear) != 0)
         Platform::SdlFailure("StartLinearFit", "SDL_CreateTexture");
-    const ScreenProbe::PictureArea area =
-        ScreenProbe::FitPicture(windowWidth, windowHeight, frameWidth, frameHeight, false);
+    const Testing::ScreenProbe::PictureArea area =
+        Testing::ScreenProbe::FitPicture(windowWidth, windowHeight, frameWidth, frameHeight, false);
     fit.letterbox = SDL_Rect{area.x, area.y, area.width, area.height};
 }
 

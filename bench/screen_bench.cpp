@@ -7,7 +7,7 @@
 #include "model/mainm.h"
 #include "platform/ddraw.h"
 #include "platform/system.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/directx.h"
 
 using namespace MainM;
@@ -18,10 +18,10 @@ namespace {
 // showing the picture as the software renderer does, on a fake clock (flips do not wait).
 void FreshWindowGame(int32_t width, int32_t height) {
     Bench::FreshGame([] {
-        ScreenProbe::UseFakeClock(0);
+        Testing::ScreenProbe::UseFakeClock(0);
         SetWindowed(true);
     });
-    WindowProbe::ResizeWindow(width, height);
+    Testing::WindowProbe::ResizeWindow(width, height);
     DoEvents();
 }
 
@@ -56,10 +56,10 @@ void ShowFrames(benchmark::State& state, Change change) {
     FreshWindowGame(width, height);
     PrepareChain(change);
     const bool changed = change != Change::None;
-    const ScreenProbe::PictureArea area = ScreenProbe::CurrentPictureArea();
-    const uint64_t sentBefore = ScreenProbe::PicturesSent();
+    const Testing::ScreenProbe::PictureArea area = Testing::ScreenProbe::CurrentPictureArea();
+    const uint64_t sentBefore = Testing::ScreenProbe::PicturesSent();
     for (auto _ : state) primarySurface->Flip(nullptr, DDFLIP_WAIT);
-    const uint64_t sent = ScreenProbe::PicturesSent() - sentBefore;
+    const uint64_t sent = Testing::ScreenProbe::PicturesSent() - sentBefore;
     if (sent != (changed ? static_cast<uint64_t>(state.iterations()) : 0u))
         state.SkipWithError("the screen did not get the pictures it should have");
     state.counters["factor"] = area.factor;

@@ -15,7 +15,7 @@
 #include "model/random.h"
 #include "platform/ddraw.h"
 #include "platform/system.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/atlas.h"
 #include "render/directx.h"
 #include "render/draw.h"
@@ -55,7 +55,7 @@ void AddNumber(std::vector<DrawOp>& ops, int32_t x, int32_t y, int32_t value, in
 
 void FreshGame(const std::function<void()>& beforeDisplay) {
     ReleaseDirectX();
-    TestHooks::Reset();
+    Testing::Reset();
     if (beforeDisplay) beforeDisplay();
     ResetGameState();
     GiveOutwardCalls(GameOutward);  // as start-up hands them: a benchmark may skip StartUp
@@ -74,7 +74,7 @@ std::string DataDir() {
 
 void EndGame() {
     ReleaseDirectX();
-    TestHooks::Reset();
+    Testing::Reset();
 }
 
 void SetUpFullBoard() {
@@ -187,7 +187,7 @@ void MemcpyLoop(benchmark::State& state, size_t bytes) {
 void RunFirstFrameProbeIfAsked(int argc, char** argv) {
     if (argc != 3 || std::string(argv[1]) != FirstFrameProbe) return;
     static int fd = std::stoi(argv[2]);
-    TestHooks::SetFlipHook([](const DirectDrawSurface7&) {
+    Testing::SetFlipHook([](const DirectDrawSurface7&) {
         const char mark = 'F';
         _exit(write(fd, &mark, 1) == 1 ? 0 : 1);
     });

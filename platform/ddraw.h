@@ -15,9 +15,10 @@ struct SurfaceFree {
     void operator()(SDL_Surface* surface) const;
 };
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceFree>;
-struct SurfaceAccess;  // what only the platform may do with a surface (platform/draw/draw.h)
-class Recipe;      // how a surface's pixels came about, and its version (platform/draw/recipe.h)
-struct CopyCache;  // what copies found out about a surface as their source (platform/draw/copy.cpp)
+struct SurfaceAccess;  // what only the platform may do with a surface (platform/common/draw/draw.h)
+class Recipe;  // how a surface's pixels came about, and its version (platform/common/draw/recipe.h)
+struct CopyCache;  // what copies found out about a surface as their source
+                   // (platform/common/draw/copy.cpp)
 struct CopyCacheFree {
     void operator()(CopyCache* cache) const;
 };

@@ -1,23 +1,45 @@
 // SPDX-License-Identifier: MIT
-// headless.h -- the headless back end: the game's surfaces in memory, no window, the mouse a
-// scripted list of reads, the sounds recorded by name (the library pelloran_headless, which
-// the tests, the benchmarks and pelloran-replay link in place of the window's)
+// headless.h -- the headless back end: the game's surfaces in memory, no window, the mouse only the
+// scripted reads (PlayMouseReads), the sounds recorded by name (the library pelloran_headless,
+// which pelloran-replay and the tests make their session with)
 #pragma once
 
-#include <cstddef>
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/dinput.h"
+#include "platform/common/backend.h"
 
-namespace Headless {
-// The reads GetDeviceStateMouse will return, in order; when they run out the
-// read throws ReadsExhausted.
-void SetMouseScript(std::deque<DIMOUSESTATE> reads);
-void AddMouseRead(const DIMOUSESTATE& read);
-size_t MouseReadsLeft();
-// Sound file names started, in order (the game's own names).
-const std::vector<std::string>& Sounds();
-void ClearSounds();
-}  // namespace Headless
+namespace Platform {
+
+// Surfaces in memory, no window: a flip only swaps, the mouse is the script alone, a sound
+// is its name recorded.
+class HeadlessBackend final : public Backend {
+  public:
+    int32_t OpenWindow(const std::string& caption) override;
+    void HideWindow() override {}
+    void ChangeWindowed(bool) override {}
+    void ChangeScaling(Scaling) override {}
+    void ChangeMouseMode(MouseMode) override {}
+    void ShowDisplay(int32_t, int32_t) override {}
+    void HideDisplay() override {}
+    bool RepaintScreen() override { return true; }
+    void PresentIfPrimary(DirectDrawSurface7&, const char*, bool) override {}
+    void FinishVisibleDrawing(const char*) override {}
+    void ShowFlippedFrame(DirectDrawSurface7&) override {}
+    void ForgetPrimary(const DirectDrawSurface7&) override {}
+    void TakeEvents() override {}
+    void AwaitEvent() override {}
+    bool ReadPlayerMouse(DIMOUSESTATE& state, bool& closing) override;
+    void HandRead(DIMOUSESTATE&, bool) override {}
+    void MouseAcquired() override {}
+    bool PlaySound(const char* gameFileName) override;
+    void ShowErrorBox(const std::string&) override {}
+
+    // Sound file names started, in order (the game's own names), until the owner clears them.
+    std::vector<std::string> sounds;
+};
+
+std::unique_ptr<Backend> MakeHeadlessBackend();
+
+}  // namespace Platform

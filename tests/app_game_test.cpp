@@ -8,7 +8,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 using namespace MainM;
@@ -27,12 +27,12 @@ class WholeGameTest : public Harness::GameTest {
             dx = (GridSquareLeft(cell) + 20 - cursorX) / 2;
             dy = (GridSquareTop(cell) + 20 - cursorY) / 2;
         }
-        Headless::AddMouseRead(Mouse(dx, dy, left, right));
+        Testing::AddMouseRead(Mouse(dx, dy, left, right));
         MainLoopStep();
     }
     std::vector<std::string> TakeSounds() {
-        std::vector<std::string> s = Headless::Sounds();
-        Headless::ClearSounds();
+        std::vector<std::string> s = Testing::Sounds();
+        Testing::ClearSounds();
         return s;
     }
     void ExpectBalls(const std::vector<std::pair<int, int>>& balls) {
@@ -105,16 +105,16 @@ TEST_F(WholeGameTest, MovesARefusalAClearAndTheEnd) {
     EXPECT_EQ(RandomDrawCount(), draws.size());
 
     // The right button, the slide, and the closing click.
-    Headless::AddMouseRead(Mouse(0, 0, false, true));
-    Headless::AddMouseRead(Mouse(0, 0));
-    Headless::AddMouseRead(Mouse(0, 0, true));
+    Testing::AddMouseRead(Mouse(0, 0, false, true));
+    Testing::AddMouseRead(Mouse(0, 0));
+    Testing::AddMouseRead(Mouse(0, 0, true));
     EXPECT_EQ(Harness::EndStatus(MainLoopStep), 0);
     EXPECT_EQ(hiScore, 15);
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"wavs\\gameover.wav"});
     std::ifstream file("hdat.dat");
     std::string text((std::istreambuf_iterator<char>(file)), {});
     EXPECT_EQ(text, "15\n");
-    EXPECT_EQ(Headless::MouseReadsLeft(), 0u);
+    EXPECT_EQ(Testing::MouseReadsLeft(), 0u);
     EXPECT_FALSE(DisplayIsUp());
 }
 

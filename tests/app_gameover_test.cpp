@@ -10,7 +10,7 @@
 #include "model/mainm.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "tests/harness.h"
 
@@ -47,25 +47,25 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
         fs::remove("hdat.dat");
         if (c.fileBefore) WriteFile("hdat.dat", *c.fileBefore);
         ReleaseDirectX();
-        TestHooks::Reset();
+        Testing::Reset();
         Harness::InitDisplay();
         score = c.score;
         hiScore = c.hiScore;
 
         // What each step finds when it starts shows the order of the steps.
         std::vector<std::string> seen;
-        TestHooks::SetFlipHook([&](const DirectDrawSurface7&) {
+        Testing::SetFlipHook([&](const DirectDrawSurface7&) {
             seen.push_back("flip hi=" + std::to_string(hiScore) +
-                           " sounds=" + std::to_string(Headless::Sounds().size()) +
+                           " sounds=" + std::to_string(Testing::Sounds().size()) +
                            " file=" + FileText("hdat.dat").value_or("none"));
         });
-        TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
+        Testing::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
             std::string op = operation;
             if (op == "GetDeviceStateMouse")
                 seen.push_back("read file=" + FileText("hdat.dat").value_or("none"));
             if (op == "Unacquire" || op == "RestoreDisplayMode") seen.push_back(op);
         });
-        Headless::SetMouseScript({Mouse(0, 0), Mouse(0, 0, true), Mouse(0, 0)});
+        PlayMouseReads({Mouse(0, 0), Mouse(0, 0, true), Mouse(0, 0)});
         try {
             GameOver();
         } catch (const ProcessEnd& end) {
@@ -82,11 +82,11 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(hiScore, c.hiScoreAfter);
         EXPECT_EQ(FileText("hdat.dat"), saved);
-        EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
-        EXPECT_EQ(Headless::MouseReadsLeft(), 1u);
+        EXPECT_EQ(Testing::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
+        EXPECT_EQ(Testing::MouseReadsLeft(), 1u);
         EXPECT_FALSE(DisplayIsUp());
-        TestHooks::SetFlipHook(nullptr);
-        TestHooks::SetFaultHook(nullptr);
+        Testing::SetFlipHook(nullptr);
+        Testing::SetFaultHook(nullptr);
     }
 }
 
@@ -94,9 +94,9 @@ TEST_F(GameOverTest, AFailedWriteStopsGameOverBeforeTheWait) {
     WriteFile("hdat.dat", "77\n");
     fs::create_directory("hdat.dat.tmp");
     score = 90;
-    Headless::SetMouseScript({Mouse(0, 0, true)});
+    PlayMouseReads({Mouse(0, 0, true)});
     EXPECT_THROW(GameOver(), PelloranError);
-    EXPECT_EQ(Headless::MouseReadsLeft(), 1u);
+    EXPECT_EQ(Testing::MouseReadsLeft(), 1u);
     EXPECT_EQ(FileText("hdat.dat"), "77\n");
     EXPECT_TRUE(DisplayIsUp());
 }
@@ -119,13 +119,13 @@ TEST_F(GameOverTest, TheWaitEndsOnTheLeftOrRightButtonOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Headless::SetMouseScript({c.reads.begin(), c.reads.end()});
-        uint64_t events = TestHooks::EventCount();
+        PlayMouseReads({c.reads.begin(), c.reads.end()});
+        uint64_t events = Testing::EventCount();
         WaitForClick();
-        EXPECT_EQ(Headless::MouseReadsLeft(), c.reads.size() - c.readsTaken);
-        EXPECT_EQ(TestHooks::EventCount(), events + c.readsTaken - 1);
+        EXPECT_EQ(Testing::MouseReadsLeft(), c.reads.size() - c.readsTaken);
+        EXPECT_EQ(Testing::EventCount(), events + c.readsTaken - 1);
     }
-    Headless::SetMouseScript({middle, middle});
+    PlayMouseReads({middle, middle});
     EXPECT_THROW(WaitForClick(), ReadsExhausted);
 }
 

@@ -9,7 +9,7 @@
 #include "app/gameover.h"
 #include "model/mainm.h"
 #include "platform/dinput.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "tests/harness.h"
 
@@ -35,7 +35,7 @@ TEST_F(WaitForClickTest, EachReadWithoutAClickIsFollowedByAFramesSleep) {
     constexpr int32_t Reads = 40;
     int32_t reads = 0;
     SetMouseReadHook([&reads](const DIMOUSESTATE&) {
-        if (++reads == Reads - 1) WindowProbe::PushButton(0, true);
+        if (++reads == Reads - 1) Testing::WindowProbe::PushButton(0, true);
     });
     const auto start = std::chrono::steady_clock::now();
     WaitForClick();

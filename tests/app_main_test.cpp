@@ -12,7 +12,7 @@
 #include "model/spawn.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "tests/harness.h"
 #include "tests/path_boards.h"
@@ -31,7 +31,7 @@ class LoopTest : public Harness::GameTest {
         for (BoardCell& cell : Board) cell.colour = 1;
     }
     void Step(const DIMOUSESTATE& read) {
-        Headless::SetMouseScript({read});
+        PlayMouseReads({read});
         MainLoopStep();
     }
     void FillBoard() {
@@ -62,10 +62,10 @@ TEST_F(LoopTest, TheCursorMovesTwicePerCountAndStopsAtTheEdges) {
         cursorX = c.x;
         cursorY = c.y;
         for (auto [dx, dy] : c.motions) {
-            uint64_t flips = TestHooks::FlipCount(), events = TestHooks::EventCount();
+            uint64_t flips = Testing::FlipCount(), events = Testing::EventCount();
             Step(Mouse(dx, dy));
-            EXPECT_EQ(TestHooks::FlipCount(), flips + 1);
-            EXPECT_EQ(TestHooks::EventCount(), events + 1);
+            EXPECT_EQ(Testing::FlipCount(), flips + 1);
+            EXPECT_EQ(Testing::EventCount(), events + 1);
         }
         EXPECT_EQ(cursorX, c.endX);
         EXPECT_EQ(cursorY, c.endY);
@@ -124,7 +124,7 @@ TEST_F(LoopTest, ClicksSelectBallsAndAskForMoves) {
         for (int i : {0, 1, 9, 30}) Board[i].ball = 2;
         Board[31].ball = 12;
         ballCount = 5;
-        Headless::ClearSounds();
+        Testing::ClearSounds();
         selected = c.selectedBefore >= 0 ? True : False;
         selectedIndex = c.selectedBefore >= 0 ? c.selectedBefore : 0;
         PointAt(c.clicked);
@@ -133,7 +133,7 @@ TEST_F(LoopTest, ClicksSelectBallsAndAskForMoves) {
         if (c.selectedAfter >= 0) {
             EXPECT_EQ(selectedIndex, c.selectedAfter);
         }
-        EXPECT_EQ(Headless::Sounds(), std::vector<std::string>(c.noWaySounds, "wavs\\NoWay.wav"));
+        EXPECT_EQ(Testing::Sounds(), std::vector<std::string>(c.noWaySounds, "wavs\\NoWay.wav"));
         EXPECT_EQ(moving, c.travels ? True : False);
         if (c.travels) {
             // The frame of the click already took the first step, towards the target.
@@ -152,11 +152,11 @@ TEST_F(LoopTest, TheRightButtonEndsTheGameAndWinsOverTheLeft) {
     FillBoard();
     PointAt(40);
     score = 6;
-    Headless::SetMouseScript({Mouse(0, 0, true, true), Mouse(0, 0, true)});
+    PlayMouseReads({Mouse(0, 0, true, true), Mouse(0, 0, true)});
     EXPECT_EQ(Harness::EndStatus(MainLoopStep), 0);
     EXPECT_EQ(selected, False);
     EXPECT_EQ(hiScore, 6);
-    EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
+    EXPECT_EQ(Testing::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
 }
 
 TEST_F(LoopTest, TheRightButtonEndsTheGameDuringATravel) {
@@ -167,7 +167,7 @@ TEST_F(LoopTest, TheRightButtonEndsTheGameDuringATravel) {
     FindPath(0, 80);
     ASSERT_EQ(moving, True);
     walkX = walkY = 1;
-    Headless::SetMouseScript({Mouse(0, 0, false, true), Mouse(0, 0, false, true)});
+    PlayMouseReads({Mouse(0, 0, false, true), Mouse(0, 0, false, true)});
     EXPECT_THROW(MainLoopStep(), ProcessEnd);
     EXPECT_EQ(Board[0].ball, 2) << "no step was taken";
 }
@@ -188,17 +188,17 @@ TEST_P(TravelTest, TheBallTakesOneFramePerStepAndIgnoresClicksOnTheWay) {
     Harness::ScriptRandom({Pick(0, 81 - count), Pick(1, 8), Pick(0, 80 - count), Pick(1, 8)});
 
     PointAt(layout.start);
-    Headless::SetMouseScript({Mouse(0, 0, true)});
+    PlayMouseReads({Mouse(0, 0, true)});
     MainLoopStep();
     ASSERT_EQ(selected, True);
     PointAt(layout.target);
-    Headless::SetMouseScript({Mouse(0, 0, true)});
+    PlayMouseReads({Mouse(0, 0, true)});
     MainLoopStep();
     ASSERT_EQ(moving, True);
     PointAt(wall);
     size_t frames = 1;
     while (Board[layout.target].ball == 0 && frames < 100) {
-        Headless::SetMouseScript({Mouse(0, 0, true)});
+        PlayMouseReads({Mouse(0, 0, true)});
         MainLoopStep();
         ++frames;
         EXPECT_EQ(selected, True);
@@ -207,19 +207,19 @@ TEST_P(TravelTest, TheBallTakesOneFramePerStepAndIgnoresClicksOnTheWay) {
     EXPECT_EQ(frames, steps);
     EXPECT_EQ(moving, True);
     EXPECT_EQ(ballCount, count);
-    EXPECT_TRUE(Headless::Sounds().empty());
+    EXPECT_TRUE(Testing::Sounds().empty());
 
-    Headless::SetMouseScript({Mouse(0, 0, true)});
+    PlayMouseReads({Mouse(0, 0, true)});
     MainLoopStep();
     EXPECT_EQ(moving, False);
     EXPECT_EQ(selected, False);
     EXPECT_EQ(ballCount, count + 2);
     EXPECT_EQ(RandomDrawCount(), 4u);
-    EXPECT_EQ(Headless::Sounds(),
+    EXPECT_EQ(Testing::Sounds(),
               (std::vector<std::string>{"wavs\\Appear.wav", "wavs\\Appear.wav"}));
 
     // The held button acts again as soon as nothing travels.
-    Headless::SetMouseScript({Mouse(0, 0, true)});
+    PlayMouseReads({Mouse(0, 0, true)});
     MainLoopStep();
     EXPECT_EQ(selected, True);
     EXPECT_EQ(selectedIndex, wall);
@@ -235,7 +235,7 @@ class SpawnEndTest : public Harness::GameTest {
         GameTest::SetUp();
         Harness::InitDisplay();
         // Count the copies that land on the visible surface (a grow-in's).
-        TestHooks::SetFaultHook([this](const char* operation, const DirectDrawSurface7* surface) {
+        Testing::SetFaultHook([this](const char* operation, const DirectDrawSurface7* surface) {
             if (std::strcmp(operation, "Blt") == 0 && surface == primarySurface.get())
                 ++primaryBlts;
         });
@@ -252,9 +252,9 @@ TEST_F(SpawnEndTest, TheEightyFirstBallPlaysTheEndAndSavesTheScore) {
     FillAllBut(57);
     score = 12;
     Harness::ScriptRandom({Pick(0, 1), Pick(5, 8)});
-    Headless::SetMouseScript({Mouse(0, 0, true)});
+    PlayMouseReads({Mouse(0, 0, true)});
     EXPECT_EQ(Harness::EndStatus(SpawnBall), 0);
-    EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
+    EXPECT_EQ(Testing::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
     EXPECT_EQ(primaryBlts, 0) << "no grow-in";
     std::ifstream file("hdat.dat");
     std::string text((std::istreambuf_iterator<char>(file)), {});
@@ -269,9 +269,9 @@ TEST_F(SpawnEndTest, AnArrivalThatFillsTheBoardPlaysTheEnd) {
     walkX = walkY = 1;
     TravelStep();
     Harness::ScriptRandom({Pick(0, 1), Pick(0, 8)});
-    Headless::SetMouseScript({Mouse(0, 0, true)});
+    PlayMouseReads({Mouse(0, 0, true)});
     EXPECT_EQ(Harness::EndStatus(TravelStep), 0);
-    EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
+    EXPECT_EQ(Testing::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
     EXPECT_FALSE(DisplayIsUp());
 }
 
@@ -297,8 +297,8 @@ TEST_F(StartUpTest, ColoursComeFirstThenThreeBallsThenTheBestScore) {
     EXPECT_EQ(Board[0].ball, 7);
     EXPECT_EQ(Board[80].ball, 5);
     EXPECT_EQ(ballCount, 3);
-    EXPECT_EQ(Headless::Sounds(), std::vector<std::string>(3, "wavs\\Appear.wav"));
-    EXPECT_EQ(TestHooks::FlipCount(), 2u);
+    EXPECT_EQ(Testing::Sounds(), std::vector<std::string>(3, "wavs\\Appear.wav"));
+    EXPECT_EQ(Testing::FlipCount(), 2u);
     EXPECT_EQ(cursorX, 0);
     EXPECT_EQ(cursorY, 0);
     EXPECT_EQ(hiScore, 321);

@@ -18,7 +18,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 using namespace MainM;
@@ -222,7 +222,7 @@ TEST_F(ScriptTest, ARecordedSessionReplaysToTheSameEndState) {
     reads.push_back(Mouse(0, 0, false, true));
     reads.push_back(Mouse(0, 0));
     reads.push_back(Mouse(0, 0, true));
-    Headless::SetMouseScript(reads);
+    PlayMouseReads(reads);
     std::string before;
     const int status = Harness::EndStatus([&] {
         for (;;) {
@@ -253,13 +253,13 @@ TEST_F(ScriptTest, EveryLineIsInTheFileAsSoonAsItIsRead) {
     UseSeed(1);
     RecordSession("game.txt", 1, false);
     StartUp();
-    Headless::SetMouseScript({Mouse(3, 4), Mouse(-1, 0, true)});
+    PlayMouseReads({Mouse(3, 4), Mouse(-1, 0, true)});
     MainLoopStep();
     EXPECT_EQ(Lines(Text("game.txt")).back(), "mouse 3 4 0 0");
     MainLoopStep();
     EXPECT_EQ(Lines(Text("game.txt")).back(), "mouse -1 0 1 0");
     // Reads beyond what a script may hold are cut to a motion that ends at the same edge.
-    Headless::SetMouseScript({Mouse(2000000, -2000000)});
+    PlayMouseReads({Mouse(2000000, -2000000)});
     MainLoopStep();
     EXPECT_EQ(Lines(Text("game.txt")).back(), "mouse 100000 -100000 0 0");
     EXPECT_EQ(cursorX, 600);
@@ -270,8 +270,8 @@ TEST_F(ScriptTest, TheWaitForTheClosingClickKeepsOnlyItsFirstReadAndTheClick) {
     UseSeed(5);
     RecordSession("game.txt", 5, false);
     StartUp();
-    Headless::SetMouseScript({Mouse(0, 0, false, true), Mouse(0, 0), Mouse(4, 4), Mouse(0, 0),
-                              Mouse(0, 0, false, true)});
+    PlayMouseReads({Mouse(0, 0, false, true), Mouse(0, 0), Mouse(4, 4), Mouse(0, 0),
+                    Mouse(0, 0, false, true)});
     EXPECT_EQ(Harness::EndStatus([] { MainLoopStep(); }), 0);
     const std::vector<std::string> lines = Lines(Text("game.txt"));
     const std::vector<std::string> reads(lines.begin() + 3, lines.end());

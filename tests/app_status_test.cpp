@@ -13,7 +13,7 @@
 #include "app/status.h"
 #include "model/mainm.h"
 #include "platform/error.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 using namespace MainM;
@@ -45,7 +45,7 @@ class StatusTest : public Harness::GameTest {
   protected:
     void TearDown() override {
         StopStatus();
-        TestHooks::SetFlipHook(nullptr);
+        Testing::SetFlipHook(nullptr);
         Harness::GameTest::TearDown();
     }
     // One turn of the main loop whose read puts the hot spot in the middle of cell (nowhere
@@ -53,7 +53,7 @@ class StatusTest : public Harness::GameTest {
     void Click(int cell) {
         const int32_t dx = cell < 0 ? 0 : (GridSquareLeft(cell) + 20 - cursorX) / 2;
         const int32_t dy = cell < 0 ? 0 : (GridSquareTop(cell) + 20 - cursorY) / 2;
-        Headless::AddMouseRead(Mouse(dx, dy, cell >= 0));
+        Testing::AddMouseRead(Mouse(dx, dy, cell >= 0));
         MainLoopStep();
     }
     // A short whole game: three balls of colour 1 on row 0's colour, one of them rolled from
@@ -73,8 +73,8 @@ class StatusTest : public Harness::GameTest {
         Click(2);
         for (int k = 0; k < 6; ++k) Click(-1);
         Click(-1);
-        Headless::AddMouseRead(Mouse(0, 0, false, true));
-        Headless::AddMouseRead(Mouse(0, 0, true));
+        Testing::AddMouseRead(Mouse(0, 0, false, true));
+        Testing::AddMouseRead(Mouse(0, 0, true));
         EXPECT_EQ(Harness::EndStatus(MainLoopStep), 0);
     }
 };
@@ -137,7 +137,7 @@ TEST_F(StatusTest, TheLinesChangeNoFrame) {
     auto framesOf = [this](bool withStatus) {
         Harness::FreshProcess();
         std::vector<uint64_t> frames;
-        TestHooks::SetFlipHook([&frames](DirectDrawSurface7& front) {
+        Testing::SetFlipHook([&frames](DirectDrawSurface7& front) {
             uint64_t hash = 1469598103934665603u;
             const uint16_t* pixels = front.ReadPixels();
             for (int32_t y = 0; y < front.Height(); ++y)
@@ -148,7 +148,7 @@ TEST_F(StatusTest, TheLinesChangeNoFrame) {
         if (withStatus) ReportStatus("status.txt", false, TurnsTaken);
         PlayShortGame();
         StopStatus();
-        TestHooks::SetFlipHook(nullptr);
+        Testing::SetFlipHook(nullptr);
         EXPECT_EQ(fs::exists("status.txt"), withStatus);
         EXPECT_EQ(Lines(Harness::FileText("status.txt").value_or("")).size(),
                   withStatus ? frames.size() + 1 : 0);

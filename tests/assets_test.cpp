@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/atlas.h"
 #include "render/directx.h"
 #include "tests/harness.h"
@@ -166,7 +166,7 @@ TEST_F(AssetsTest, PicturesHaveTheSizesTheLoadsRead) {
                    Size{"images/pelloranDX.bmp", 223, 40}, Size{"images/abc.jpg", 611, 40},
                    Size{"images/123.jpg", 244, 40}, Size{"images/123b.jpg", 244, 40},
                    Size{"images/back.jpg", 800, 600}}) {
-        SurfacePtr picture = LoadPictureSurface(s.file);
+        SurfacePtr picture = Testing::LoadPictureSurface(s.file);
         EXPECT_EQ(picture->Width(), s.w) << s.file;
         EXPECT_EQ(picture->Height(), s.h) << s.file;
     }

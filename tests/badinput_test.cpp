@@ -27,7 +27,7 @@
 #include "model/random.h"
 #include "platform/error.h"
 #include "platform/sound.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 namespace {
@@ -177,7 +177,7 @@ TEST_P(BrokenPicture, EndsStartUpWithTheErrorNamingIt) {
         EXPECT_EQ(what.rfind(Message(), 0), 0u) << what;
         EXPECT_GT(what.size(), Message().size()) << "the message gives no reason";
     }
-    EXPECT_EQ(TestHooks::FlipCount(), 0u) << "a frame was presented before the error";
+    EXPECT_EQ(Testing::FlipCount(), 0u) << "a frame was presented before the error";
     EXPECT_EQ(RandomDrawCount(), 0u) << "the board was coloured before the error";
 }
 
@@ -214,10 +214,10 @@ TEST_F(Sounds, AGameWithoutItsSoundFilesPlaysToTheEnd) {
     // Select a ball, ask for a move, then the right button and the closing click.
     int32_t ball = 0;
     while (Board[ball].ball == 0) ++ball;
-    Headless::AddMouseRead(
+    Testing::AddMouseRead(
         Harness::Mouse((SpriteX(ball) - cursorX) / 2, (SpriteY(ball) - cursorY) / 2, true));
-    Headless::AddMouseRead(Harness::Mouse(0, 0, false, true));
-    Headless::AddMouseRead(Harness::Mouse(0, 0, true));
+    Testing::AddMouseRead(Harness::Mouse(0, 0, false, true));
+    Testing::AddMouseRead(Harness::Mouse(0, 0, true));
     MainLoopStep();
     EXPECT_EQ(selected, True);
     EXPECT_EQ(Harness::EndStatus(MainLoopStep, "the right button did not end the game"), 0);
@@ -375,8 +375,8 @@ TEST_F(BestScoreAtGameOver, AFailedWriteAfterTheRightButtonKeepsTheOldBestScore)
         Start();
         f.block();
         const auto entries = FolderEntries();
-        Headless::AddMouseRead(Harness::Mouse(0, 0, false, true));
-        Headless::AddMouseRead(Harness::Mouse(0, 0, true));
+        Testing::AddMouseRead(Harness::Mouse(0, 0, false, true));
+        Testing::AddMouseRead(Harness::Mouse(0, 0, true));
         try {
             FileSizeLimit limit(f.limit);
             MainLoopStep();
@@ -387,7 +387,7 @@ TEST_F(BestScoreAtGameOver, AFailedWriteAfterTheRightButtonKeepsTheOldBestScore)
             ADD_FAILURE() << "the game ended with status " << end.status
                           << " as if the file were saved";
         }
-        EXPECT_EQ(Headless::MouseReadsLeft(), 1u) << "the closing click was waited for";
+        EXPECT_EQ(Testing::MouseReadsLeft(), 1u) << "the closing click was waited for";
         EXPECT_EQ(FileText(HiScoreFile), "777\n");
         EXPECT_EQ(FolderEntries(), entries) << "the failed write left something behind";
     }
@@ -409,11 +409,11 @@ TEST_F(BestScoreAtGameOver, AFailedWriteAfterTheLastBallKeepsTheOldBestScore) {
         f.block();
         const auto entries = FolderEntries();
         const int32_t from = 79, to = 80;
-        Headless::AddMouseRead(
+        Testing::AddMouseRead(
             Harness::Mouse((SpriteX(from) - cursorX) / 2, (SpriteY(from) - cursorY) / 2, true));
-        Headless::AddMouseRead(Harness::Mouse((SpriteX(to) - SpriteX(from)) / 2, 0, true));
-        Headless::AddMouseRead(Harness::Mouse(0, 0));
-        Headless::AddMouseRead(Harness::Mouse(0, 0, true));
+        Testing::AddMouseRead(Harness::Mouse((SpriteX(to) - SpriteX(from)) / 2, 0, true));
+        Testing::AddMouseRead(Harness::Mouse(0, 0));
+        Testing::AddMouseRead(Harness::Mouse(0, 0, true));
         MainLoopStep();
         MainLoopStep();
         ASSERT_EQ(Board[to].ball, 2) << "the ball did not move to the last cell";
@@ -424,7 +424,7 @@ TEST_F(BestScoreAtGameOver, AFailedWriteAfterTheLastBallKeepsTheOldBestScore) {
         } catch (const ProcessEnd& end) {
             EXPECT_EQ(end.status, 1) << "a game whose best score was not saved ended as saved";
         }
-        EXPECT_EQ(Headless::MouseReadsLeft(), 0u);
+        EXPECT_EQ(Testing::MouseReadsLeft(), 0u);
         EXPECT_EQ(FileText(HiScoreFile), "777\n");
         EXPECT_EQ(FolderEntries(), entries) << "the failed write left something behind";
     }

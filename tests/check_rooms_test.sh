@@ -27,7 +27,12 @@ fi
 # must hold (one case a line, fields split by |). Main already includes gameover, and options
 # script, which includes hiscore.
 cases='app/gameover.cpp|#include "app/main.h"|round a loop main gameover
-app/hiscore.cpp|#include "app/options.h"|round a loop options script hiscore'
+app/hiscore.cpp|#include "app/options.h"|round a loop options script hiscore
+platform/common/state.h|#include "platform/common/draw/draw.h"|round a loop platform/common platform/common/draw
+platform/window/screen/present.h|#include "platform/window/input/input.h"|never includes platform/window/screen/present.h
+platform/common/system.cpp|#include "platform/window/backend.h"|names no back end platform/common/system.cpp
+platform/window/backend.cpp|#include "platform/testing/testing.h"|interface platform/window/backend.cpp
+platform/window/screen/scale.cpp|static const bool wide = __builtin_cpu_supports("avx2");|cpu.h platform/window/screen/scale.cpp'
 while IFS='|' read -r file line words; do
   fresh_tree
   echo "$line" >> "$scratch/tree/$file"

@@ -37,7 +37,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "tests/harness.h"
 
@@ -267,32 +267,32 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
     std::map<std::string, int64_t> counts;
     bool written = false;
     int32_t redLines = -1;
-    TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
+    Testing::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
         const std::string op = operation;
         if (primarySurface && surface == primarySurface.get()) {
             if (op == "SetForeColor") redLines = 0;
             if (op == "DrawText" && redLines >= 0) ++redLines;
         }
-        if (record && op == "GetDeviceStateMouse" && Headless::MouseReadsLeft() == 0) {
+        if (record && op == "GetDeviceStateMouse" && Testing::MouseReadsLeft() == 0) {
             const DIMOUSESTATE read = player.Next();
             record->reads.push_back(read);
-            Headless::AddMouseRead(read);
+            Testing::AddMouseRead(read);
         }
     });
-    TestHooks::SetFailHook([&](const char* operation) {
+    Testing::SetFailHook([&](const char* operation) {
         const int64_t n = ++counts[operation];
         if (record) record->calls.push_back(Call{operation, n, ballCount == BoardCells, written});
         if (std::strcmp(operation, "rename") == 0) written = true;
         return operation == failOperation && n == failAt;
     });
     const uint64_t frameCap = replay ? replay->outcome.flips + FrameMargin : 100000;
-    TestHooks::SetFlipHook([frameCap](const DirectDrawSurface7&) {
-        if (TestHooks::FlipCount() > frameCap) throw Stuck{};
+    Testing::SetFlipHook([frameCap](const DirectDrawSurface7&) {
+        if (Testing::FlipCount() > frameCap) throw Stuck{};
     });
     if (replay) {
         std::deque<DIMOUSESTATE> reads = replay->reads;
         reads.push_back(Harness::Mouse(0, 0, true));
-        Headless::SetMouseScript(std::move(reads));
+        PlayMouseReads(std::move(reads));
     }
 
     // As the entry procedure ends the process.
@@ -306,9 +306,9 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
     } catch (const ReadsExhausted&) {
     } catch (const Stuck&) {
     }
-    TestHooks::SetFaultHook(nullptr);
-    TestHooks::SetFailHook(nullptr);
-    TestHooks::SetFlipHook(nullptr);
+    Testing::SetFaultHook(nullptr);
+    Testing::SetFailHook(nullptr);
+    Testing::SetFlipHook(nullptr);
     SetRandomSource(nullptr);
 
     outcome.diagnostics = redLines >= 3;
@@ -318,10 +318,10 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
         if (name != HiScoreFile && name != "images" && name != "wavs")
             outcome.folder.push_back(name);
     }
-    outcome.flips = TestHooks::FlipCount();
+    outcome.flips = Testing::FlipCount();
     outcome.score = score;
-    outcome.readsLeft = Headless::MouseReadsLeft();
-    outcome.refusals = std::count(Headless::Sounds().begin(), Headless::Sounds().end(),
+    outcome.readsLeft = Testing::MouseReadsLeft();
+    outcome.refusals = std::count(Testing::Sounds().begin(), Testing::Sounds().end(),
                                   std::string("wavs\\NoWay.wav"));
     outcome.boardFull = ballCount == BoardCells;
     return outcome;

@@ -13,7 +13,7 @@
 #include "app/main.h"
 #include "model/mainm.h"
 #include "model/random.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/atlas.h"
 #include "render/directx.h"
 
@@ -35,7 +35,7 @@ const std::string& WorkDir() {
 
 void FreshProcess(bool withData) {
     MainM::ReleaseDirectX();
-    TestHooks::Reset();
+    Testing::Reset();
     MainM::ResetGameState();
     // As start-up hands them: a test may run a rule before StartUp, or without it.
     MainM::GiveOutwardCalls(MainM::GameOutward);
@@ -90,7 +90,7 @@ void WindowGameTest::TearDown() {
 
 void WindowGameTest::LetGoOfTheWindow() {
     MainM::ReleaseDirectX();
-    TestHooks::Reset();
+    Testing::Reset();
 }
 
 DIMOUSESTATE WindowGameTest::Read() {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/common/failure.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
 #include "platform/sound.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "tests/harness.h"
 
@@ -21,7 +21,7 @@ class DisplayTest : public Harness::GameTest {
   protected:
     void RecordOperations() {
         ops_.clear();
-        TestHooks::SetFaultHook(
+        Testing::SetFaultHook(
             [this](const char* op, const DirectDrawSurface7*) { ops_.push_back(op); });
     }
     std::vector<std::string> ops_;
@@ -37,7 +37,7 @@ TEST_F(DisplayTest, InitDirectXTakesMouseAndDisplayOverInOrder) {
         "CreateSurface",     "CreateSurface",       "CreateSurface",       "GetAttachedSurface",
         "DoEvents"};
     EXPECT_EQ(ops_, expected);
-    EXPECT_EQ(TestHooks::EventCount(), 1u);
+    EXPECT_EQ(Testing::EventCount(), 1u);
     EXPECT_TRUE(DisplayIsUp());
 
     ASSERT_TRUE(primarySurface && atlasSurface && backdropSurface && backSurface);
@@ -70,11 +70,11 @@ TEST_F(DisplayTest, InitDirectXMakesTheWindowWhenThereIsNone) {
 TEST_F(DisplayTest, ShutdownDirectXGivesEverythingBackInOrder) {
     InitDirectX();
     RecordOperations();
-    const uint64_t events = TestHooks::EventCount();
+    const uint64_t events = Testing::EventCount();
     ShutdownDirectX();
     EXPECT_EQ(ops_, (std::vector<std::string>{"Unacquire", "RestoreDisplayMode",
                                               "SetCooperativeLevel", "DoEvents"}));
-    EXPECT_EQ(TestHooks::EventCount(), events + 1);
+    EXPECT_EQ(Testing::EventCount(), events + 1);
     EXPECT_FALSE(DisplayIsUp());
     EXPECT_FALSE(atlasSurface);
     EXPECT_FALSE(primarySurface);
@@ -155,7 +155,7 @@ TEST_F(DisplayTest, FailingDisplayOperationsRaiseRunTimeErrorsNamingThem) {
 }
 
 TEST_F(DisplayTest, FaultHookCanLoseTheDisplayAtAnyOperation) {
-    TestHooks::SetFaultHook([](const char* op, const DirectDrawSurface7*) {
+    Testing::SetFaultHook([](const char* op, const DirectDrawSurface7*) {
         if (std::string(op) == "SetDisplayMode") throw PelloranError("SetDisplayMode: lost");
     });
     EXPECT_THROW(InitDirectX(), PelloranError);
@@ -165,10 +165,10 @@ TEST_F(DisplayTest, FaultHookCanLoseTheDisplayAtAnyOperation) {
 TEST_F(DisplayTest, HeadlessSoundsAreRecordedByTheirGameNames) {
     EXPECT_EQ(sndPlaySoundA("wavs\\Appear.wav", SND_ASYNC | SND_NODEFAULT), 1);
     EXPECT_EQ(sndPlaySoundA("wavs\\missing.wav", SND_ASYNC | SND_NODEFAULT), 1);
-    EXPECT_EQ(Headless::Sounds(),
+    EXPECT_EQ(Testing::Sounds(),
               (std::vector<std::string>{"wavs\\Appear.wav", "wavs\\missing.wav"}));
-    Headless::ClearSounds();
-    EXPECT_TRUE(Headless::Sounds().empty());
+    Testing::ClearSounds();
+    EXPECT_TRUE(Testing::Sounds().empty());
 }
 
 TEST_F(DisplayTest, HostPathTurnsBackslashesIntoSlashes) {
@@ -230,23 +230,23 @@ TEST_F(DisplayTest, AnErrorBoxsTextFitsItsColumnsWithEveryPathOnALineOfItsOwn) {
 
 TEST_F(DisplayTest, ResetGivesAFreshProcess) {
     InitDirectX();
-    Headless::AddMouseRead(Harness::Mouse(1, 2));
+    Testing::AddMouseRead(Harness::Mouse(1, 2));
     sndPlaySoundA("wavs\\Appear.wav", 3);
-    TestHooks::SetFlipHook([](const DirectDrawSurface7&) {});
+    Testing::SetFlipHook([](const DirectDrawSurface7&) {});
     primarySurface->Flip(nullptr, DDFLIP_WAIT);
     int faults = 0;
-    TestHooks::SetFaultHook([&](const char*, const DirectDrawSurface7*) { ++faults; });
+    Testing::SetFaultHook([&](const char*, const DirectDrawSurface7*) { ++faults; });
     ReleaseDirectX();
 
-    TestHooks::Reset();
+    Testing::Reset();
     EXPECT_FALSE(DisplayIsUp());
-    EXPECT_EQ(Headless::MouseReadsLeft(), 0u);
-    EXPECT_TRUE(Headless::Sounds().empty());
-    EXPECT_EQ(TestHooks::FlipCount(), 0u);
-    EXPECT_EQ(TestHooks::EventCount(), 0u);
+    EXPECT_EQ(Testing::MouseReadsLeft(), 0u);
+    EXPECT_TRUE(Testing::Sounds().empty());
+    EXPECT_EQ(Testing::FlipCount(), 0u);
+    EXPECT_EQ(Testing::EventCount(), 0u);
     DoEvents();
     EXPECT_EQ(faults, 0);
-    EXPECT_EQ(TestHooks::EventCount(), 1u);
+    EXPECT_EQ(Testing::EventCount(), 1u);
 }
 
 }  // namespace

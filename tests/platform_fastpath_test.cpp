@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/ddraw.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/copy_model.h"
 #include "tests/harness.h"
 

@@ -22,7 +22,7 @@
 #include "model/mainm.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 namespace {
@@ -201,8 +201,8 @@ TEST_F(BestScoreFile, AReadOnlyFileEndsTheGameOverWithTheErrorNamingIt) {
     const PlayerRun run = AsPlayer([] {
         StartUp();
         if (hiScore != 100) throw std::runtime_error("read " + std::to_string(hiScore));
-        Headless::AddMouseRead(Harness::Mouse(0, 0, false, true));
-        Headless::AddMouseRead(Harness::Mouse(0, 0, true));
+        Testing::AddMouseRead(Harness::Mouse(0, 0, false, true));
+        Testing::AddMouseRead(Harness::Mouse(0, 0, true));
         MainLoopStep();
     });
     EXPECT_EQ(run.other, "");
@@ -367,7 +367,7 @@ TEST_F(BestScoreFile, EveryFailingCallOfAReplaceLeavesTheOldFileWhole) {
         // The calls of one replace, in order.
         prepare();
         std::vector<std::string> calls;
-        TestHooks::SetFailHook([&](const char* call) {
+        Testing::SetFailHook([&](const char* call) {
             calls.push_back(call);
             return false;
         });
@@ -380,7 +380,7 @@ TEST_F(BestScoreFile, EveryFailingCallOfAReplaceLeavesTheOldFileWhole) {
             prepare();
             const auto before = Tree();
             size_t at = 0;
-            TestHooks::SetFailHook([&](const char*) { return at++ == failing; });
+            Testing::SetFailHook([&](const char*) { return at++ == failing; });
             bool failed = false;
             try {
                 WriteHiScore(250);
@@ -389,7 +389,7 @@ TEST_F(BestScoreFile, EveryFailingCallOfAReplaceLeavesTheOldFileWhole) {
                 EXPECT_EQ(std::string(e.what()),
                           std::string("cannot write hdat.dat: ") + std::strerror(EIO));
             }
-            TestHooks::SetFailHook(nullptr);
+            Testing::SetFailHook(nullptr);
             // Only the folder's sync, after the rename, may fail unseen.
             const bool ignorable = calls[failing] == "syncfolder";
             EXPECT_EQ(failed, !ignorable);

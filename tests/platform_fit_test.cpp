@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "platform/screen/fit.h"
+#include "platform/window/screen/fit.h"
 
 namespace {
 
@@ -103,12 +106,19 @@ std::string Name(const Case& c) {
            std::to_string(c.outHeight);
 }
 
-class FitTest : public ::testing::TestWithParam<Case> {};
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
 
-// Every way, AVX-512, AVX2 and one pixel at a time, into a window wider than the letterbox whose
-// pixels around it must stay as they were.
-TEST_P(FitTest, EveryPixelIsThePlainFormulaAndNothingAroundIsTouched) {
-    const Case c = GetParam();
+// Every way this processor has (AVX-512, AVX2, one pixel at a time) into a window wider than
+// the letterbox whose pixels around it must stay as they were; a failure names the way and the
+// first pixel that differs.
+class FitByEveryWay : public ::testing::TestWithParam<std::tuple<Case, Platform::FitPath>> {};
+
+TEST_P(FitByEveryWay, EveryPixelIsThePlainFormulaAndNothingAroundIsTouched) {
+    const auto [c, path] = GetParam();
     const std::vector<uint16_t> picture = Noise(c.width, c.height, 7);
     const std::vector<uint32_t> expected =
         PlainFit(picture, c.width, c.height, c.factor, c.outWidth, c.outHeight);
@@ -116,23 +126,36 @@ TEST_P(FitTest, EveryPixelIsThePlainFormulaAndNothingAroundIsTouched) {
         Platform::MakeFitPlan(c.width, c.height, c.factor, c.outWidth, c.outHeight);
     constexpr uint32_t Guard = 0x5A5A5A5A;
     const int64_t pitch = c.outWidth + 19;
-    for (const int32_t widest : {512, 256, 0}) {
-        SCOPED_TRACE(Name(c) + ", vectors of " + std::to_string(widest) + " bits at the most");
-        std::vector<uint32_t> window(static_cast<size_t>(pitch * (c.outHeight + 2)), Guard);
-        Platform::FitScratch scratch;
-        scratch.widest = widest;
-        Platform::FitRect(plan, window.data() + pitch + 3, pitch, picture.data(), c.width,
-                          PictureRect{0, 0, c.outWidth, c.outHeight}, scratch);
-        for (int64_t y = 0; y < c.outHeight + 2; ++y)
-            for (int64_t x = 0; x < pitch; ++x) {
-                const uint32_t got = window[static_cast<size_t>(y * pitch + x)];
-                const bool inside = y >= 1 && y <= c.outHeight && x >= 3 && x < 3 + c.outWidth;
-                const uint32_t want =
-                    inside ? expected[static_cast<size_t>((y - 1) * c.outWidth + x - 3)] : Guard;
-                ASSERT_EQ(got, want) << "at " << x - 3 << "," << y - 1;
-            }
-    }
+    std::vector<uint32_t> window(static_cast<size_t>(pitch * (c.outHeight + 2)), Guard);
+    Platform::FitScratch scratch;
+    Platform::FitRectBy(path, plan, window.data() + pitch + 3, pitch, picture.data(), c.width,
+                        PictureRect{0, 0, c.outWidth, c.outHeight}, scratch);
+    for (int64_t y = 0; y < c.outHeight + 2; ++y)
+        for (int64_t x = 0; x < pitch; ++x) {
+            const uint32_t got = window[static_cast<size_t>(y * pitch + x)];
+            const bool inside = y >= 1 && y <= c.outHeight && x >= 3 && x < 3 + c.outWidth;
+            const uint32_t want =
+                inside ? expected[static_cast<size_t>((y - 1) * c.outWidth + x - 3)] : Guard;
+            ASSERT_EQ(got, want) << Platform::FitPathName(path) << ", " << Name(c) << ": "
+                                 << (inside ? "pixel " : "outside the letterbox, ") << x - 3 << ","
+                                 << y - 1 << " is " << Hex(got) << ", not " << Hex(want);
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Letterboxes, FitByEveryWay,
+    ::testing::Combine(::testing::ValuesIn(Cases), ::testing::ValuesIn(Platform::FitPaths())),
+    [](const ::testing::TestParamInfo<std::tuple<Case, Platform::FitPath>>& info) {
+        const Case& c = std::get<0>(info.param);
+        std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + "by" +
+                           std::to_string(c.factor) + "to" + std::to_string(c.outWidth) + "x" +
+                           std::to_string(c.outHeight) + "_";
+        for (const char* ch = Platform::FitPathName(std::get<1>(info.param)); *ch; ++ch)
+            if (std::isalnum(static_cast<unsigned char>(*ch))) name += *ch;
+        return name;
+    });
+
+class FitTest : public ::testing::TestWithParam<Case> {};
 
 // A change anywhere, fitted only where it reaches, leaves the whole letterbox as fitting the
 // changed picture afresh would: no seam at the edges of the part, however it falls.

@@ -13,7 +13,7 @@
 #include "model/mainm.h"
 #include "platform/error.h"
 #include "platform/system.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 namespace fs = std::filesystem;
@@ -166,7 +166,7 @@ TEST_F(FoldersGameTest, PicturesComeFromTheDataFolderAndTheBestScoreGoesToTheSav
     fs::create_directory("save");
     std::ofstream("save/hdat.dat") << "77\n";
     SetGameFolders({Harness::DataDir(), Harness::WorkDir() + "/save"});
-    Headless::SetMouseScript({Mouse(0, 0), Mouse(0, 0, false, true), Mouse(0, 0, true)});
+    PlayMouseReads({Mouse(0, 0), Mouse(0, 0, false, true), Mouse(0, 0, true)});
     const int status = Harness::EndStatus([] { MainM::Main(); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(MainM::hiScore, 77);

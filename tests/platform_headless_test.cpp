@@ -10,7 +10,7 @@
 #include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/sound.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "tests/harness.h"
 
@@ -24,9 +24,9 @@ class HeadlessMouseTest : public Harness::GameTest {};
 
 TEST_F(HeadlessMouseTest, ReadsFollowTheScriptThenRunOut) {
     InitDirectX();
-    Headless::SetMouseScript({Harness::Mouse(3, -2), Harness::Mouse(0, 0, true)});
-    Headless::AddMouseRead(Harness::Mouse(-7, 9, false, true));
-    EXPECT_EQ(Headless::MouseReadsLeft(), 3u);
+    PlayMouseReads({Harness::Mouse(3, -2), Harness::Mouse(0, 0, true)});
+    Testing::AddMouseRead(Harness::Mouse(-7, 9, false, true));
+    EXPECT_EQ(Testing::MouseReadsLeft(), 3u);
 
     DIMOUSESTATE s{};
     mouseDevice->GetDeviceStateMouse(s);
@@ -39,18 +39,18 @@ TEST_F(HeadlessMouseTest, ReadsFollowTheScriptThenRunOut) {
     EXPECT_EQ(s.lX, -7);
     EXPECT_EQ(s.lY, 9);
     EXPECT_EQ(s.buttons[1], Down);
-    EXPECT_EQ(Headless::MouseReadsLeft(), 0u);
+    EXPECT_EQ(Testing::MouseReadsLeft(), 0u);
     EXPECT_THROW(mouseDevice->GetDeviceStateMouse(s), ReadsExhausted);
     EXPECT_THROW(mouseDevice->GetDeviceStateMouse(s), ReadsExhausted);
 }
 
 TEST_F(HeadlessMouseTest, ReadingAnUnacquiredMouseIsARunTimeError) {
     InitDirectX();
-    Headless::AddMouseRead(Harness::Mouse(1, 1));
+    Testing::AddMouseRead(Harness::Mouse(1, 1));
     mouseDevice->Unacquire();
     DIMOUSESTATE s{};
     EXPECT_THROW(mouseDevice->GetDeviceStateMouse(s), PelloranError);
-    EXPECT_EQ(Headless::MouseReadsLeft(), 1u);  // the failed read took nothing
+    EXPECT_EQ(Testing::MouseReadsLeft(), 1u);  // the failed read took nothing
     mouseDevice->Acquire();
     mouseDevice->GetDeviceStateMouse(s);
     EXPECT_EQ(s.lX, 1);
@@ -59,13 +59,13 @@ TEST_F(HeadlessMouseTest, ReadingAnUnacquiredMouseIsARunTimeError) {
 TEST_F(HeadlessMouseTest, SoundsAreRecordedByTheGamesOwnNamesUnlessTheCallFails) {
     EXPECT_EQ(sndPlaySoundA("wavs\\Appear.wav", SND_ASYNC | SND_NODEFAULT), 1);
     EXPECT_EQ(sndPlaySoundA(nullptr, SND_ASYNC | SND_NODEFAULT), 1);  // stops nothing here
-    TestHooks::SetFailHook(
+    Testing::SetFailHook(
         [](const char* operation) { return std::string(operation) == "sndPlaySoundA"; });
     EXPECT_EQ(sndPlaySoundA("wavs\\NoWay.wav", SND_ASYNC | SND_NODEFAULT), 0);
-    TestHooks::SetFailHook(nullptr);
-    EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\Appear.wav"});
-    Headless::ClearSounds();
-    EXPECT_TRUE(Headless::Sounds().empty());
+    Testing::SetFailHook(nullptr);
+    EXPECT_EQ(Testing::Sounds(), std::vector<std::string>{"wavs\\Appear.wav"});
+    Testing::ClearSounds();
+    EXPECT_TRUE(Testing::Sounds().empty());
 }
 
 }  // namespace

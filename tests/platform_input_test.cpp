@@ -11,7 +11,7 @@
 #include "model/mainm.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/animate.h"
 #include "render/atlas.h"
 #include "render/directx.h"
@@ -39,9 +39,9 @@ class WindowMouseTest : public Harness::WindowGameTest {
 };
 
 TEST_F(WindowMouseTest, MotionIsSummedSinceThePreviousRead) {
-    WindowProbe::PushMotion(3, 4);
-    WindowProbe::PushMotion(2, -1);
-    WindowProbe::PushMotion(-10, 0);
+    Testing::WindowProbe::PushMotion(3, 4);
+    Testing::WindowProbe::PushMotion(2, -1);
+    Testing::WindowProbe::PushMotion(-10, 0);
     DIMOUSESTATE s = Read();
     EXPECT_EQ(s.lX, -5);
     EXPECT_EQ(s.lY, 3);
@@ -50,10 +50,10 @@ TEST_F(WindowMouseTest, MotionIsSummedSinceThePreviousRead) {
     EXPECT_EQ(s.lY, 0);
 
     // Events taken in by DoEvents still count in the next read.
-    WindowProbe::PushMotion(6, 1);
+    Testing::WindowProbe::PushMotion(6, 1);
     DoEvents();
-    WindowProbe::PushMotion(1, 1);
-    WindowProbe::PushWheel(-2);
+    Testing::WindowProbe::PushMotion(1, 1);
+    Testing::WindowProbe::PushWheel(-2);
     s = Read();
     EXPECT_EQ(s.lX, 7);
     EXPECT_EQ(s.lY, 2);
@@ -69,31 +69,31 @@ TEST_F(WindowMouseTest, ButtonsAreLevelsAndAShortClickIsNotLost) {
     for (const Case& c : {Case{"left", 0, 0}, Case{"right", 1, 1}, Case{"middle", 2, 2}}) {
         SCOPED_TRACE(c.name);
         // Down and up again between two reads: down once, then up.
-        WindowProbe::PushButton(c.button, true);
-        WindowProbe::PushButton(c.button, false);
+        Testing::WindowProbe::PushButton(c.button, true);
+        Testing::WindowProbe::PushButton(c.button, false);
         EXPECT_EQ(Read().buttons[c.byte], Down);
         EXPECT_EQ(Read().buttons[c.byte], 0);
 
         // Held across reads: down in every read until released.
-        WindowProbe::PushButton(c.button, true);
+        Testing::WindowProbe::PushButton(c.button, true);
         EXPECT_EQ(Read().buttons[c.byte], Down);
         EXPECT_EQ(Read().buttons[c.byte], Down);
-        WindowProbe::PushButton(c.button, false);
+        Testing::WindowProbe::PushButton(c.button, false);
         EXPECT_EQ(Read().buttons[c.byte], 0);
 
         // Released and pressed again between two reads of a held button: still down.
-        WindowProbe::PushButton(c.button, true);
+        Testing::WindowProbe::PushButton(c.button, true);
         EXPECT_EQ(Read().buttons[c.byte], Down);
-        WindowProbe::PushButton(c.button, false);
-        WindowProbe::PushButton(c.button, true);
+        Testing::WindowProbe::PushButton(c.button, false);
+        Testing::WindowProbe::PushButton(c.button, true);
         EXPECT_EQ(Read().buttons[c.byte], Down);
-        WindowProbe::PushButton(c.button, false);
+        Testing::WindowProbe::PushButton(c.button, false);
         DIMOUSESTATE s = Read();
         for (int b = 0; b < 4; ++b) EXPECT_EQ(s.buttons[b], 0) << b;
     }
     // A click taken in by DoEvents is latched just the same.
-    WindowProbe::PushButton(0, true);
-    WindowProbe::PushButton(0, false);
+    Testing::WindowProbe::PushButton(0, true);
+    Testing::WindowProbe::PushButton(0, false);
     DoEvents();
     EXPECT_EQ(Read().buttons[0], Down);
 }
@@ -171,7 +171,7 @@ TEST_F(WindowMouseTest, AClickCountsOnlyWithinTheFrameBeforeARead) {
     for (const LatchCase& c : cases) {
         SCOPED_TRACE(c.name);
         uint32_t now = c.previousRead - 100;
-        WindowProbe::SetEventClock([&now] { return now; });
+        Testing::WindowProbe::SetEventClock([&now] { return now; });
         Read();
         bool previousDone = false;
         auto previousRead = [&] {
@@ -183,7 +183,7 @@ TEST_F(WindowMouseTest, AClickCountsOnlyWithinTheFrameBeforeARead) {
             // Compared as the clock wraps.
             if (!previousDone && static_cast<int32_t>(time - c.previousRead) > 0) previousRead();
             now = time;
-            WindowProbe::PushButton(0, down);
+            Testing::WindowProbe::PushButton(0, down);
         }
         if (!previousDone) previousRead();
         now = c.read;
@@ -192,7 +192,7 @@ TEST_F(WindowMouseTest, AClickCountsOnlyWithinTheFrameBeforeARead) {
         now += 17;
         const bool held = !c.leftButton.empty() && c.leftButton.back().second;
         EXPECT_EQ(Read().buttons[0], held ? Down : 0);
-        WindowProbe::PushButton(0, false);
+        Testing::WindowProbe::PushButton(0, false);
         Read();
     }
 }
@@ -206,19 +206,19 @@ class WindowAnimationTest : public WindowMouseTest {
         InitDirectX();
         SetBlackColourKey(*atlasSurface);
         LoadGraphics();
-        WindowProbe::SetEventClock([this] { return now_; });
-        TestHooks::SetFlipHook([this](const DirectDrawSurface7&) {
+        Testing::WindowProbe::SetEventClock([this] { return now_; });
+        Testing::SetFlipHook([this](const DirectDrawSurface7&) {
             now_ += 17;
             if (++flips_ != pressAt_) return;
-            WindowProbe::PushButton(0, true);
+            Testing::WindowProbe::PushButton(0, true);
             if (click_) {
                 now_ += 5;
-                WindowProbe::PushButton(0, false);
+                Testing::WindowProbe::PushButton(0, false);
             }
         });
     }
     void TearDown() override {
-        TestHooks::SetFlipHook(nullptr);
+        Testing::SetFlipHook(nullptr);
         WindowMouseTest::TearDown();
     }
     // The left button at the first read after the animation, which starts at the next read.
@@ -264,7 +264,7 @@ TEST_F(WindowAnimationTest, AClickDuringAnAnimationIsGoneAndAHeldButtonIsDown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LeftAfter(c.animation, c.pressAt, c.click), c.down);
-        WindowProbe::PushButton(0, false);
+        Testing::WindowProbe::PushButton(0, false);
         Read();
     }
 }
@@ -272,41 +272,41 @@ TEST_F(WindowAnimationTest, AClickDuringAnAnimationIsGoneAndAHeldButtonIsDown) {
 // The whole game over: a click made during the slide does not end the wait that follows it.
 TEST_F(WindowAnimationTest, AClickDuringTheSlideDoesNotEndTheGame) {
     int32_t reads = 0;
-    TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
+    Testing::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
         // The second read of the wait brings the closing click, made just then.
         if (std::string(operation) != "GetDeviceStateMouse" || ++reads != 2) return;
-        WindowProbe::PushButton(0, true);
-        WindowProbe::PushButton(0, false);
+        Testing::WindowProbe::PushButton(0, true);
+        Testing::WindowProbe::PushButton(0, false);
     });
     pressAt_ = 4;
     click_ = true;
     EXPECT_EQ(Harness::EndStatus(GameOver), 0);
-    TestHooks::SetFaultHook(nullptr);
+    Testing::SetFaultHook(nullptr);
     EXPECT_EQ(reads, 2) << "the click made during the slide ended the wait";
 }
 
 TEST_F(WindowMouseTest, QuitRequestReadsAsTheRightButtonForever) {
-    WindowProbe::PushMotion(2, 2);
-    WindowProbe::PushQuit();
+    Testing::WindowProbe::PushMotion(2, 2);
+    Testing::WindowProbe::PushQuit();
     DIMOUSESTATE s = Read();
     EXPECT_EQ(s.buttons[1], Down);
     EXPECT_EQ(s.buttons[0], 0);
     EXPECT_EQ(s.lX, 2);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Read().buttons[1], Down);
-    WindowProbe::PushButton(1, true);
-    WindowProbe::PushButton(1, false);
+    Testing::WindowProbe::PushButton(1, true);
+    Testing::WindowProbe::PushButton(1, false);
     EXPECT_EQ(Read().buttons[1], Down);
     EXPECT_EQ(Read().buttons[1], Down);
 }
 
 TEST_F(WindowMouseTest, QuitTakenInByDoEventsIsSeenByTheNextRead) {
-    WindowProbe::PushQuit();
+    Testing::WindowProbe::PushQuit();
     DoEvents();
     EXPECT_EQ(Read().buttons[1], Down);
 }
 
 TEST_F(WindowMouseTest, ResetForgetsTheWindowAndTheMouse) {
-    WindowProbe::PushQuit();
+    Testing::WindowProbe::PushQuit();
     DoEvents();
     LetGoOfTheWindow();
     InitDirectX();

@@ -7,8 +7,8 @@
 #include <limits>
 #include <ostream>
 
-#include "platform/input/commands.h"
-#include "platform/input/pointer.h"
+#include "platform/window/input/commands.h"
+#include "platform/window/input/pointer.h"
 
 namespace Platform {
 void PrintTo(const Spot& spot, std::ostream* out) {

@@ -12,7 +12,7 @@
 
 #include "platform/ddraw.h"
 #include "platform/error.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/scene.h"
 #include "tests/copy_model.h"
 #include "tests/harness.h"
@@ -79,7 +79,7 @@ TEST_F(RecipeTest, FramesDrawnAgainMatchThePlainModel) {
     for (int i = 0; i < 6; ++i) layerItems.push_back(RandomItem(rng, false, LayerW, LayerH));
     for (int i = 0; i < 12; ++i) backItems.push_back(RandomItem(rng, true, ScreenW, ScreenH));
 
-    const uint64_t runBefore = TestHooks::DrawingCallsRun();
+    const uint64_t runBefore = Testing::DrawingCallsRun();
     uint64_t made = 0;
     // Now and then, between two calls: a pixel read back, the atlas changed, a pixel written.
     const auto disturb = [&](Surface& target, std::vector<uint16_t>& model, int32_t w, int32_t h) {
@@ -181,7 +181,7 @@ TEST_F(RecipeTest, FramesDrawnAgainMatchThePlainModel) {
         }
     }
     // Many calls were not run: the frames drawn again were recognised.
-    EXPECT_LT(TestHooks::DrawingCallsRun() - runBefore, made * 2 / 3);
+    EXPECT_LT(Testing::DrawingCallsRun() - runBefore, made * 2 / 3);
 }
 
 // The second frame's backdrop is only counted, so the surface still shows the first frame's
@@ -197,9 +197,9 @@ TEST_F(RecipeTest, ACopyWithinOneSurfaceInAFrameDrawnAgainReadsTheCallsSoFar) {
         target.BltFast(0, 0, &sprite, RECT{0, 0, 2, 2}, 0);
     };
     frameStart();
-    const uint64_t run = TestHooks::DrawingCallsRun();
+    const uint64_t run = Testing::DrawingCallsRun();
     frameStart();
-    EXPECT_EQ(TestHooks::DrawingCallsRun(), run) << "the frame was not drawn again";
+    EXPECT_EQ(Testing::DrawingCallsRun(), run) << "the frame was not drawn again";
     target.Blt(RECT{0, 0, 4, 4}, &backdrop, RECT{0, 0, 4, 4}, 0);
     target.BltFast(2, 2, &target, RECT{0, 0, 2, 2}, 0);
     EXPECT_EQ(target.GetPixel(0, 0), 0x1111);
@@ -218,16 +218,16 @@ TEST(RecipeEndTest, ARunTimeErrorInAFrameDrawnAgainEndsTheProcessCleanly) {
             Harness::InitDisplayAndGraphics();
             MainM::PresentFrame();
             MainM::PresentFrame();
-            const uint64_t run = TestHooks::DrawingCallsRun();
+            const uint64_t run = Testing::DrawingCallsRun();
             int32_t copies = 0;
-            TestHooks::SetFaultHook([&copies](const char* operation, const DirectDrawSurface7*) {
+            Testing::SetFaultHook([&copies](const char* operation, const DirectDrawSurface7*) {
                 if (std::string(operation) == "Blt" && ++copies == 100)
                     throw PelloranError("Blt: the display went away");
             });
             try {
                 MainM::PresentFrame();
             } catch (const std::exception& e) {
-                if (TestHooks::DrawingCallsRun() == run) ReportFatalError(e.what());
+                if (Testing::DrawingCallsRun() == run) ReportFatalError(e.what());
             }
             std::exit(1);
         },

@@ -10,8 +10,8 @@
 #include "model/mainm.h"
 #include "model/spawn.h"
 #include "platform/ddraw.h"
-#include "platform/screen/fit.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
+#include "platform/window/screen/fit.h"
 #include "render/atlas.h"
 #include "render/directx.h"
 #include "tests/harness.h"
@@ -19,7 +19,7 @@
 namespace {
 
 using namespace MainM;
-using ScreenProbe::PictureArea;
+using Testing::ScreenProbe::PictureArea;
 
 constexpr int64_t Second = 1'000'000'000;
 constexpr int64_t Start = 1000 * Second;
@@ -48,7 +48,7 @@ class ScreenTest : public Harness::WindowGameTest {
     void SetUp() override {
         Harness::WindowGameTest::SetUp();
         SetScaling(Scaling::Whole);
-        ScreenProbe::UseFakeClock(Start);
+        Testing::ScreenProbe::UseFakeClock(Start);
     }
     // A frame of one colour (0x00BBGGRR) flipped onto the screen; returns the clock after it.
     int64_t FlipColour(int32_t colour) {
@@ -56,13 +56,13 @@ class ScreenTest : public Harness::WindowGameTest {
         backSurface->SetForeColor(colour);
         backSurface->DrawBox(0, 0, 640, 480);
         primarySurface->Flip(nullptr, DDFLIP_WAIT);
-        return ScreenProbe::Now();
+        return Testing::ScreenProbe::Now();
     }
     // What the screen shows at (x, y) of the picture, as 0xRRGGBB.
     uint32_t Shown(int32_t x, int32_t y) {
-        const PictureArea a = ScreenProbe::CurrentPictureArea();
+        const PictureArea a = Testing::ScreenProbe::CurrentPictureArea();
         uint32_t rgb = 0;
-        EXPECT_TRUE(ScreenProbe::ScreenPixel(a.x + x * a.factor, a.y + y * a.factor, rgb));
+        EXPECT_TRUE(Testing::ScreenProbe::ScreenPixel(a.x + x * a.factor, a.y + y * a.factor, rgb));
         return rgb;
     }
 };
@@ -74,39 +74,39 @@ TEST_F(ScreenTest, FlipsFollowAFixedScheduleThatADelayDoesNotShift) {
     for (int64_t n = 1; n <= 4; ++n) EXPECT_EQ(FlipColour(0x0000FF * (n % 2)) - first, Due(n));
 
     // One and a half frames of work: that flip is late, the next one is on time again.
-    ScreenProbe::AdvanceClock(25'000'000);
+    Testing::ScreenProbe::AdvanceClock(25'000'000);
     EXPECT_EQ(FlipColour(0xFF) - first, Due(4) + 25'000'000);
     EXPECT_EQ(FlipColour(0) - first, Due(6));
 
     // A stall of six frames starts the schedule afresh from the late flip.
-    ScreenProbe::AdvanceClock(100'000'000);
+    Testing::ScreenProbe::AdvanceClock(100'000'000);
     const int64_t late = FlipColour(0xFF);
     EXPECT_EQ(late - first, Due(6) + 100'000'000);
     for (int64_t n = 1; n <= 3; ++n) EXPECT_EQ(FlipColour(0xFF * (n % 2)) - late, Due(n));
 
     // Ten seconds of play run at 60 Hz exactly, the clock's drift included.
-    const int64_t before = ScreenProbe::Now();
+    const int64_t before = Testing::ScreenProbe::Now();
     for (int n = 0; n < 600; ++n) primarySurface->Flip(nullptr, DDFLIP_WAIT);
-    EXPECT_EQ(ScreenProbe::Now() - before, 10 * Second);
+    EXPECT_EQ(Testing::ScreenProbe::Now() - before, 10 * Second);
 }
 
 TEST_F(ScreenTest, AnUnchangedFrameIsNotSentAndAnExposedWindowIsRepainted) {
     InitDirectX();
     FlipColour(0x0000FF);
-    const uint64_t sent = ScreenProbe::PicturesSent();
+    const uint64_t sent = Testing::ScreenProbe::PicturesSent();
     FlipColour(0x0000FF);
     FlipColour(0x0000FF);
-    EXPECT_EQ(ScreenProbe::PicturesSent(), sent);
+    EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent);
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
 
-    ScreenProbe::SpoilScreen();
+    Testing::ScreenProbe::SpoilScreen();
     EXPECT_EQ(Shown(320, 240), 0xFF00FFu);
-    WindowProbe::PushExposed();
+    Testing::WindowProbe::PushExposed();
     DoEvents();
-    EXPECT_EQ(ScreenProbe::PicturesSent(), sent + 1);
+    EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent + 1);
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
     uint32_t border = 0;
-    ASSERT_TRUE(ScreenProbe::ScreenPixel(0, 0, border));
+    ASSERT_TRUE(Testing::ScreenProbe::ScreenPixel(0, 0, border));
     EXPECT_EQ(border, 0u);
 
     // A changed part goes out, and only that part is new on the screen.
@@ -116,7 +116,7 @@ TEST_F(ScreenTest, AnUnchangedFrameIsNotSentAndAnExposedWindowIsRepainted) {
     backSurface->SetFillColor(0x00FF00);
     backSurface->DrawBox(10, 20, 30, 40);
     primarySurface->Flip(nullptr, DDFLIP_WAIT);
-    EXPECT_EQ(ScreenProbe::PicturesSent(), sent + 2);
+    EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent + 2);
     EXPECT_EQ(Shown(15, 25), 0x00FF00u);
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
 }
@@ -140,17 +140,17 @@ TEST_F(ScreenTest, AFrameDrawnAgainCostsNothingAndAMovedSpriteComparesOnlyItsRow
     };
     frame(100, 100);
     frame(100, 100);  // both buffers hold it now
-    const uint64_t run = TestHooks::DrawingCallsRun(), rows = ScreenProbe::RowsCompared(),
-                   sent = ScreenProbe::PicturesSent();
+    const uint64_t run = Testing::DrawingCallsRun(), rows = Testing::ScreenProbe::RowsCompared(),
+                   sent = Testing::ScreenProbe::PicturesSent();
     for (int n = 0; n < 10; ++n) frame(100, 100);
-    EXPECT_EQ(TestHooks::DrawingCallsRun(), run);
-    EXPECT_EQ(ScreenProbe::RowsCompared(), rows);
-    EXPECT_EQ(ScreenProbe::PicturesSent(), sent);
+    EXPECT_EQ(Testing::DrawingCallsRun(), run);
+    EXPECT_EQ(Testing::ScreenProbe::RowsCompared(), rows);
+    EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent);
 
     // The sprite's rows where it was and where it is now.
     frame(300, 350);
-    EXPECT_EQ(ScreenProbe::RowsCompared() - rows, 32u);
-    EXPECT_EQ(ScreenProbe::PicturesSent(), sent + 1);
+    EXPECT_EQ(Testing::ScreenProbe::RowsCompared() - rows, 32u);
+    EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent + 1);
     EXPECT_EQ(Shown(308, 358), 0xFF0000u);
     EXPECT_EQ(Shown(108, 108), 0x0000FFu);
     EXPECT_EQ(Shown(8, 208), 0xFF0000u);
@@ -164,19 +164,19 @@ TEST_F(ScreenTest, DrawingOntoTheScreenGoesOutAtMostOncePerFrameAndBeforeEveryWa
     green->DrawBox(0, 0, 8, 8);
     const RECT all{0, 0, 8, 8};
     FlipColour(0x202020);
-    ScreenProbe::TakePresentTimes();
+    Testing::ScreenProbe::TakePresentTimes();
 
     // A burst of copies just after a flip: none goes out on its own.
     for (int32_t k = 0; k < 11; ++k)
         primarySurface->Blt(RECT{100 + k, 100, 110 + k, 110}, green.get(), all, 0);
-    EXPECT_TRUE(ScreenProbe::TakePresentTimes().empty());
+    EXPECT_TRUE(Testing::ScreenProbe::TakePresentTimes().empty());
     EXPECT_NE(Shown(105, 105), 0x00FF00u);
 
     // Each place the game waits shows them first: the flip's wait, a read of the mouse, the
     // window system's event wait.
-    const int64_t flipped = ScreenProbe::Now();
+    const int64_t flipped = Testing::ScreenProbe::Now();
     FlipColour(0xFF);
-    std::vector<int64_t> times = ScreenProbe::TakePresentTimes();
+    std::vector<int64_t> times = Testing::ScreenProbe::TakePresentTimes();
     ASSERT_EQ(times.size(), 2u);
     EXPECT_EQ(times[0], flipped);
     EXPECT_EQ(times[1] - times[0], Due(1));
@@ -189,16 +189,16 @@ TEST_F(ScreenTest, DrawingOntoTheScreenGoesOutAtMostOncePerFrameAndBeforeEveryWa
     EXPECT_EQ(Shown(305, 305), 0x00FF00u);
 
     // A copy a frame after the last picture goes out at once.
-    ScreenProbe::AdvanceClock(Due(1));
-    ScreenProbe::TakePresentTimes();
+    Testing::ScreenProbe::AdvanceClock(Due(1));
+    Testing::ScreenProbe::TakePresentTimes();
     primarySurface->Blt(RECT{400, 400, 410, 410}, green.get(), all, 0);
-    const std::vector<int64_t> once = ScreenProbe::TakePresentTimes();
+    const std::vector<int64_t> once = Testing::ScreenProbe::TakePresentTimes();
     ASSERT_EQ(once.size(), 1u);
     EXPECT_EQ(Shown(405, 405), 0x00FF00u);
     // The next copy at once waits for the next frame, even when the game waits at once.
     primarySurface->Blt(RECT{420, 400, 430, 410}, green.get(), all, 0);
     Read();
-    times = ScreenProbe::TakePresentTimes();
+    times = Testing::ScreenProbe::TakePresentTimes();
     ASSERT_EQ(times.size(), 1u);
     EXPECT_EQ(times[0] - once[0], Due(1));
     EXPECT_EQ(Shown(425, 405), 0x00FF00u);
@@ -207,12 +207,12 @@ TEST_F(ScreenTest, DrawingOntoTheScreenGoesOutAtMostOncePerFrameAndBeforeEveryWa
     for (int32_t n = 0; n < 30; ++n) {
         for (int32_t k = 0; k <= n % 3; ++k) {
             primarySurface->Blt(RECT{20 * k, 20 * n, 20 * k + 8, 20 * n + 8}, green.get(), all, 0);
-            ScreenProbe::AdvanceClock(Due(1) * (n % 4) / 3);
+            Testing::ScreenProbe::AdvanceClock(Due(1) * (n % 4) / 3);
         }
         if (n % 5 == 0) Read();
         FlipColour(0xFF * (n % 2));
     }
-    EXPECT_LE(MostWithinAFrame(ScreenProbe::TakePresentTimes()), 2u);
+    EXPECT_LE(MostWithinAFrame(Testing::ScreenProbe::TakePresentTimes()), 2u);
 }
 
 TEST_F(ScreenTest, TheLastGrowInSizeStaysOnTheScreenUntilTheNextFrameIsDue) {
@@ -228,10 +228,10 @@ TEST_F(ScreenTest, TheLastGrowInSizeStaysOnTheScreenUntilTheNextFrameIsDue) {
     std::vector<Seen> seen;
     // The last copy is 29 x 29 around the middle of the 39 x 39 sprite square at (304, 224):
     // its edge ring lies 5 pixels in, where no smaller copy reaches.
-    ScreenProbe::SetPictureHook([&](int64_t time) {
+    Testing::ScreenProbe::SetPictureHook([&](int64_t time) {
         seen.push_back({time, Shown(304 + 19, 224 + 5), Shown(323, 243)});
     });
-    const int64_t flipped = ScreenProbe::Now();
+    const int64_t flipped = Testing::ScreenProbe::Now();
     SpawnBall();
     EXPECT_TRUE(seen.empty());
     FlipColour(0);
@@ -273,8 +273,8 @@ TEST_F(ScreenTest, LockedToA60HzDisplayFlipsTakeOneRefreshEach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LetGoOfTheWindow();
-        ScreenProbe::UseFakeClock(Start);
-        ScreenProbe::FakeDisplay(c.hertz, c.vsync, c.waits);
+        Testing::ScreenProbe::UseFakeClock(Start);
+        Testing::ScreenProbe::FakeDisplay(c.hertz, c.vsync, c.waits);
         InitDirectX();
         const int64_t refresh = static_cast<int64_t>(Second / c.hertz);
         // The first flips find out what the display does; the last 600 are looked at.
@@ -287,7 +287,7 @@ TEST_F(ScreenTest, LockedToA60HzDisplayFlipsTakeOneRefreshEach) {
             even = even && now - last == c.refreshes * refresh;
             last = now;
         }
-        EXPECT_EQ(ScreenProbe::LockedToDisplay(), c.locked);
+        EXPECT_EQ(Testing::ScreenProbe::LockedToDisplay(), c.locked);
         if (c.refreshes != 0) {
             EXPECT_TRUE(even) << "a flip skipped or doubled a refresh";
         } else {
@@ -301,36 +301,36 @@ TEST_F(ScreenTest, LockedToA60HzDisplayFlipsTakeOneRefreshEach) {
 TEST_F(ScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowKeepingThePicture) {
     InitDirectX();
     FlipColour(0x0000FF);
-    EXPECT_TRUE(WindowProbe::IsFullScreenDesktop());
-    const uint64_t flips = TestHooks::FlipCount();
+    EXPECT_TRUE(Testing::WindowProbe::IsFullScreenDesktop());
+    const uint64_t flips = Testing::FlipCount();
 
-    WindowProbe::PushKey(WindowProbe::Key::AltEnter);
+    Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::AltEnter);
     DoEvents();
-    EXPECT_FALSE(WindowProbe::IsFullScreenDesktop());
+    EXPECT_FALSE(Testing::WindowProbe::IsFullScreenDesktop());
     int32_t w = 0, h = 0;
-    ASSERT_TRUE(WindowProbe::WindowSize(w, h));
+    ASSERT_TRUE(Testing::WindowProbe::WindowSize(w, h));
     EXPECT_EQ(w, 640);  // the largest whole factor that fits a 1024 x 768 desktop
     EXPECT_EQ(h, 480);
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
 
     // The player makes the window larger: the picture takes the new whole factor.
-    WindowProbe::ResizeWindow(1400, 1000);
+    Testing::WindowProbe::ResizeWindow(1400, 1000);
     DoEvents();
-    const PictureArea a = ScreenProbe::CurrentPictureArea();
+    const PictureArea a = Testing::ScreenProbe::CurrentPictureArea();
     EXPECT_EQ(a.factor, 2);
     EXPECT_EQ(a.x, 60);
     EXPECT_EQ(a.y, 20);
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
 
     // Enter alone does nothing; Alt+Enter goes back to full screen.
-    WindowProbe::PushKey(WindowProbe::Key::Enter);
+    Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::Enter);
     DoEvents();
-    EXPECT_FALSE(WindowProbe::IsFullScreenDesktop());
-    WindowProbe::PushKey(WindowProbe::Key::AltEnter);
+    EXPECT_FALSE(Testing::WindowProbe::IsFullScreenDesktop());
+    Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::AltEnter);
     DoEvents();
-    EXPECT_TRUE(WindowProbe::IsFullScreenDesktop());
+    EXPECT_TRUE(Testing::WindowProbe::IsFullScreenDesktop());
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
-    EXPECT_EQ(TestHooks::FlipCount(), flips);
+    EXPECT_EQ(Testing::FlipCount(), flips);
     EXPECT_EQ(Read().buttons[1], 0);
 }
 
@@ -338,15 +338,15 @@ TEST_F(ScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowKeepingThePicture)
 // to see the window's new size, and its picture is the whole one in the new place.
 TEST_F(ScreenTest, AResizeThatAFlipSeesFirstShowsTheWholePicture) {
     InitDirectX();
-    WindowProbe::PushKey(WindowProbe::Key::AltEnter);
+    Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::AltEnter);
     DoEvents();
     FlipColour(0x0000FF);
     FlipColour(0x0000FF);
-    WindowProbe::ResizeWindow(1400, 1000);
+    Testing::WindowProbe::ResizeWindow(1400, 1000);
     backSurface->SetFillColor(0x00FF00);
     backSurface->DrawBox(10, 20, 30, 40);
     primarySurface->Flip(nullptr, DDFLIP_WAIT);
-    const PictureArea a = ScreenProbe::CurrentPictureArea();
+    const PictureArea a = Testing::ScreenProbe::CurrentPictureArea();
     EXPECT_EQ(a.factor, 2);
     EXPECT_EQ(a.x, 60);
     EXPECT_EQ(Shown(15, 25), 0x00FF00u);
@@ -374,7 +374,7 @@ TEST_F(ScreenTest, FittedThePictureFillsTheLetterboxOfEveryWindow) {
         {1920, 1080, Scaling::Whole, {2, 320, 60, 1280, 960}},
     };
     InitDirectX();
-    WindowProbe::PushKey(WindowProbe::Key::AltEnter);
+    Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::AltEnter);
     DoEvents();
     // Stripes and single pixels of many colours, where a misplaced filter shows at once.
     uint16_t* pixels = backSurface->Pixels();
@@ -388,9 +388,9 @@ TEST_F(ScreenTest, FittedThePictureFillsTheLetterboxOfEveryWindow) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
                      (c.scaling == Scaling::Whole ? " whole" : " fitted"));
         SetScaling(c.scaling);
-        WindowProbe::ResizeWindow(c.width, c.height);
+        Testing::WindowProbe::ResizeWindow(c.width, c.height);
         DoEvents();
-        const PictureArea a = ScreenProbe::CurrentPictureArea();
+        const PictureArea a = Testing::ScreenProbe::CurrentPictureArea();
         EXPECT_EQ(a.factor, c.area.factor);
         EXPECT_EQ(a.x, c.area.x);
         EXPECT_EQ(a.y, c.area.y);
@@ -398,10 +398,10 @@ TEST_F(ScreenTest, FittedThePictureFillsTheLetterboxOfEveryWindow) {
         ASSERT_EQ(a.height, c.area.height);
         std::vector<uint32_t> fitted(static_cast<size_t>(a.width) * a.height);
         Platform::FitScratch scratch;
-        scratch.widest = 0;
-        Platform::FitRect(Platform::MakeFitPlan(640, 480, a.factor, a.width, a.height),
-                          fitted.data(), a.width, picture.data(), 640,
-                          Platform::PictureRect{0, 0, a.width, a.height}, scratch);
+        Platform::FitRectBy(Platform::FitPath::Plain,
+                            Platform::MakeFitPlan(640, 480, a.factor, a.width, a.height),
+                            fitted.data(), a.width, picture.data(), 640,
+                            Platform::PictureRect{0, 0, a.width, a.height}, scratch);
         int32_t wrong = 0;
         for (int32_t y = 0; y < c.height; ++y)
             for (int32_t x = 0; x < c.width; ++x) {
@@ -410,7 +410,7 @@ TEST_F(ScreenTest, FittedThePictureFillsTheLetterboxOfEveryWindow) {
                     inside ? fitted[static_cast<size_t>((y - a.y) * a.width + x - a.x)] & 0xFFFFFF
                            : 0;
                 uint32_t got = 0;
-                ASSERT_TRUE(ScreenProbe::ScreenPixel(x, y, got));
+                ASSERT_TRUE(Testing::ScreenProbe::ScreenPixel(x, y, got));
                 if (got != want && ++wrong <= 3)
                     ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << got << " not "
                                   << want;
@@ -422,36 +422,36 @@ TEST_F(ScreenTest, FittedThePictureFillsTheLetterboxOfEveryWindow) {
 TEST_F(ScreenTest, EscapeReadsAsTheRightButtonForever) {
     InitDirectX();
     // The first press only asks; the second, within two seconds, ends the game.
-    WindowProbe::PushKey(WindowProbe::Key::Escape);
+    Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::Escape);
     EXPECT_EQ(Read().buttons[1], 0);
-    WindowProbe::PushKey(WindowProbe::Key::Escape);
+    Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::Escape);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Read().buttons[1], 0x80);
 }
 
 TEST_F(ScreenTest, WaitForEventSleepsAtMostAFrameAndTakesTheEventIn) {
     InitDirectX();
-    WindowProbe::PushButton(0, true);
+    Testing::WindowProbe::PushButton(0, true);
     WaitForEvent();
     EXPECT_EQ(Read().buttons[0], 0x80);
-    WindowProbe::PushButton(0, false);
+    Testing::WindowProbe::PushButton(0, false);
     Read();
     WaitForEvent();  // nothing comes: back after a frame
     EXPECT_EQ(Read().buttons[0], 0);
 }
 
 TEST(ScreenChoice, TheRendererFollowsTheRasteriserAndTheEnvironment) {
-    using ScreenProbe::ScreenKind;
+    using Testing::ScreenProbe::ScreenKind;
     struct Case {
         const char* name;
-        ScreenProbe::RendererFacts facts;
+        Testing::ScreenProbe::RendererFacts facts;
         bool tried;
-        ScreenProbe::RendererDescription made;
+        Testing::ScreenProbe::RendererDescription made;
         ScreenKind chosen;
     };
-    const ScreenProbe::RendererDescription radeon{true, "opengl", true, true,
-                                                  "AMD Radeon RX 6600 (radeonsi, navi23)"};
-    const ScreenProbe::RendererDescription llvmpipe{true, "opengl", true, true,
-                                                    "llvmpipe (LLVM 15.0.6, 256 bits)"};
+    const Testing::ScreenProbe::RendererDescription radeon{true, "opengl", true, true,
+                                                           "AMD Radeon RX 6600 (radeonsi, navi23)"};
+    const Testing::ScreenProbe::RendererDescription llvmpipe{true, "opengl", true, true,
+                                                             "llvmpipe (LLVM 15.0.6, 256 bits)"};
     const Case cases[] = {
         {"no graphics card", {"", false}, false, {}, ScreenKind::WindowPixels},
         {"a card with a hardware rasteriser", {"", true}, true, radeon, ScreenKind::Accelerated},
@@ -491,9 +491,9 @@ TEST(ScreenChoice, TheRendererFollowsTheRasteriserAndTheEnvironment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ScreenProbe::ShouldTryAccelerated(c.facts), c.tried);
+        EXPECT_EQ(Testing::ScreenProbe::ShouldTryAccelerated(c.facts), c.tried);
         if (c.tried) {
-            EXPECT_EQ(ScreenProbe::ChooseScreen(c.facts, c.made), c.chosen);
+            EXPECT_EQ(Testing::ScreenProbe::ChooseScreen(c.facts, c.made), c.chosen);
         }
     }
 }
@@ -524,7 +524,7 @@ TEST(ScreenChoice, ThePictureKeepsItsShapeAndEvenPixelsAtEverySize) {
         SCOPED_TRACE(std::to_string(c.outWidth) + " x " + std::to_string(c.outHeight) +
                      (c.wholeFactor ? " whole" : " fitted"));
         const PictureArea a =
-            ScreenProbe::FitPicture(c.outWidth, c.outHeight, 640, 480, c.wholeFactor);
+            Testing::ScreenProbe::FitPicture(c.outWidth, c.outHeight, 640, 480, c.wholeFactor);
         EXPECT_EQ(a.factor, c.area.factor);
         EXPECT_EQ(a.x, c.area.x);
         EXPECT_EQ(a.y, c.area.y);

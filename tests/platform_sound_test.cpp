@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/sound.h"
-#include "platform/sound/headroom.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
+#include "platform/window/sound/headroom.h"
 #include "tests/harness.h"
 
 namespace {

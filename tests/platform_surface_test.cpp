@@ -8,7 +8,7 @@
 
 #include "platform/ddraw.h"
 #include "platform/error.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 namespace {
@@ -287,10 +287,10 @@ TEST_F(SurfaceTest, FlipExchangesFrontAndBack) {
     Fill(primary, 0x0AAA);
     Fill(*back, 0x0BBB);
     std::vector<uint16_t> shown;
-    TestHooks::SetFlipHook([&](DirectDrawSurface7& front) { shown = Dump(front); });
+    Testing::SetFlipHook([&](DirectDrawSurface7& front) { shown = Dump(front); });
 
     primary.Flip(nullptr, DDFLIP_WAIT);
-    EXPECT_EQ(TestHooks::FlipCount(), 1u);
+    EXPECT_EQ(Testing::FlipCount(), 1u);
     EXPECT_EQ(shown, std::vector<uint16_t>(6, 0x0BBB));
     for (uint16_t p : Dump(primary)) EXPECT_EQ(p, 0x0BBB);
     for (uint16_t p : Dump(*back)) EXPECT_EQ(p, 0x0AAA);  // the older frame
@@ -299,7 +299,7 @@ TEST_F(SurfaceTest, FlipExchangesFrontAndBack) {
     EXPECT_FALSE(primary.HasColorKey());
 
     primary.Flip(back, DDFLIP_WAIT);
-    EXPECT_EQ(TestHooks::FlipCount(), 2u);
+    EXPECT_EQ(Testing::FlipCount(), 2u);
     EXPECT_EQ(shown, std::vector<uint16_t>(6, 0x0AAA));
 
     Surface plain(3, 2, false);
@@ -381,7 +381,7 @@ TEST_F(SurfaceTest, DrawTextWritesOnlyTheForeColourBelowRightOfItsCorner) {
 TEST_F(SurfaceTest, FaultHookSeesEveryOperationAndCanFailIt) {
     Surface a(4, 4, false), b(4, 4, false);
     std::vector<std::string> seen;
-    TestHooks::SetFaultHook([&](const char* op, const DirectDrawSurface7* s) {
+    Testing::SetFaultHook([&](const char* op, const DirectDrawSurface7* s) {
         seen.push_back(op);
         if (std::string(op) == "Blt" && s == &a) throw PelloranError("Blt: display lost");
     });

@@ -15,7 +15,7 @@
 
 #include "platform/ddraw.h"
 #include "platform/dinput.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "tests/harness.h"
 
@@ -112,19 +112,19 @@ class WindowTest : public Harness::WindowGameTest {
 TEST_F(WindowTest, TakesTheWholeScreenAndGivesItBack) {
     InitDirectX();
     EXPECT_NE(MF, 0);
-    EXPECT_EQ(WindowProbe::Caption(), "Pelloran");
-    EXPECT_TRUE(WindowProbe::IsShown());
-    EXPECT_TRUE(WindowProbe::IsFullScreenDesktop());
-    EXPECT_TRUE(WindowProbe::RelativeMouseMode());
+    EXPECT_EQ(Testing::WindowProbe::Caption(), "Pelloran");
+    EXPECT_TRUE(Testing::WindowProbe::IsShown());
+    EXPECT_TRUE(Testing::WindowProbe::IsFullScreenDesktop());
+    EXPECT_TRUE(Testing::WindowProbe::RelativeMouseMode());
     int32_t w = 0, h = 0;
-    ASSERT_TRUE(WindowProbe::WindowSize(w, h));
+    ASSERT_TRUE(Testing::WindowProbe::WindowSize(w, h));
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
 
     ShutdownDirectX();
-    EXPECT_FALSE(WindowProbe::IsFullScreenDesktop());
-    EXPECT_FALSE(WindowProbe::IsShown());
-    EXPECT_FALSE(WindowProbe::RelativeMouseMode());
+    EXPECT_FALSE(Testing::WindowProbe::IsFullScreenDesktop());
+    EXPECT_FALSE(Testing::WindowProbe::IsShown());
+    EXPECT_FALSE(Testing::WindowProbe::RelativeMouseMode());
 }
 
 TEST_F(WindowTest, FlipsArePacedToSixtyAFrameASecond) {
@@ -135,7 +135,7 @@ TEST_F(WindowTest, FlipsArePacedToSixtyAFrameASecond) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // 30 intervals of at least 1/60 s each: 0.5 s, with room for a coarse clock.
     EXPECT_GE(seconds, 0.45);
-    EXPECT_EQ(TestHooks::FlipCount(), 31u);
+    EXPECT_EQ(Testing::FlipCount(), 31u);
 }
 
 TEST_F(WindowTest, FramesAndDrawingOntoThePrimaryReachTheScreen) {
@@ -157,7 +157,7 @@ TEST_F(WindowTest, FramesAndDrawingOntoThePrimaryReachTheScreen) {
               DD_OK);
     EXPECT_EQ(ScreenColour(320, 320), "#0000FF");
     EXPECT_EQ(ScreenColour(320, 240), "#FF0000");
-    EXPECT_EQ(TestHooks::FlipCount(), 1u);
+    EXPECT_EQ(Testing::FlipCount(), 1u);
 }
 
 TEST_F(WindowTest, RelativeMotionFromTheServerReachesTheReads) {

@@ -14,7 +14,7 @@
 #include "model/random.h"
 #include "model/spawn.h"
 #include "platform/error.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/animate.h"
 #include "render/directx.h"
 #include "tests/harness.h"
@@ -61,8 +61,8 @@ class AnimateTest : public Harness::GameTest {
         Harness::GameTest::SetUp();
         Harness::InitDisplay();
         FillAtlasAndBackdrop();
-        eventsBefore = TestHooks::EventCount();  // the display's own start-up processing
-        TestHooks::SetFlipHook([this](DirectDrawSurface7& front) {
+        eventsBefore = Testing::EventCount();  // the display's own start-up processing
+        Testing::SetFlipHook([this](DirectDrawSurface7& front) {
             frames.push_back(Frame{
                 {front.ReadPixels(), front.ReadPixels() + front.PitchPixels() * front.Height()},
                 front.PitchPixels(),
@@ -70,7 +70,7 @@ class AnimateTest : public Harness::GameTest {
                 Events()});
         });
     }
-    uint64_t Events() const { return TestHooks::EventCount() - eventsBefore; }
+    uint64_t Events() const { return Testing::EventCount() - eventsBefore; }
     // A random value for each of count fly-away draws; jitter 0 (value 5 of 10).
     static void ScriptJitters(size_t count) {
         Harness::ScriptRandom(std::vector<double>(count, Harness::Pick(5, 10)));
@@ -203,7 +203,7 @@ TEST_F(AnimateTest, GameOverSlideTakesTwentySixFramesAndEndsAtRest) {
 TEST_F(AnimateTest, GrowInIsElevenCenteredCopiesOntoThePrimaryOnly) {
     std::vector<Box> before;
     std::vector<const DirectDrawSurface7*> targets;
-    TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
+    Testing::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
         if (std::string(operation) != "Blt") return;
         targets.push_back(surface);
         // Reading pixels may bring them up to date, which the hook's view does not allow.
@@ -211,7 +211,7 @@ TEST_F(AnimateTest, GrowInIsElevenCenteredCopiesOntoThePrimaryOnly) {
     });
     const int32_t i = 30, x = SpriteX(i), y = SpriteY(i);
     GrowInBall(i, 8);
-    TestHooks::SetFaultHook(nullptr);
+    Testing::SetFaultHook(nullptr);
 
     ASSERT_EQ(targets.size(), 11u);
     for (const DirectDrawSurface7* t : targets) EXPECT_EQ(t, primarySurface.get());
@@ -226,7 +226,7 @@ TEST_F(AnimateTest, GrowInIsElevenCenteredCopiesOntoThePrimaryOnly) {
         EXPECT_EQ(b.bottom, y + 38 - k) << "k = " << k;
     }
     EXPECT_EQ(SourceXAt(*primarySurface, x + 5, y + 5), 280);
-    EXPECT_EQ(TestHooks::FlipCount(), 0u);
+    EXPECT_EQ(Testing::FlipCount(), 0u);
     EXPECT_EQ(Events(), 0u);
     EXPECT_TRUE(BlockIs(*backSurface, 0, 0, 640, 480, 0));
 }
@@ -240,12 +240,12 @@ TEST(DiagnosticNumberTest, ASpaceStandsWhereThePlusWould) {
 
 TEST_F(AnimateTest, SpawnDiagnosticsAreThreeRedLinesOnThePrimary) {
     std::vector<std::string> operations;
-    TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
+    Testing::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
         EXPECT_EQ(surface, primarySurface.get()) << operation;
         operations.push_back(operation);
     });
     WriteSpawnDiagnostics(5, 81);
-    TestHooks::SetFaultHook(nullptr);
+    Testing::SetFaultHook(nullptr);
     EXPECT_EQ(operations,
               (std::vector<std::string>{"SetForeColor", "DrawText", "DrawText", "DrawText"}));
     // Red ink in each line's band, and nowhere below the first line's.
@@ -271,16 +271,16 @@ TEST_F(AnimateTest, ASpawnSoundsAndGrowsInOnThePrimary) {
     for (const Case& c : {Case{41, 7, 40}, Case{81, 8, 80}}) {
         SCOPED_TRACE(c.cell);
         ResetGameState();
-        Headless::ClearSounds();
+        Testing::ClearSounds();
         std::vector<const DirectDrawSurface7*> targets;
-        TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
+        Testing::SetFaultHook([&](const char* operation, const DirectDrawSurface7* surface) {
             if (std::strcmp(operation, "Blt") == 0) targets.push_back(surface);
         });
         Harness::ScriptRandom({Harness::Pick(c.r - 1, 81), Harness::Pick(c.v - 1, 8)});
         SpawnBall();
-        TestHooks::SetFaultHook(nullptr);
+        Testing::SetFaultHook(nullptr);
         EXPECT_EQ(Board[c.cell].ball, c.v);
-        EXPECT_EQ(Headless::Sounds(), std::vector<std::string>{"wavs\\Appear.wav"});
+        EXPECT_EQ(Testing::Sounds(), std::vector<std::string>{"wavs\\Appear.wav"});
         EXPECT_EQ(targets, std::vector<const DirectDrawSurface7*>(11, primarySurface.get()));
         EXPECT_EQ(SourceXAt(*primarySurface, SpriteX(c.cell) + 19, SpriteY(c.cell) + 19) / 40,
                   c.v - 1)
@@ -313,16 +313,16 @@ TEST_P(FailedSpawnTest, LeavesTheRedLinesWaitsForAButtonAndEndsAsFailed) {
         Board[i] = {static_cast<uint8_t>(i < c.balls ? 2 : 0), 1};
     ballCount = static_cast<int16_t>(c.counted);
     Harness::ScriptRandom({Harness::Pick(0, 81 - ballCount), Harness::Pick(3, 8)});
-    TestHooks::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
+    Testing::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
         if (std::strcmp(operation, c.failing) == 0) c.raise();
     });
-    Headless::SetMouseScript({Harness::Mouse(0, 0), Harness::Mouse(0, 0, false, true)});
+    PlayMouseReads({Harness::Mouse(0, 0), Harness::Mouse(0, 0, false, true)});
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Harness::EndStatus(SpawnBall, "play went on after a failed spawn"), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               std::string("pelloran: ") + c.message + "\n");
-    TestHooks::SetFaultHook(nullptr);
-    EXPECT_EQ(Headless::MouseReadsLeft(), 0u) << "it waited for a button";
+    Testing::SetFaultHook(nullptr);
+    EXPECT_EQ(Testing::MouseReadsLeft(), 0u) << "it waited for a button";
     const uint16_t red = MapColour(0x0000FF);
     int32_t ink = 0;
     for (int32_t y = 20; y < 80; ++y)
@@ -372,7 +372,7 @@ TEST_F(AnimateTest, ClearedGroupsAreAnimatedInTurnOverTheBoardLeftBehind) {
         std::array<int32_t, 81> centre;  // atlas column behind the middle of each cell's sprite
     };
     std::vector<Seen> seen;
-    TestHooks::SetFlipHook([&](DirectDrawSurface7& front) {
+    Testing::SetFlipHook([&](DirectDrawSurface7& front) {
         Seen f{score, {}, {}};
         for (int32_t i = 0; i < 81; ++i) {
             f.balls[i] = Board[i].ball;

@@ -13,7 +13,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/system.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "render/scene.h"
 #include "tests/harness.h"
@@ -34,7 +34,7 @@ bool Updating() {
 
 void Save(DirectDrawSurface7& frame, const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
-    SavePicturePng(frame, path);
+    Testing::SavePicturePng(frame, path);
 }
 
 struct Placed {
@@ -104,7 +104,7 @@ TEST_F(GoldenTest, LiveSceneMatchesTheCommittedFrame) {
 
     ASSERT_TRUE(fs::exists(GoldenPath))
         << GoldenPath << " is missing; run with PELLORAN_UPDATE_GOLDEN=1 to make it";
-    SurfacePtr golden = LoadPictureSurface(GoldenPath);
+    SurfacePtr golden = Testing::LoadPictureSurface(GoldenPath);
     ASSERT_EQ(golden->Width(), frame.Width());
     ASSERT_EQ(golden->Height(), frame.Height());
     int32_t differing = 0, firstX = -1, firstY = -1;

@@ -9,7 +9,7 @@
 
 #include "model/mainm.h"
 #include "platform/error.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/atlas.h"
 #include "render/directx.h"
 #include "tests/harness.h"
@@ -152,7 +152,7 @@ TEST_F(LoadTest, EveryPictureLandsInItsRegionAndNothingElseIsWritten) {
     EXPECT_TRUE(backSurface->HasColorKey());
     EXPECT_EQ(backSurface->ColorKey(), 0);
     EXPECT_EQ(flickerCounter, 1);
-    EXPECT_EQ(TestHooks::FlipCount(), 0u);
+    EXPECT_EQ(Testing::FlipCount(), 0u);
 }
 
 TEST_F(LoadTest, MissingBackdropEndsTheLoadAfterTheAtlasPictures) {
@@ -167,7 +167,7 @@ TEST_F(LoadTest, MissingBackdropEndsTheLoadAfterTheAtlasPictures) {
         EXPECT_EQ(std::string(e.what()).rfind("cannot load " + tried + ": ", 0), 0u) << e.what();
     }
     EXPECT_EQ(atlasSurface->GetPixel(0, 320), FixturePixel(6, 0, 0));
-    EXPECT_EQ(TestHooks::FlipCount(), 0u);
+    EXPECT_EQ(Testing::FlipCount(), 0u);
 }
 
 TEST_F(LoadTest, RegionIsClippedToThePictureAndTheTargetAndSkipsWhatConvertsToBlack) {

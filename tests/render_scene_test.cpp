@@ -4,7 +4,7 @@
 
 #include "model/mainm.h"
 #include "model/random.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "render/draw.h"
 #include "render/scene.h"
@@ -145,11 +145,11 @@ TEST_F(SceneTest, ScoreLineAndCursorOnTheFlippedFrame) {
     cursorX = SpriteX(0) + 10;
     cursorY = SpriteY(0) + 10;
     std::vector<uint16_t> front;
-    TestHooks::SetFlipHook([&front](DirectDrawSurface7& f) {
+    Testing::SetFlipHook([&front](DirectDrawSurface7& f) {
         front.assign(f.ReadPixels(), f.ReadPixels() + f.PitchPixels() * f.Height());
     });
     PresentFrame();
-    EXPECT_EQ(TestHooks::FlipCount(), 1u);
+    EXPECT_EQ(Testing::FlipCount(), 1u);
     ASSERT_FALSE(front.empty());
 
     DirectDrawSurface7& shown = *primarySurface;

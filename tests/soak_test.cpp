@@ -29,7 +29,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 namespace {
@@ -268,28 +268,28 @@ class Game {
         Harness::FreshProcess();
         if (carriedBest_ > 0) std::ofstream(HiScoreFile) << carriedBest_ << "\n";
         SetRandomSource([this] { return UnitFromBits(engine_()); });
-        TestHooks::SetFaultHook([this](const char* operation, const DirectDrawSurface7*) {
+        Testing::SetFaultHook([this](const char* operation, const DirectDrawSurface7*) {
             // Every main-loop read has its one read queued; a read finding none is
             // game over waiting for its closing click: an idle read, the middle
             // button (which must not end the wait), then the click.
             if (std::string_view(operation) != "GetDeviceStateMouse" ||
-                Headless::MouseReadsLeft() > 0 || closingGiven_)
+                Testing::MouseReadsLeft() > 0 || closingGiven_)
                 return;
             closingGiven_ = true;
             DIMOUSESTATE middle{};
             middle.buttons[2] = 0x80;
-            Headless::AddMouseRead(Harness::Mouse(0, 0));
-            Headless::AddMouseRead(middle);
-            Headless::AddMouseRead(Harness::Mouse(0, 0, seed_ % 2 == 0, seed_ % 2 == 1));
+            Testing::AddMouseRead(Harness::Mouse(0, 0));
+            Testing::AddMouseRead(middle);
+            Testing::AddMouseRead(Harness::Mouse(0, 0, seed_ % 2 == 0, seed_ % 2 == 1));
         });
         Run();
-        TestHooks::SetFaultHook(nullptr);
+        Testing::SetFaultHook(nullptr);
         SetRandomSource(nullptr);
         ++totals_.games;
         totals_.moves += moves_;
         totals_.refusals += refusals_;
         totals_.steps += step_;
-        totals_.frames += static_cast<int64_t>(TestHooks::FlipCount());
+        totals_.frames += static_cast<int64_t>(Testing::FlipCount());
         return fileBest_;
     }
 
@@ -336,7 +336,7 @@ class Game {
 
     int64_t SoundsNamed(std::string_view name) {
         int64_t n = 0;
-        for (const std::string& s : Headless::Sounds()) n += s == name;
+        for (const std::string& s : Testing::Sounds()) n += s == name;
         return n;
     }
 
@@ -379,8 +379,8 @@ class Game {
         const bool right = read.buttons[1] != 0, left = read.buttons[0] != 0;
         const int32_t k = left && wasMoving == False ? CellAt(x, y) : -1;
 
-        Headless::ClearSounds();
-        Headless::AddMouseRead(read);
+        Testing::ClearSounds();
+        Testing::AddMouseRead(read);
         bool gameOver = false;
         try {
             MainLoopStep();
@@ -432,7 +432,7 @@ class Game {
             return;
         }
         if (wasSelected != True) {
-            SOAK_CHECK(selected == False && Same(before) && Headless::Sounds().empty(),
+            SOAK_CHECK(selected == False && Same(before) && Testing::Sounds().empty(),
                        "a click on empty cell " << k << " with nothing selected changed the game");
             return;
         }
@@ -501,7 +501,7 @@ class Game {
                        "game over with " << ballCount << " balls and no right button");
             ++totals_.boardFullEnds;
         }
-        SOAK_CHECK(closingGiven_ && Headless::MouseReadsLeft() == 0,
+        SOAK_CHECK(closingGiven_ && Testing::MouseReadsLeft() == 0,
                    "game over did not wait for its click (or ended on the middle button)");
         SOAK_CHECK(SoundsNamed("wavs\\gameover.wav") == 1, "game over played no game-over sound");
         int32_t best = carriedBest_ > score ? carriedBest_ : score;

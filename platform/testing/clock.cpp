@@ -6,84 +6,89 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen/screen.h"
-#include "platform/testing.h"
+#include "platform/testing/session.h"
+#include "platform/testing/testing.h"
+#include "platform/window/backend.h"
+
+namespace Testing {
 
 namespace {
 
 constexpr int64_t Second = 1'000'000'000;
 
-struct FakeTime {
-    bool on = false;
-    int64_t now = 0;
-    double hertz = 0;    // the fake display's refresh; 0: the real display's
-    bool waits = false;  // a picture sent waits for the next refresh
-    std::vector<int64_t> presents;
-    std::function<void(int64_t)> pictureHook;
-};
+}  // namespace
 
-FakeTime fake;
-
-// The screen's clock hooks, set at the first use after a reset, which dropped them and with
-// them what was recorded.
-void Install() {
-    auto& hooks = Platform::clockHooks;
-    if (hooks.presented) return;
-    fake = FakeTime{};
-    hooks.presenting = [] {
-        if (!fake.on || fake.hertz <= 0 || !fake.waits) return;
-        const auto refresh = static_cast<int64_t>(Second / fake.hertz);
-        fake.now = (fake.now / refresh + 1) * refresh;
-    };
-    hooks.presented = [](int64_t time) {
-        fake.presents.push_back(time);
-        if (fake.pictureHook) fake.pictureHook(time);
-    };
+int64_t TestClock::Now() {
+    return fake ? now : system_.Now();
 }
 
-}  // namespace
+void TestClock::SleepUntil(int64_t when) {
+    if (fake)
+        now = std::max(now, when);
+    else
+        system_.SleepUntil(when);
+}
+
+uint32_t TestClock::EventMilliseconds() {
+    return eventClock ? eventClock() : system_.EventMilliseconds();
+}
+
+void TestClock::Presenting() {
+    if (!fake || hertz <= 0 || !waits) return;
+    const auto refresh = static_cast<int64_t>(Second / hertz);
+    now = (now / refresh + 1) * refresh;
+}
+
+void TestClock::Presented(int64_t time) {
+    presents.push_back(time);
+    if (pictureHook) pictureHook(time);
+}
+
+bool TestClock::DisplayRefresh(double& displayHertz, bool& displayVsync) {
+    if (hertz <= 0) return false;
+    displayHertz = hertz;
+    displayVsync = vsync;
+    return true;
+}
 
 namespace ScreenProbe {
 
 void UseFakeClock(int64_t start) {
-    Install();
-    fake.on = true;
-    fake.now = start;
-    Platform::clockHooks.now = [] { return fake.now; };
-    Platform::clockHooks.sleepUntil = [](int64_t when) { fake.now = std::max(fake.now, when); };
+    TestClock& clock = Current().clock;
+    clock.fake = true;
+    clock.now = start;
 }
 
 void AdvanceClock(int64_t nanoseconds) {
-    fake.now += nanoseconds;
+    Current().clock.now += nanoseconds;
 }
 
 int64_t Now() {
-    return Platform::Now();
+    return Current().clock.Now();
 }
 
 void FakeDisplay(double hertz, bool vsync, bool waitsForRefresh) {
-    Install();
-    fake.hertz = hertz;
-    fake.waits = waitsForRefresh;
-    Platform::clockHooks.displayHertz = hertz;
-    Platform::clockHooks.displayVsync = vsync;
-    Platform::FollowDisplay(vsync, hertz);
+    TestClock& clock = Current().clock;
+    clock.hertz = hertz;
+    clock.vsync = vsync;
+    clock.waits = waitsForRefresh;
+    Window().ThePacing().FollowDisplay(vsync, hertz);
 }
 
 bool LockedToDisplay() {
-    return Platform::LockedToRefresh();
+    return Window().ThePacing().LockedToRefresh();
 }
 
 void SetPictureHook(std::function<void(int64_t time)> hook) {
-    Install();
-    fake.pictureHook = std::move(hook);
+    Current().clock.pictureHook = std::move(hook);
 }
 
 std::vector<int64_t> TakePresentTimes() {
-    Install();
     std::vector<int64_t> times;
-    times.swap(fake.presents);
+    times.swap(Current().clock.presents);
     return times;
 }
 
 }  // namespace ScreenProbe
+
+}  // namespace Testing

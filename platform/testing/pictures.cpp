@@ -9,11 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/common/draw/draw.h"
+#include "platform/common/failure.h"
 #include "platform/ddraw.h"
-#include "platform/draw/draw.h"
 #include "platform/error.h"
-#include "platform/failure.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
+
+namespace Testing {
 
 using Platform::SurfaceHandle;
 
@@ -45,3 +47,5 @@ SurfacePtr LoadPictureSurface(const std::string& hostPath) {
     if (SDL_MUSTLOCK(picture.get())) SDL_UnlockSurface(picture.get());
     return surface;
 }
+
+}  // namespace Testing

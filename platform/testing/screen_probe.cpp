@@ -5,16 +5,16 @@
 
 #include <cstring>
 
-#include "platform/screen/screen.h"
-#include "platform/screen/window.h"
-#include "platform/testing.h"
+#include "platform/testing/session.h"
+#include "platform/testing/testing.h"
+#include "platform/window/backend.h"
 
-namespace ScreenProbe {
+namespace Testing::ScreenProbe {
 
 bool ScreenPixel(int32_t x, int32_t y, uint32_t& rgb) {
-    auto& w = Platform::Window();
-    if (!w.window || w.renderer) return false;
-    SDL_Surface* out = SDL_GetWindowSurface(w.window.get());
+    Platform::GameWindow& w = Window().Window();
+    if (!w.Sdl() || w.renderer) return false;
+    SDL_Surface* out = SDL_GetWindowSurface(w.Sdl());
     if (!out || x < 0 || y < 0 || x >= out->w || y >= out->h || out->format->BytesPerPixel != 4)
         return false;
     const auto* row =
@@ -28,21 +28,21 @@ bool ScreenPixel(int32_t x, int32_t y, uint32_t& rgb) {
 }
 
 void SpoilScreen() {
-    auto& w = Platform::Window();
-    if (SDL_Surface* out = w.window && !w.renderer ? SDL_GetWindowSurface(w.window.get()) : nullptr)
+    Platform::GameWindow& w = Window().Window();
+    if (SDL_Surface* out = w.Sdl() && !w.renderer ? SDL_GetWindowSurface(w.Sdl()) : nullptr)
         SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 255, 0, 255));
 }
 
 PictureArea CurrentPictureArea() {
-    return Platform::ShownPictureArea();
+    return Window().TheScreen().ShownPictureArea();
 }
 
 uint64_t PicturesSent() {
-    return Platform::PicturesSentSoFar();
+    return Window().TheScreen().PicturesSent();
 }
 
 uint64_t RowsCompared() {
-    return Platform::RowsComparedSoFar();
+    return Window().TheScreen().RowsCompared();
 }
 
-}  // namespace ScreenProbe
+}  // namespace Testing::ScreenProbe

@@ -7,34 +7,43 @@
 #include <string>
 #include <utility>
 
-#include "platform/backend.h"
+#include "platform/common/failure.h"
 #include "platform/error.h"
-#include "platform/failure.h"
-#include "platform/input/input.h"
-#include "platform/screen/window.h"
-#include "platform/testing.h"
+#include "platform/testing/session.h"
+#include "platform/testing/testing.h"
+#include "platform/window/backend.h"
 
-namespace WindowProbe {
+namespace Testing::WindowProbe {
+
+namespace {
+SDL_Window* GameWindow() {
+    return Window().Window().Sdl();
+}
+uint32_t WindowId() {
+    SDL_Window* window = GameWindow();
+    return window ? SDL_GetWindowID(window) : 0;
+}
+}  // namespace
 
 bool WindowSize(int32_t& width, int32_t& height) {
-    auto& w = Platform::Window();
-    if (!w.window) return false;
+    SDL_Window* window = GameWindow();
+    if (!window) return false;
     int ww = 0, hh = 0;
-    SDL_GetWindowSize(w.window.get(), &ww, &hh);
+    SDL_GetWindowSize(window, &ww, &hh);
     width = ww;
     height = hh;
     return true;
 }
 
 bool IsFullScreenDesktop() {
-    auto& w = Platform::Window();
-    return w.window && (SDL_GetWindowFlags(w.window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                           SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = GameWindow();
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                         SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 bool IsShown() {
-    auto& w = Platform::Window();
-    return w.window && (SDL_GetWindowFlags(w.window.get()) & SDL_WINDOW_SHOWN) != 0;
+    SDL_Window* window = GameWindow();
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0;
 }
 
 bool RelativeMouseMode() {
@@ -42,14 +51,14 @@ bool RelativeMouseMode() {
 }
 
 std::string Caption() {
-    auto& w = Platform::Window();
-    return w.window ? SDL_GetWindowTitle(w.window.get()) : "";
+    SDL_Window* window = GameWindow();
+    return window ? SDL_GetWindowTitle(window) : "";
 }
 
 namespace {
 // Added as it is, since SDL_PushEvent would stamp it with SDL's own clock.
 void Push(SDL_Event& event) {
-    event.common.timestamp = Platform::EventClock();
+    event.common.timestamp = Window().TheEvents().Milliseconds();
     if (SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0) != 1)
         Platform::SdlFailure("WindowProbe", "SDL_PeepEvents");
 }
@@ -65,7 +74,7 @@ uint8_t SdlButton(int32_t button) {
 void PushMotion(int32_t dx, int32_t dy) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
-    event.motion.windowID = static_cast<uint32_t>(Platform::GameWindowHandle());
+    event.motion.windowID = WindowId();
     event.motion.xrel = dx;
     event.motion.yrel = dy;
     Push(event);
@@ -74,7 +83,7 @@ void PushMotion(int32_t dx, int32_t dy) {
 void PushButton(int32_t button, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.windowID = static_cast<uint32_t>(Platform::GameWindowHandle());
+    event.button.windowID = WindowId();
     event.button.button = SdlButton(button);
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
@@ -84,7 +93,7 @@ void PushButton(int32_t button, bool down) {
 void PushWheel(int32_t notches) {
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
-    event.wheel.windowID = static_cast<uint32_t>(Platform::GameWindowHandle());
+    event.wheel.windowID = WindowId();
     event.wheel.y = notches;
     event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     Push(event);
@@ -99,7 +108,7 @@ void PushQuit() {
 void PushKey(Key key) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
-    event.key.windowID = static_cast<uint32_t>(Platform::GameWindowHandle());
+    event.key.windowID = WindowId();
     event.key.state = SDL_PRESSED;
     event.key.keysym.sym = key == Key::Escape ? SDLK_ESCAPE : SDLK_RETURN;
     event.key.keysym.scancode = key == Key::Escape ? SDL_SCANCODE_ESCAPE : SDL_SCANCODE_RETURN;
@@ -110,18 +119,17 @@ void PushKey(Key key) {
 void PushExposed() {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
-    event.window.windowID = static_cast<uint32_t>(Platform::GameWindowHandle());
+    event.window.windowID = WindowId();
     event.window.event = SDL_WINDOWEVENT_EXPOSED;
     Push(event);
 }
 
 void ResizeWindow(int32_t width, int32_t height) {
-    auto& w = Platform::Window();
-    if (w.window) SDL_SetWindowSize(w.window.get(), width, height);
+    if (SDL_Window* window = GameWindow()) SDL_SetWindowSize(window, width, height);
 }
 
 void SetEventClock(std::function<uint32_t()> clock) {
-    Platform::EventClockHook() = std::move(clock);
+    Current().clock.eventClock = std::move(clock);
 }
 
-}  // namespace WindowProbe
+}  // namespace Testing::WindowProbe

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// backend.h -- the one seam between the platform's common parts and a back end: what they ask of
+// the window system, the screen, the mouse and the sound device (platform/window/ or
+// platform/headless/ answers). A back end never calls back into the common parts' state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dinput.h"
+#include "platform/system.h"
+
+class DirectDrawSurface7;
+
+namespace Platform {
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // A new game window, hidden; returns its handle (never 0).
+    virtual int32_t OpenWindow(const std::string& caption) = 0;
+    virtual void HideWindow() = 0;
+    // SetWindowed: full screen on the desktop or a window, also while the display is up.
+    virtual void ChangeWindowed(bool windowed) = 0;
+    // SetScaling: how the window fits the picture, also while the display is up.
+    virtual void ChangeScaling(Scaling scaling) = 0;
+    // SetMouseMode: how the mouse is taken, before the display is up.
+    virtual void ChangeMouseMode(MouseMode mode) = 0;
+    // SetDisplayMode: the window shows width x height from now on.
+    virtual void ShowDisplay(int32_t width, int32_t height) = 0;
+    // RestoreDisplayMode: the window stops showing.
+    virtual void HideDisplay() = 0;
+    // The whole picture again, after the window was exposed, resized or switched. False (with
+    // SDL's error set) when the screen cannot be updated.
+    virtual bool RepaintScreen() = 0;
+
+    // A drawing call onto the primary surface: on the screen at once unless a picture went out
+    // within the last refresh interval, else with the next one and before the game next waits.
+    // Throws PelloranError naming operation when asked to and the screen cannot be updated.
+    virtual void PresentIfPrimary(DirectDrawSurface7& surface, const char* operation,
+                                  bool throwOnFail) = 0;
+    // Before the game waits (a flip, a mouse read, an event wait): what was drawn onto the
+    // primary reaches the screen.
+    virtual void FinishVisibleDrawing(const char* operation) = 0;
+    // After the chain has swapped: the window waits for the frame's due time and then shows the
+    // new front.
+    virtual void ShowFlippedFrame(DirectDrawSurface7& front) = 0;
+    // The primary surface is going away.
+    virtual void ForgetPrimary(const DirectDrawSurface7& surface) = 0;
+
+    // DoEvents: every pending window event taken in.
+    virtual void TakeEvents() = 0;
+    // WaitForEvent: sleeps until the window system has an event, one frame at most.
+    virtual void AwaitEvent() = 0;
+    // The player's mouse since the previous read, and whether the window was asked to close.
+    // False when there is no player (the headless back end): only scripted reads exist.
+    virtual bool ReadPlayerMouse(DIMOUSESTATE& state, bool& closing) = 0;
+    // The read handed to the game, the player's (fromPlayer) or a script's: a back end that
+    // places the game's cursor itself adds its motion to the player's and follows the cursor.
+    virtual void HandRead(DIMOUSESTATE& read, bool fromPlayer) = 0;
+    // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
+    virtual void MouseAcquired() = 0;
+
+    // Starts the sound (the game's own file name) and returns at once; null stops every sound.
+    // False when nothing plays.
+    virtual bool PlaySound(const char* gameFileName) = 0;
+
+    // A fatal error's message where a full-screen player sees it, the display up until now.
+    virtual void ShowErrorBox(const std::string& message) = 0;
+};
+
+}  // namespace Platform

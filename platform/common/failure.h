@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// failure.h -- how a platform operation fails: its fault point, SDL's errors as run-time errors,
+// a fatal error's text for its box
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class DirectDrawSurface7;
+
+namespace Platform {
+
+// Runs the fault hook, if any, then asks the fail hook whether this call is to fail. Every
+// surface, display and mouse operation asks at its start, and so do every file call of the
+// best-score read and write, every sound and every picture load; each fails as its real
+// counterpart can (a copy with a result code, a sound by staying silent, a file call with EIO).
+bool FaultDue(const char* operation, const DirectDrawSurface7* surface);
+// FaultDue for the operations whose failure is a run-time error: "<operation>: failed".
+void CheckFault(const char* operation, const DirectDrawSurface7* surface);
+
+// A fatal error's message as its box shows it: lines of at most columns characters, every
+// path (a word with a '/') on a line of its own and broken after a '/' where it is wider.
+std::string BoxText(const std::string& message, size_t columns);
+
+// Throws PelloranError "<operation>: <what>: <SDL_GetError()>".
+[[noreturn]] void SdlFailure(const char* operation, const char* what);
+
+}  // namespace Platform

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// state.h -- what the platform's common parts keep while a session runs: its back end, the
+// display, the mouse's script, the counts and the tests' hooks
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "platform/common/backend.h"
+#include "platform/common/hooks.h"
+#include "platform/dinput.h"
+
+namespace Platform {
+
+struct DisplayState {
+    int32_t handle = 0;  // MF's handle; 0 before the window
+    bool up = false;     // SetDisplayMode done and not yet restored (nor ended by an error box)
+    int32_t modeWidth = 0;
+    int32_t modeHeight = 0;
+};
+
+struct MouseState {
+    // On the headless back end, every read; on the window back end, the reads of a replay,
+    // played before the player's mouse takes over.
+    std::deque<DIMOUSESTATE> script;
+    std::function<void(const DIMOUSESTATE&)> readHook;
+};
+
+struct Counts {
+    uint64_t flips = 0;
+    uint64_t events = 0;        // calls of DoEvents
+    uint64_t drawingCalls = 0;  // copies and boxes that ran (a frame drawn again runs none)
+};
+
+struct CommonState {
+    std::unique_ptr<Backend> backend;
+    DisplayState display;
+    MouseState mouse;
+    Counts counts;
+    Hooks hooks;
+    // The game's own watcher of the frames (its status lines), apart from the tests' hooks.
+    std::function<void(uint64_t frame)> frameHook;
+};
+
+// The running session; nullptr when none is.
+CommonState* RunningSession();
+// The running session, for a call that needs its back end: PelloranError "<operation>: the
+// platform is not started" without one.
+CommonState& Running(const char* operation);
+
+// The drawing room's calls of the back end (platform/common/backend.h), each nothing without a
+// running session: a surface may outlive its session.
+void PresentIfPrimary(DirectDrawSurface7& surface, const char* operation, bool throwOnFail);
+void FinishVisibleDrawing(const char* operation);
+// Shows the flipped front, counts the flip and hands the front to the flip hook.
+void ShowFlippedFrame(DirectDrawSurface7& front);
+void ForgetPrimary(const DirectDrawSurface7& surface);
+
+}  // namespace Platform

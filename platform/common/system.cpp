@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// system.cpp -- the running session, the game window's face, event processing, flips counted, the
+// fault points
+#include "platform/system.h"
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "platform/common/backend.h"
+#include "platform/common/failure.h"
+#include "platform/common/state.h"
+#include "platform/ddraw.h"
+#include "platform/error.h"
+#include "platform/session.h"
+
+namespace {
+
+Platform::CommonState* running = nullptr;
+
+}  // namespace
+
+namespace Platform {
+
+Session::Session(std::unique_ptr<Backend> backend) : state_(std::make_unique<CommonState>()) {
+    if (running) throw PelloranError("the platform is started already");
+    if (!backend) throw PelloranError("the platform needs a back end");
+    state_->backend = std::move(backend);
+    running = state_.get();
+}
+
+Session::~Session() {
+    running = nullptr;
+}
+
+CommonState* RunningSession() {
+    return running;
+}
+
+CommonState& Running(const char* operation) {
+    if (!running) throw PelloranError(std::string(operation) + ": the platform is not started");
+    return *running;
+}
+
+// Without a session (a fuzzer, a test of one file) nothing is made to fail.
+bool FaultDue(const char* operation, const DirectDrawSurface7* surface) {
+    if (!running) return false;
+    const Hooks& hooks = running->hooks;
+    if (hooks.fault) hooks.fault(operation, surface);
+    return hooks.fail && hooks.fail(operation);
+}
+
+void CheckFault(const char* operation, const DirectDrawSurface7* surface) {
+    if (FaultDue(operation, surface)) throw PelloranError(std::string(operation) + ": failed");
+}
+
+void PresentIfPrimary(DirectDrawSurface7& surface, const char* operation, bool throwOnFail) {
+    if (running) running->backend->PresentIfPrimary(surface, operation, throwOnFail);
+}
+
+void FinishVisibleDrawing(const char* operation) {
+    if (running) running->backend->FinishVisibleDrawing(operation);
+}
+
+void ShowFlippedFrame(DirectDrawSurface7& front) {
+    if (!running) return;
+    running->backend->ShowFlippedFrame(front);
+    ++running->counts.flips;
+    if (running->hooks.flip) running->hooks.flip(front);
+    if (running->frameHook) running->frameHook(running->counts.flips);
+}
+
+void ForgetPrimary(const DirectDrawSurface7& surface) {
+    if (running) running->backend->ForgetPrimary(surface);
+}
+
+}  // namespace Platform
+
+void HideGameWindow() {
+    Platform::Running("HideGameWindow").backend->HideWindow();
+}
+
+void SetWindowed(bool windowed) {
+    Platform::Running("SetWindowed").backend->ChangeWindowed(windowed);
+}
+
+void SetScaling(Scaling scaling) {
+    Platform::Running("SetScaling").backend->ChangeScaling(scaling);
+}
+
+void SetMouseMode(MouseMode mode) {
+    Platform::Running("SetMouseMode").backend->ChangeMouseMode(mode);
+}
+
+void DoEvents() {
+    Platform::CommonState& session = Platform::Running("DoEvents");
+    Platform::CheckFault("DoEvents", nullptr);
+    ++session.counts.events;
+    session.backend->TakeEvents();
+}
+
+uint64_t FramesFlipped() {
+    const Platform::CommonState* session = Platform::RunningSession();
+    return session ? session->counts.flips : 0;
+}
+
+void SetFrameHook(std::function<void(uint64_t frame)> hook) {
+    Platform::Running("SetFrameHook").frameHook = std::move(hook);
+}
+
+void WaitForEvent() {
+    Platform::Running("WaitForEvent").backend->AwaitEvent();
+}
+
+double SecondsSinceMidnight() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const double fraction = duration<double>(now - system_clock::from_time_t(t)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}

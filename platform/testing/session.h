@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// session.h -- the tests' own session: the platform a test runs on, made afresh by Testing::Reset,
+// and the clock it hands the window back end
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/common/backend.h"
+#include "platform/common/clock.h"
+#include "platform/common/state.h"
+#include "platform/session.h"
+
+namespace Platform {
+class WindowBackend;
+class HeadlessBackend;
+}  // namespace Platform
+
+namespace Testing {
+
+// The back end of this program's tests: linked in, one of platform/testing/on_headless.cpp and
+// on_window.cpp.
+std::unique_ptr<Platform::Backend> MakeBackend();
+
+// The system's clock until a test makes it a fake one, with a fake display and the times of the
+// pictures sent.
+class TestClock final : public Platform::Clock {
+  public:
+    int64_t Now() override;
+    void SleepUntil(int64_t when) override;
+    uint32_t EventMilliseconds() override;
+    void Presenting() override;
+    void Presented(int64_t time) override;
+    bool DisplayRefresh(double& hertz, bool& vsync) override;
+
+    bool fake = false;
+    int64_t now = 0;
+    double hertz = 0;    // the fake display's refresh; 0: the real display's
+    bool vsync = false;  // the fake display claims vsync
+    bool waits = false;  // a picture sent waits for the next refresh
+    std::vector<int64_t> presents;
+    std::function<void(int64_t)> pictureHook;
+    std::function<uint32_t()> eventClock;
+
+  private:
+    Platform::SystemClock system_;
+};
+
+struct TestSession {
+    TestClock clock;  // outlives the session that uses it
+    Platform::Backend* backend = nullptr;
+    std::unique_ptr<Platform::Session> session;
+};
+
+// The running one, made when there is none.
+TestSession& Current();
+Platform::CommonState& Common();
+// The window back end, or PelloranError when the program's is the headless one.
+Platform::WindowBackend& Window();
+// The headless back end, or PelloranError when the program's is the window's.
+Platform::HeadlessBackend& Headless();
+
+}  // namespace Testing

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// backend.h -- the window back end: an SDL window and its screen, its events, SDL2_mixer's sound;
+// the one owner of all their state, made by the program (Platform::MakeWindowBackend) and gone
+// with its session
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/common/backend.h"
+#include "platform/common/clock.h"
+#include "platform/window/input/input.h"
+#include "platform/window/screen/pacing.h"
+#include "platform/window/screen/present.h"
+#include "platform/window/screen/window.h"
+#include "platform/window/sound/mixer.h"
+
+namespace Platform {
+
+class WindowBackend final : public Backend {
+  public:
+    WindowBackend();
+    ~WindowBackend() override;
+
+    int32_t OpenWindow(const std::string& caption) override;
+    void HideWindow() override;
+    void ChangeWindowed(bool windowed) override;
+    void ChangeScaling(Scaling scaling) override;
+    void ChangeMouseMode(MouseMode mode) override;
+    void ShowDisplay(int32_t width, int32_t height) override;
+    void HideDisplay() override;
+    bool RepaintScreen() override;
+    void PresentIfPrimary(DirectDrawSurface7& surface, const char* operation,
+                          bool throwOnFail) override;
+    void FinishVisibleDrawing(const char* operation) override;
+    void ShowFlippedFrame(DirectDrawSurface7& front) override;
+    void ForgetPrimary(const DirectDrawSurface7& surface) override;
+    void TakeEvents() override;
+    void AwaitEvent() override;
+    bool ReadPlayerMouse(DIMOUSESTATE& state, bool& closing) override;
+    void HandRead(DIMOUSESTATE& read, bool fromPlayer) override;
+    void MouseAcquired() override;
+    bool PlaySound(const char* gameFileName) override;
+    void ShowErrorBox(const std::string& message) override;
+
+    // A clock in place of the system's (the tests' own); it must outlive the back end's use of it.
+    void UseClock(Clock& clock);
+    // What the window back end's tests look at (platform/testing/).
+    GameWindow& Window() { return window_; }
+    const Screen& TheScreen() const { return screen_; }
+    Pacing& ThePacing() { return pacing_; }
+    Events& TheEvents() { return events_; }
+
+  private:
+    // Every pending window event taken in, then what they asked of the screen done.
+    void PumpEvents();
+    // Switches between full screen and a window when Alt+Enter asked, and repaints after window
+    // events; runs after every intake of events.
+    void AfterEvents();
+
+    SystemClock systemClock_;
+    Pacing pacing_;
+    // Declared before what shows in it, so that it goes after them.
+    GameWindow window_;
+    Screen screen_;
+    Events events_;
+    Mixer mixer_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// events.cpp -- the window's events taken in: the pointer's place or summed relative motion,
+// latched buttons, keys, the screen's own events
+#include <SDL.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/window/input/input.h"
+#include "platform/window/screen/notice.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr uint8_t Down = 0x80;
+constexpr int32_t WheelStep = 120;  // device counts per wheel notch, as Windows counts them
+// A click that went down and up between two reads counts at the second read only when it
+// began at most one 60 Hz frame (16.7 ms, in the event clock's whole milliseconds) before
+// it: one made while the game read no mouse, during an animation, is over by the time it
+// reads, as it would be for a mouse read as levels.
+constexpr uint32_t LatchMs = 16;
+
+int ButtonByte(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_X1:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+int32_t Saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+void Events::Press(int b, bool down, uint32_t timestamp) {
+    if (down) {
+        intake_.pressed[b] = true;
+        intake_.pressedAt[b] = timestamp;
+    } else if (intake_.held[b] && intake_.pressed[b]) {
+        intake_.clicked[b] = true;
+        intake_.clickedAt[b] = intake_.pressedAt[b];
+    }
+    intake_.held[b] = down;
+}
+
+// The system's pointer is hidden over the picture, where the game draws its own arrow.
+void Events::PointAt(double x, double y) {
+    const Letterbox box = screen_.ShownLetterbox();
+    Spot spot;
+    if (!PictureSpot(box, x, y, spot)) return;
+    aim_.Ask(spot);
+    SDL_ShowCursor(OnPicture(box, x, y) ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
+    if (command == Command::Click) {
+        if (!repeat) Press(0, down, timestamp);
+        return;
+    }
+    if (!down) return;
+    switch (command) {
+        case Command::Left:
+            aim_.Take(Step::Left);
+            break;
+        case Command::Right:
+            aim_.Take(Step::Right);
+            break;
+        case Command::Up:
+            aim_.Take(Step::Up);
+            break;
+        case Command::Down:
+            aim_.Take(Step::Down);
+            break;
+        case Command::FullScreen:
+            if (!repeat) requests_.switchWindowed = true;
+            break;
+        case Command::End:
+            if (repeat) break;
+            if (endQuestion_.Ask(Milliseconds())) {
+                intake_.quit = true;
+            } else {
+                ShowNotice("Escape again to end the game", Milliseconds());
+                requests_.repaint = true;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Events::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+#ifndef __EMSCRIPTEN__
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+#endif  // in a page, the mouse SDL makes of a finger is the player's tap
+            if (mode_ == MouseMode::Desktop) {
+                PointAt(event.motion.x, event.motion.y);
+                break;
+            }
+            intake_.x += event.motion.xrel;
+            intake_.y += event.motion.yrel;
+            break;
+        case SDL_MOUSEWHEEL: {
+            const int64_t notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                        ? -static_cast<int64_t>(event.wheel.y)
+                                        : event.wheel.y;
+            intake_.z += notches * WheelStep;
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int b = ButtonByte(event.button.button);
+            if (b < 0) break;
+#ifndef __EMSCRIPTEN__
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+#endif
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            // A tablet's or a remote desktop's click may come without a motion before it.
+            if (down && mode_ == MouseMode::Desktop) PointAt(event.button.x, event.button.y);
+            Press(b, down, event.button.timestamp);
+            break;
+        }
+        case SDL_QUIT:
+            intake_.quit = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            Act(KeyCommand(event.key.keysym.sym, event.key.keysym.mod), event.type == SDL_KEYDOWN,
+                event.key.repeat != 0, event.key.timestamp);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    intake_.quit = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                    requests_.repaint = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Events::TakePending() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+}
+
+DIMOUSESTATE Events::TakeRead() {
+    const uint32_t now = Milliseconds();
+    DIMOUSESTATE state{};
+    state.lX = Saturate(intake_.x);
+    state.lY = Saturate(intake_.y);
+    state.lZ = Saturate(intake_.z);
+    for (int b = 0; b < ButtonBytes; ++b) {
+        const bool recentClick = intake_.clicked[b] && now - intake_.clickedAt[b] <= LatchMs;
+        state.buttons[b] = (intake_.held[b] || recentClick) ? Down : 0;
+        intake_.pressed[b] = false;
+        intake_.clicked[b] = false;
+    }
+    if (intake_.quit) state.buttons[1] = Down;
+    intake_.x = intake_.y = intake_.z = 0;
+    return state;
+}
+
+ScreenRequests Events::TakeScreenRequests() {
+    const ScreenRequests asked = requests_;
+    requests_ = ScreenRequests{};
+    return asked;
+}
+
+}  // namespace Platform

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// input.h -- the window's events taken in (window back end): what they say about the mouse since
+// the previous read, mapped through the screen's letterbox, and what they ask of the screen
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/common/clock.h"
+#include "platform/dinput.h"
+#include "platform/system.h"
+#include "platform/window/input/commands.h"
+#include "platform/window/input/pointer.h"
+#include "platform/window/screen/present.h"
+
+namespace Platform {
+
+// What the window's events asked of the screen since it last looked.
+struct ScreenRequests {
+    bool switchWindowed = false;  // Alt+Enter: between full screen and a window
+    bool repaint = false;         // exposed, resized, shown or restored
+};
+
+inline constexpr int ButtonBytes = 4;
+
+class Events {
+  public:
+    Events(Clock& clock, const Screen& screen) : clock_(&clock), screen_(screen) {}
+    void UseClock(Clock& clock) { clock_ = &clock; }
+
+    // One window event: motion, buttons, wheel, quit, keys, the window's own.
+    void Handle(const SDL_Event& event);
+    // Every event in SDL's queue.
+    void TakePending();
+    // The read of the mouse since the previous one (see DirectInputDevice8::GetDeviceStateMouse).
+    DIMOUSESTATE TakeRead();
+    // The window was asked to close (its button, Escape, the window system's quit): every later
+    // read shows the right button.
+    bool Closing() const { return intake_.quit; }
+    ScreenRequests TakeScreenRequests();
+    // Milliseconds, as SDL stamps events, on the clock handed in.
+    uint32_t Milliseconds() { return clock_->EventMilliseconds(); }
+
+    // SetMouseMode: the desktop's pointer or raw relative motion, before the display is up.
+    void ChangeMouseMode(MouseMode mode) { mode_ = mode; }
+    MouseMode Mode() const { return mode_; }
+    // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
+    void MouseAcquired() { aim_.Restart(); }
+    // The read handed to the game, the player's or a script's: the counts toward the place the
+    // player asked for added to the player's, the cursor followed.
+    void Hand(DIMOUSESTATE& read, bool fromPlayer) { aim_.Hand(read, fromPlayer); }
+
+  private:
+    // What the window's events say about the mouse since the previous read. Motion is summed
+    // in 64 bits and saturated into the 32-bit read, so no flood of events can overflow it.
+    // Times are the event clock's milliseconds, compared by unsigned difference so that the
+    // clock may wrap.
+    struct MouseIntake {
+        int64_t x = 0, y = 0, z = 0;
+        bool held[ButtonBytes] = {};
+        bool pressed[ButtonBytes] = {};  // went down since the previous read
+        uint32_t pressedAt[ButtonBytes] = {};
+        bool clicked[ButtonBytes] = {};  // and up again since: a click the level alone would miss
+        uint32_t clickedAt[ButtonBytes] = {};  // when that click went down
+        bool quit = false;                     // stays set
+    };
+
+    // A button of the mouse, or a key or pad button standing for one, went down or up.
+    void Press(int b, bool down, uint32_t timestamp);
+    // The pointer at the window's point (x, y): the game's cursor is to go there.
+    void PointAt(double x, double y);
+    void Act(Command command, bool down, bool repeat, uint32_t timestamp);
+
+    Clock* clock_;
+    const Screen& screen_;
+    MouseIntake intake_;
+    // How the player's hands reach the game's cursor, beyond one read's worth.
+    MouseMode mode_ = MouseMode::Relative;
+    Aim aim_;
+    EndQuestion endQuestion_;
+    ScreenRequests requests_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// pointer.cpp -- the player's hot spot: the window's point in the picture, cell steps, and the
+// motion counts that bring the game's cursor there
+#include "platform/window/input/pointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/geometry.h"
+
+namespace Platform {
+
+namespace {
+
+// The picture's pixel a window coordinate falls on, in output pixels first. Kept within a
+// picture's width of the picture, so that no place far off it can overflow.
+int32_t PicturePixel(double at, int32_t windowSize, int32_t outSize, int32_t areaStart,
+                     int32_t areaSize, int32_t pictureSize) {
+    const double out = at * outSize / windowSize;
+    const double pixel = std::floor((out - areaStart) * pictureSize / areaSize);
+    return static_cast<int32_t>(std::clamp<double>(pixel, -pictureSize, 2.0 * pictureSize));
+}
+
+bool Shown(const Letterbox& box) {
+    return box.area.width > 0 && box.area.height > 0 && box.pictureWidth > 0 &&
+           box.pictureHeight > 0 && box.windowWidth > 0 && box.windowHeight > 0 &&
+           box.outWidth > 0 && box.outHeight > 0;
+}
+
+int32_t CountsOnAxis(int32_t from, int32_t to, int32_t limit) {
+    const int32_t reach = std::clamp(to, 0, limit);
+    return (reach - reach % CursorStep - from) / CursorStep;
+}
+
+int32_t MovedOnAxis(int32_t from, int32_t counts, int32_t limit) {
+    const int64_t to = from + static_cast<int64_t>(CursorStep) * counts;
+    return static_cast<int32_t>(std::clamp<int64_t>(to, 0, limit));
+}
+
+constexpr int32_t CentreOf(int32_t start, int32_t index) {
+    return start + index * MainM::CellSize + MainM::CellSize / 2;
+}
+
+}  // namespace
+
+bool PictureSpot(const Letterbox& box, double x, double y, Spot& spot) {
+    if (!Shown(box) || !std::isfinite(x) || !std::isfinite(y)) return false;
+    spot.x = PicturePixel(x, box.windowWidth, box.outWidth, box.area.x, box.area.width,
+                          box.pictureWidth);
+    spot.y = PicturePixel(y, box.windowHeight, box.outHeight, box.area.y, box.area.height,
+                          box.pictureHeight);
+    return true;
+}
+
+bool OnPicture(const Letterbox& box, double x, double y) {
+    Spot spot;
+    return PictureSpot(box, x, y, spot) && spot.x >= 0 && spot.x < box.pictureWidth &&
+           spot.y >= 0 && spot.y < box.pictureHeight;
+}
+
+Spot CountsToward(Spot from, Spot to) {
+    return Spot{CountsOnAxis(from.x, to.x, CursorLimit.x),
+                CountsOnAxis(from.y, to.y, CursorLimit.y)};
+}
+
+// As the game does it: nothing at all without motion, else both axes moved and clamped.
+Spot MovedBy(Spot from, int32_t dx, int32_t dy) {
+    if (dx == 0 && dy == 0) return from;
+    return Spot{MovedOnAxis(from.x, dx, CursorLimit.x), MovedOnAxis(from.y, dy, CursorLimit.y)};
+}
+
+Spot NextCell(Spot from, Step step) {
+    using namespace MainM;
+    if (from.x < BoardLeft || from.x >= BoardRight || from.y < BoardTop || from.y >= BoardBottom)
+        return Spot{CentreOf(BoardLeft, BoardSide / 2), CentreOf(BoardTop, BoardSide / 2)};
+    int32_t column = (from.x - BoardLeft) / CellSize;
+    int32_t row = (from.y - BoardTop) / CellSize;
+    switch (step) {
+        case Step::Left:
+            column = std::max(column - 1, 0);
+            break;
+        case Step::Right:
+            column = std::min(column + 1, BoardSide - 1);
+            break;
+        case Step::Up:
+            row = std::max(row - 1, 0);
+            break;
+        case Step::Down:
+            row = std::min(row + 1, BoardSide - 1);
+            break;
+    }
+    return Spot{CentreOf(BoardLeft, column), CentreOf(BoardTop, row)};
+}
+
+void Aim::Ask(Spot spot) {
+    asked_ = spot;
+    pending_ = true;
+}
+
+void Aim::Take(Step step) {
+    Ask(NextCell(pending_ ? asked_ : cursor_, step));
+}
+
+void Aim::Hand(DIMOUSESTATE& read, bool fromPlayer) {
+    if (fromPlayer && pending_) {
+        const Spot counts = CountsToward(cursor_, asked_);
+        read.lX = counts.x;
+        read.lY = counts.y;
+    }
+    pending_ = false;
+    cursor_ = MovedBy(cursor_, read.lX, read.lY);
+}
+
+}  // namespace Platform

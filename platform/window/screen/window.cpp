@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+// window.cpp -- the game window of the window back end: made, shown full screen or as a window,
+// switched, taken down, a fatal error's box over it
+#include "platform/window/screen/window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include "platform/window/browser/browser.h"
+#endif
+#include "platform/common/failure.h"
+#include "platform/error.h"
+
+namespace Platform {
+
+namespace {
+
+// The height kept free for a panel and a title bar where the window system tells neither.
+constexpr int32_t UnknownFrameHeight = 64;
+
+// What a display variable named, for the message that no display answered.
+std::string Tried(const char* variable, const char* server) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) return std::string(variable) + " is not set";
+    return std::string("no ") + server + " answers at " + variable + "=\"" + value + "\"";
+}
+
+}  // namespace
+
+// SDL falls back to drivers that show nothing when no X server or Wayland compositor answers:
+// the game would run where nobody can see or end it. Named in SDL_VIDEODRIVER they are the
+// player's (or a test's) own choice.
+void GameWindow::RefuseInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && std::string(asked).find(name) != std::string::npos) return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    videoStarted_ = false;
+    throw PelloranError("no display found: " + Tried("DISPLAY", "X server") + ", " +
+                        Tried("WAYLAND_DISPLAY", "Wayland compositor"));
+}
+
+// The window's display, for its bounds; the first one when SDL cannot tell.
+int GameWindow::DisplayOfWindow() const {
+    return std::max(SDL_GetWindowDisplayIndex(window_.get()), 0);
+}
+
+int32_t GameWindow::Open(const std::string& caption) {
+    // A kill ends the game at once, as for any program: the best-score file is
+    // replaced by a rename, so it is never left half written.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // One device count is one count, whatever the scale of the desktop.
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        SdlFailure("CreateGameWindow", "SDL_Init");
+    videoStarted_ = true;
+    RefuseInvisibleDriver();
+    // On X11 the window's own pixels go to the server through shared memory; left to itself
+    // SDL would route them through an OpenGL texture, which on a machine without a graphics
+    // card costs more processor time and some 80 MB. Other drivers (Wayland) have no pixels
+    // of their own to give, only that texture. The environment still chooses otherwise.
+    if (std::string(SDL_GetCurrentVideoDriver()) == "x11")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // Hidden and as small as can be: taking the display over gives it its size.
+    window_.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   1, 1, SDL_WINDOW_HIDDEN));
+    if (!window_) SdlFailure("CreateGameWindow", "SDL_CreateWindow");
+    const auto handle = static_cast<int32_t>(SDL_GetWindowID(window_.get()));
+    if (handle == 0) SdlFailure("CreateGameWindow", "SDL_GetWindowID");
+    return handle;
+}
+
+void GameWindow::Hide() {
+    if (window_) SDL_HideWindow(window_.get());
+}
+
+void GameWindow::Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse) {
+    takenDown_ = false;
+    ApplyMode(modeWidth, modeHeight);
+    SDL_ShowWindow(window_.get());
+    SDL_RaiseWindow(window_.get());
+    // A Wayland compositor lends the pointer only to a window that has it: asked again once
+    // the window has the focus. The desktop's pointer is never held: it leaves the window
+    // freely, and is hidden only while it is over the picture (the input's own doing).
+    if (relativeMouse) relativePending_ = SDL_SetRelativeMouseMode(SDL_TRUE) != 0;
+    SDL_ClearError();
+}
+
+// Without relative mode the motion still arrives, only stopped at the screen's edges, so the
+// game stays playable: said once, when the window has the focus and is still refused.
+void GameWindow::RetryRelativeMouse() {
+    if (!relativePending_ ||
+        !(SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS)))
+        return;
+    relativePending_ = false;
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
+        ReportError(std::string("no relative mouse mode: ") + SDL_GetError());
+        SDL_ClearError();
+    }
+}
+
+void GameWindow::TakeDown() {
+    takenDown_ = true;
+    if (SDL_SetRelativeMouseMode(SDL_FALSE) != 0)
+        SdlFailure("RestoreDisplayMode", "SDL_SetRelativeMouseMode");
+    SDL_ShowCursor(SDL_ENABLE);
+    if (SDL_SetWindowFullscreen(window_.get(), 0) != 0)
+        SdlFailure("RestoreDisplayMode", "SDL_SetWindowFullscreen");
+    SDL_HideWindow(window_.get());
+}
+
+void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
+    SDL_Window* w = window_.get();
+#ifdef __EMSCRIPTEN__
+    // A page has no desktop to fill: the canvas takes what the page gives it, and full screen
+    // is the page's own.
+    (void)modeWidth, (void)modeHeight;
+    Browser::FitWindowToPage(w);
+    return;
+#endif
+    const int display = DisplayOfWindow();
+    SDL_Rect bounds{};
+    if (windowed) {
+        if (SDL_SetWindowFullscreen(w, 0) != 0)
+            SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
+        if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 &&
+            SDL_GetDisplayBounds(display, &bounds) != 0)
+            bounds = SDL_Rect{0, 0, modeWidth, modeHeight};
+        // Room for the window manager's frame, as far as SDL knows it, and at least one row: a
+        // window exactly as tall as the desktop would have its title bar off the screen. A
+        // Wayland compositor tells neither its panels nor the frame: room for a panel and a
+        // title bar, or a window twice the picture runs off a 1600 x 1000 desktop.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        int32_t frameHeight = UnknownFrameHeight;
+        if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0)
+            frameHeight = std::max(top + bottom, 1);
+        else
+            left = right = 0;
+        SDL_ClearError();
+        const int32_t roomWidth = bounds.w - left - right;
+        const int32_t roomHeight = bounds.h - frameHeight;
+        const int32_t factor =
+            std::max(1, std::min(roomWidth / modeWidth, roomHeight / modeHeight));
+        SDL_SetWindowBordered(w, SDL_TRUE);
+        SDL_SetWindowResizable(w, SDL_TRUE);
+        SDL_SetWindowMinimumSize(w, modeWidth, modeHeight);
+        SDL_SetWindowSize(w, modeWidth * factor, modeHeight * factor);
+        SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        return;
+    }
+    // Without a window manager nobody makes the window full screen: sized and placed over
+    // the whole display first, it covers the desktop all the same.
+    if (SDL_GetDisplayBounds(display, &bounds) != 0)
+        SdlFailure("SetDisplayMode", "SDL_GetDisplayBounds");
+    SDL_SetWindowResizable(w, SDL_FALSE);
+    SDL_SetWindowMinimumSize(w, 1, 1);
+    SDL_SetWindowSize(w, bounds.w, bounds.h);
+    SDL_SetWindowPosition(w, bounds.x, bounds.y);
+    // A window that had a frame keeps some of it in full screen: fluxbox leaves its own title
+    // bar's height above the window, Wayland the offset of libdecor's shadow. Without its frame
+    // first, it comes back as it started.
+    SDL_SetWindowBordered(w, SDL_FALSE);
+    if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
+}
+
+// A full-screen player cannot see stderr, so the message also goes into a box; the game's
+// window leaves full screen first, or the box would open behind it. The error is reported
+// already (on stderr): what fails here is left as it is, since nothing is left to tell. The
+// box is as wide as its longest line, so the text is wrapped to the desktop's width: SDL's
+// box on X draws some 7 pixels a character, and 8 leaves room for wide letters and its margins.
+void GameWindow::ShowErrorBox(const std::string& message) {
+    if (!window_) return;
+#ifdef __EMSCRIPTEN__
+    (void)message;
+    return;  // the page shows the message in its own words, over the picture
+#endif
+    (void)SDL_SetRelativeMouseMode(SDL_FALSE);
+    (void)SDL_SetWindowFullscreen(window_.get(), 0);
+    SDL_HideWindow(window_.get());
+    constexpr int CharacterWidth = 8, Margins = 80, FewestColumns = 24, MostColumns = 100;
+    SDL_DisplayMode desktop{};
+    const int width = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? desktop.w : 640;
+    const int columns = std::clamp((width - Margins) / CharacterWidth, FewestColumns, MostColumns);
+    const std::string text = BoxText(message, static_cast<size_t>(columns));
+    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", text.c_str(), nullptr);
+}
+
+GameWindow::~GameWindow() {
+    texture.reset();
+    renderer.reset();
+    window_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+}  // namespace Platform

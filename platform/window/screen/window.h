@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// window.h -- the game window on the window back end and what it shows frames with: made, shown
+// full screen or as a window, taken down, a fatal error's box over it
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/common/sdl_ptr.h"
+
+namespace Platform {
+
+using WindowHandle = std::unique_ptr<SDL_Window, SdlDeleter<SDL_DestroyWindow>>;
+using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_DestroyRenderer>>;
+using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture>>;
+
+// The renderer the window shows frames with, when a graphics card's is to be used; vsync
+// says whether its presents wait for the display's refresh.
+RendererHandle MakeRenderer(SDL_Window* window, bool& vsync);
+
+class GameWindow {
+  public:
+    GameWindow() = default;
+    // The texture and the renderer go before the window they belong to; SDL's video goes last.
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // SDL's video started and the window made, hidden; returns its handle (never 0).
+    int32_t Open(const std::string& caption);
+    void Hide();
+    // Shown and raised, full screen or as a window of the display mode's size; relativeMouse
+    // holds the pointer in it.
+    void Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse);
+    // From here on the window goes away: what the window system still has to say about it (a
+    // window manager's frame already gone, say) is not asked for.
+    void TakeDown();
+    // Full screen over the window's display, or the largest whole multiple of the display mode
+    // that fits its desktop, from `windowed`.
+    void ApplyMode(int32_t modeWidth, int32_t modeHeight);
+    // Relative mouse mode asked again once the window has the focus.
+    void RetryRelativeMouse();
+    void ShowErrorBox(const std::string& message);
+
+    // SDL's video subsystem is up: the window's events can be taken in.
+    bool VideoStarted() const { return videoStarted_; }
+    // The display restored: nothing the window system says counts.
+    bool TakenDown() const { return takenDown_; }
+    SDL_Window* Sdl() const { return window_.get(); }
+
+    RendererHandle renderer;  // a graphics card's renderer; none when the window's pixels serve
+    TextureHandle texture;    // the renderer's copy of the picture
+    bool windowed = false;    // a window rather than full screen on the desktop
+
+  private:
+    void RefuseInvisibleDriver();
+    int DisplayOfWindow() const;
+
+    WindowHandle window_;
+    bool videoStarted_ = false;  // SDL's video subsystem is ours to shut down
+    bool takenDown_ = false;
+    bool relativePending_ = false;  // relative mouse mode refused so far
+};
+
+}  // namespace Platform
