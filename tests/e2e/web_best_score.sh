@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # web_best_score.sh -- a whole game in the browser: moves by pointer clicks, each chosen from the
-# page's picture, until a score; the right button, the banners, the closing click, the page's
+# game's status lines, until a score; the right button, the banners, the closing click, the page's
 # word that the game is over; the page loaded again shows that score as the best, from the
 # browser's storage. No error or warning in the console meanwhile but the browser's notice that
 # SDL's audio output is deprecated.
