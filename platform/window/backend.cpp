@@ -10,7 +10,6 @@
 #endif
 #include "platform/common/failure.h"
 #include "platform/session.h"
-#include "platform/window/screen/notice.h"
 
 namespace Platform {
 
@@ -23,12 +22,11 @@ constexpr int32_t EventWaitMilliseconds = 1000 / 60;
 }  // namespace
 
 WindowBackend::WindowBackend()
-    : pacing_(systemClock_), screen_(window_, pacing_), events_(systemClock_, screen_) {}
+    : pacing_(systemClock_),
+      screen_(window_, pacing_),
+      events_(systemClock_, screen_, screen_.TheNotice()) {}
 
-// The notice's textures go before the renderer they belong to.
-WindowBackend::~WindowBackend() {
-    ResetNotice();
-}
+WindowBackend::~WindowBackend() = default;
 
 void WindowBackend::UseClock(Clock& clock) {
     pacing_.UseClock(clock);
@@ -63,9 +61,11 @@ void WindowBackend::ChangeMouseMode(MouseMode mode) {
     events_.ChangeMouseMode(mode);
 }
 
+// The window's pixels are made at the size the window is shown at: KWin takes a first picture
+// of another size for a window leaving full screen.
 void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
-    screen_.Start(width, height);
     window_.Show(width, height, events_.Mode() == MouseMode::Relative);
+    screen_.Start(width, height);
 }
 
 // The sound's closing fade begins while the window goes.
@@ -108,7 +108,8 @@ void WindowBackend::AfterEvents() {
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
-    if (NoticeEnded(events_.Milliseconds())) screen_.NeedsRepaint();
+    if (screen_.PicturesSent() > 0) window_.AfterPicture(screen_.Width(), screen_.Height());
+    if (screen_.TheNotice().Ended(events_.Milliseconds())) screen_.NeedsRepaint();
 #ifdef __EMSCRIPTEN__
     // In a page, Alt+Enter and F11 are the page's own full screen, and the canvas follows the
     // page's size.

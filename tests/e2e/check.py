@@ -715,38 +715,45 @@ def cmd_look_alike(screen_a, _lib, screen_b, geometry, most):
         fail("\n".join(problems))
 
 
-def cmd_find_picture(screen, _lib, reference):
-    """Where on the whole screenshot the game's picture stands at its own size, found by the
-    backdrop at the bottom right of `reference` (a 640 x 480 screenshot of the same game) and
-    checked over the whole picture; prints its place, 640x480+X+Y."""
+def cmd_find_picture(screen, _lib, reference, factor="1"):
+    """Where on the whole screenshot the game's picture stands enlarged by the whole factor
+    (1: at its own size), found by the backdrop at the bottom right of `reference` (a 640 x 480
+    screenshot of the same game) and checked over the whole picture; prints its place,
+    WIDTHxHEIGHT+X+Y."""
     w, h, pixels = read_ppm(screen)
     rw, rh, ref = read_ppm(reference)
+    k = int(factor)
     if (rw, rh) != (640, 480):
         fail(f"the reference is {rw} x {rh}, not 640 x 480")
-    # Row 470, x 400 to 600: backdrop only, clear of the board, the numbers and the cursor.
-    key = ref[3 * (640 * 470 + 400):3 * (640 * 470 + 600)]
+    # Row 470, x 400 to 600: backdrop only, clear of the board, the numbers and the cursor;
+    # each pixel k times over.
+    key = b"".join(ref[3 * (640 * 470 + x):3 * (640 * 470 + x + 1)] * k for x in range(400, 600))
     found = []
-    for row in range(470, h - 9):
+    for row in range(470 * k, h - 10 * k + 1):
         line = pixels[3 * w * row:3 * w * (row + 1)]
         at = line.find(key)
-        while at >= 0 and len(found) < 2:
-            if at % 3 == 0 and at // 3 >= 400:
-                found.append((at // 3 - 400, row - 470))
+        while at >= 0 and len(found) < 2 * k:
+            if at % 3 == 0 and at // 3 >= 400 * k:
+                found.append((at // 3 - 400 * k, row - 470 * k))
             at = line.find(key, at + 1)
-    if len(found) != 1:
-        fail(f"the picture at its own size is found {len(found)} times on the screen, not once")
-    x, y = found[0]
-    if x + 640 > w:
+    # An enlarged row is found k times, on k rows one under the other.
+    places = [p for p in found if not any(q[0] == p[0] and 0 < p[1] - q[1] < k for q in found)]
+    if len(places) != 1:
+        fail(f"the picture enlarged {k} times is found {len(places)} times on the screen, "
+             "not once")
+    x, y = places[0]
+    if x + 640 * k > w:
         fail(f"the picture at {x}, {y} runs off the screen's right edge")
     total = 0
     for row in range(480):
-        start = 3 * (w * (y + row) + x)
-        total += sum(abs(p - q) for p, q in
-                     zip(pixels[start:start + 3 * 640], ref[3 * 640 * row:3 * 640 * (row + 1)]))
+        start = 3 * (w * (y + row * k) + x)
+        line = pixels[start:start + 3 * 640 * k]
+        sampled = b"".join(line[3 * k * c:3 * k * c + 3] for c in range(640)) if k > 1 else line
+        total += sum(abs(p - q) for p, q in zip(sampled, ref[3 * 640 * row:3 * 640 * (row + 1)]))
     mean = total / (3 * 640 * 480)
     if mean > 3:
         fail(f"the picture found at {x}, {y} differs from the reference by {mean:.2f} levels")
-    print(f"640x480+{x}+{y}")
+    print(f"{640 * k}x{480 * k}+{x}+{y}")
 
 
 COMMANDS = {

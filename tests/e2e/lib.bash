@@ -21,6 +21,7 @@ XVFB_PID=""
 WM_PID=""
 PULSE_PID=""
 WESTON_PID=""
+SWAY_PID=""
 GAME_PID=""
 GAME_STATUS=""
 E2E_OK=0
@@ -48,7 +49,7 @@ stop_all() {
     fi
     GAME_PID=""
     local pid
-    for pid in "$WESTON_PID" "$WM_PID" "$XVFB_PID" "$PULSE_PID"; do
+    for pid in "$SWAY_PID" "$WESTON_PID" "$WM_PID" "$XVFB_PID" "$PULSE_PID"; do
         if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null
             wait "$pid" 2>/dev/null
@@ -58,6 +59,7 @@ stop_all() {
     XVFB_PID=""
     PULSE_PID=""
     WESTON_PID=""
+    SWAY_PID=""
 }
 
 e2e_cleanup() {
@@ -161,6 +163,71 @@ start_weston() {
         sleep 0.05
     done
     fail "weston did not start (see $E2E_DIR/weston.log)"
+}
+
+# start_sway WIDTHxHEIGHT: sway on its headless back end drawing with pixman (no graphics card, no
+# X server), one output of that size, XWayland on, no bar; run as an unprivileged user (nobody
+# when the test runs as root: sway is a desktop of its own, not root's). SWAY_AS runs a command
+# as that user beside it (grim, wtype); GAME_AS runs the game so. The game is started on it
+# natively with GAME_ENV=("${SWAY_GAME_ENV[@]}"), or through XWayland with
+# GAME_ENV=("${SWAY_X11_GAME_ENV[@]}"). Screenshots come from grim from then on, keys from
+# sway_key. E2E_SCREEN becomes the output's size.
+SWAY_AS=()
+SWAY_GAME_ENV=()
+SWAY_X11_GAME_ENV=()
+start_sway() {
+    local size=$1 run="$E2E_DIR/sway" user=() socket t tool
+    for tool in sway grim wtype Xwayland; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed"
+    done
+    rm -rf "$run"
+    mkdir -p "$run/home" "$run/runtime"
+    chmod 700 "$run/runtime"
+    if [[ $(id -u) == 0 ]]; then
+        chmod 711 "$E2E_DIR"
+        chown -R nobody:nogroup "$run" "$E2E_WORK"
+        user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    GAME_AS=(${user[@]+"${user[@]}"} env HOME="$run/home" XDG_RUNTIME_DIR="$run/runtime")
+    printf '%s\n' "output HEADLESS-1 mode $size position 0 0" "xwayland enable" \
+        "default_border normal" "exec echo \$DISPLAY >$run/x-display" >"$run/config"
+    (
+        cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY WLR_BACKENDS=headless \
+            WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "${GAME_AS[@]}" sway -c "$run/config" \
+            >"$E2E_DIR/sway.log" 2>&1
+    ) &
+    SWAY_PID=$!
+    for ((t = 0; t < 200; t++)); do
+        socket=$(cd "$run/runtime" && ls wayland-[0-9] 2>/dev/null | head -n 1)
+        if [[ -n $socket && -s $run/x-display ]]; then
+            SWAY_AS=("${GAME_AS[@]}" WAYLAND_DISPLAY="$socket")
+            SWAY_GAME_ENV=(-u DISPLAY WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland)
+            SWAY_X11_GAME_ENV=(-u WAYLAND_DISPLAY DISPLAY="$(cat "$run/x-display")" SDL_VIDEODRIVER=x11)
+            E2E_SCREEN=$size
+            picture_in 0 0 "${size%x*}" "${size#*x}"
+            log "sway $size (pid $SWAY_PID) on $socket, XWayland on $(cat "$run/x-display")"
+            return 0
+        fi
+        kill -0 "$SWAY_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    fail "sway did not start (see $E2E_DIR/sway.log)"
+}
+
+# sway_key KEY (alt+Return, Escape, as xdotool names them): the key pressed on sway's virtual
+# keyboard with wtype (after a pause, so that the game has the keyboard first); with
+# SWAY_X11_KEYS=1 through XWayland's own test extension with xdotool instead, since wtype's keys
+# never reached an X client under XWayland in our runs.
+SWAY_X11_KEYS=0
+sway_key() {
+    local key=$1 args
+    if [[ $SWAY_X11_KEYS == 1 ]]; then
+        "${SWAY_AS[@]}" DISPLAY="$(cat "$E2E_DIR/sway/x-display")" xdotool key "$key"
+        return
+    fi
+    args=(-k "$key")
+    [[ $key == alt+* ]] && args=(-M alt -k "${key#alt+}" -m alt)
+    "${SWAY_AS[@]}" wtype -s 300 "${args[@]}"
 }
 
 # Starts a sound server of the test's own: PulseAudio with one null sink ("null", its monitor
@@ -349,7 +416,12 @@ dismiss_message_box() {
 # Takes a screenshot of the game's picture into $SHOT, the whole screen into $SHOT.screen (and keeps
 # the last eight pictures for a post-mortem).
 screenshot() {
-    import -window root -depth 8 "ppm:$SHOT.screen" 2>>"$E2E_DIR/import.log" || return 1
+    if [[ -n $SWAY_PID ]]; then
+        "${SWAY_AS[@]}" grim -t ppm "$E2E_DIR/sway/shot.ppm" 2>>"$E2E_DIR/import.log" &&
+            cp "$E2E_DIR/sway/shot.ppm" "$SHOT.screen" || return 1
+    else
+        import -window root -depth 8 "ppm:$SHOT.screen" 2>>"$E2E_DIR/import.log" || return 1
+    fi
     convert "ppm:$SHOT.screen" -crop "$E2E_PICTURE" +repage -sample '640x480!' "ppm:$SHOT.tmp" \
         2>>"$E2E_DIR/import.log" || return 1
     mv "$SHOT.tmp" "$SHOT"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/state.h"
 #include "platform/error.h"
 #include "platform/system.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 // The folder SDL_GetPrefPath makes under $XDG_DATA_HOME (or ~/.local/share).
 constexpr const char* UserFolderName = "pelloran";
-
-GameFolders folders;
 
 struct SdlFree {
     void operator()(char* p) const { SDL_free(p); }
@@ -102,7 +101,8 @@ std::string UserFolder() {
 }  // namespace
 
 void SetGameFolders(const GameFolders& newFolders) {
-    folders = {WithoutTrailingSlash(newFolders.data), WithoutTrailingSlash(newFolders.save)};
+    Platform::Running("SetGameFolders").folders = {WithoutTrailingSlash(newFolders.data),
+                                                   WithoutTrailingSlash(newFolders.save)};
 }
 
 GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) {
@@ -151,7 +151,10 @@ std::string HostPath(const std::string& gameFileName) {
         if (c == '\\') c = '/';
     if (path.empty() || path.front() == '/') return path;
     const bool isData = path.starts_with("images/") || path.starts_with("wavs/");
-    const std::string& folder = isData ? folders.data : folders.save;
+    // Without a session (a fuzzer, say) both folders are the working folder.
+    const Platform::CommonState* session = Platform::RunningSession();
+    if (!session) return path;
+    const std::string& folder = isData ? session->folders.data : session->folders.save;
     if (folder.empty()) return path;
     return folder == "/" ? "/" + path : folder + "/" + path;
 }

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "platform/window/input/input.h"
-#include "platform/window/screen/notice.h"
 
 namespace Platform {
 
@@ -90,7 +89,7 @@ void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
             if (endQuestion_.Ask(Milliseconds())) {
                 intake_.quit = true;
             } else {
-                ShowNotice("Escape again to end the game", Milliseconds());
+                notice_.Show("Escape again to end the game", Milliseconds());
                 requests_.repaint = true;
             }
             break;

@@ -26,7 +26,8 @@ inline constexpr int ButtonBytes = 4;
 
 class Events {
   public:
-    Events(Clock& clock, const Screen& screen) : clock_(&clock), screen_(screen) {}
+    Events(Clock& clock, const Screen& screen, Notice& notice)
+        : clock_(&clock), screen_(screen), notice_(notice) {}
     void UseClock(Clock& clock) { clock_ = &clock; }
 
     // One window event: motion, buttons, wheel, quit, keys, the window's own.
@@ -74,6 +75,7 @@ class Events {
 
     Clock* clock_;
     const Screen& screen_;
+    Notice& notice_;
     MouseIntake intake_;
     // How the player's hands reach the game's cursor, beyond one read's worth.
     MouseMode mode_ = MouseMode::Relative;

@@ -20,6 +20,22 @@ namespace {
 // The height kept free for a panel and a title bar where the window system tells neither.
 constexpr int32_t UnknownFrameHeight = 64;
 
+// The game's one window, as MF's handle names it: SDL's own number for it comes only with the
+// display mode.
+constexpr int32_t GameWindowId = 1;
+
+bool OnWayland() {
+    return std::string(SDL_GetCurrentVideoDriver()) == "wayland";
+}
+
+// The whole display, for full screen.
+SDL_Rect DisplayBounds(int display) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0)
+        SdlFailure("SetDisplayMode", "SDL_GetDisplayBounds");
+    return bounds;
+}
+
 // What a display variable named, for the message that no display answered.
 std::string Tried(const char* variable, const char* server) {
     const char* value = std::getenv(variable);
@@ -45,9 +61,51 @@ void GameWindow::RefuseInvisibleDriver() {
                         Tried("WAYLAND_DISPLAY", "Wayland compositor"));
 }
 
-// The window's display, for its bounds; the first one when SDL cannot tell.
+// The window's display, for its bounds; the first one before the window, or when SDL cannot
+// tell.
 int GameWindow::DisplayOfWindow() const {
+    if (!window_) return 0;
     return std::max(SDL_GetWindowDisplayIndex(window_.get()), 0);
+}
+
+// The size of a window: the largest whole multiple of the display mode that fits the desktop
+// with room for the window manager's frame, as far as SDL knows it (nothing before the window
+// is made), and at least one row: a window exactly as tall as the desktop would have its title
+// bar off the screen. A Wayland compositor tells neither its panels nor the frame: room for a
+// panel and a title bar, or a window twice the picture runs off a 1600 x 1000 desktop.
+SDL_Rect GameWindow::WindowedSize(int display, int32_t modeWidth, int32_t modeHeight) const {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 &&
+        SDL_GetDisplayBounds(display, &bounds) != 0)
+        bounds = SDL_Rect{0, 0, modeWidth, modeHeight};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    int32_t frameHeight = UnknownFrameHeight;
+    if (window_ && SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0)
+        frameHeight = std::max(top + bottom, 1);
+    else
+        left = right = 0;
+    SDL_ClearError();
+    const int32_t roomWidth = bounds.w - left - right;
+    const int32_t roomHeight = bounds.h - frameHeight;
+    const int32_t factor = std::max(1, std::min(roomWidth / modeWidth, roomHeight / modeHeight));
+    return SDL_Rect{0, 0, modeWidth * factor, modeHeight * factor};
+}
+
+// The window, hidden, at its size as a window, full screen or not: a Wayland compositor keeps the
+// first size it sees as the window's own, for the return from full screen (sway centres it on
+// the output at that size).
+void GameWindow::Make(int32_t modeWidth, int32_t modeHeight) {
+    const int display = DisplayOfWindow();
+    const SDL_Rect place = WindowedSize(display, modeWidth, modeHeight);
+    window_.reset(SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display), place.w, place.h,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+    if (!window_) SdlFailure("SetDisplayMode", "SDL_CreateWindow");
+}
+
+void GameWindow::MakeResizable(int32_t modeWidth, int32_t modeHeight) {
+    SDL_SetWindowResizable(window_.get(), SDL_TRUE);
+    SDL_SetWindowMinimumSize(window_.get(), modeWidth, modeHeight);
 }
 
 int32_t GameWindow::Open(const std::string& caption) {
@@ -66,13 +124,10 @@ int32_t GameWindow::Open(const std::string& caption) {
     // of their own to give, only that texture. The environment still chooses otherwise.
     if (std::string(SDL_GetCurrentVideoDriver()) == "x11")
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    // Hidden and as small as can be: taking the display over gives it its size.
-    window_.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   1, 1, SDL_WINDOW_HIDDEN));
-    if (!window_) SdlFailure("CreateGameWindow", "SDL_CreateWindow");
-    const auto handle = static_cast<int32_t>(SDL_GetWindowID(window_.get()));
-    if (handle == 0) SdlFailure("CreateGameWindow", "SDL_GetWindowID");
-    return handle;
+    // The window itself waits for the display mode, to be made at its size as a window (see
+    // Make).
+    caption_ = caption;
+    return GameWindowId;
 }
 
 void GameWindow::Hide() {
@@ -81,8 +136,16 @@ void GameWindow::Hide() {
 
 void GameWindow::Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse) {
     takenDown_ = false;
+    if (!window_) Make(modeWidth, modeHeight);
     ApplyMode(modeWidth, modeHeight);
     SDL_ShowWindow(window_.get());
+    // sway tiles a window that can be resized when its first picture comes, and floats one of
+    // one size in the middle of the output: on Wayland a window first shows at its own size
+    // alone and can be resized once it is up (AfterPicture).
+    if (windowed && OnWayland()) {
+        SDL_SetWindowResizable(window_.get(), SDL_FALSE);
+        resizablePending_ = true;
+    }
     SDL_RaiseWindow(window_.get());
     // A Wayland compositor lends the pointer only to a window that has it: asked again once
     // the window has the focus. The desktop's pointer is never held: it leaves the window
@@ -102,6 +165,12 @@ void GameWindow::RetryRelativeMouse() {
         ReportError(std::string("no relative mouse mode: ") + SDL_GetError());
         SDL_ClearError();
     }
+}
+
+void GameWindow::AfterPicture(int32_t modeWidth, int32_t modeHeight) {
+    if (!resizablePending_) return;
+    resizablePending_ = false;
+    MakeResizable(modeWidth, modeHeight);
 }
 
 void GameWindow::TakeDown() {
@@ -124,48 +193,35 @@ void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
     return;
 #endif
     const int display = DisplayOfWindow();
-    SDL_Rect bounds{};
+    resizablePending_ = false;
     if (windowed) {
         if (SDL_SetWindowFullscreen(w, 0) != 0)
             SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
-        if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 &&
-            SDL_GetDisplayBounds(display, &bounds) != 0)
-            bounds = SDL_Rect{0, 0, modeWidth, modeHeight};
-        // Room for the window manager's frame, as far as SDL knows it, and at least one row: a
-        // window exactly as tall as the desktop would have its title bar off the screen. A
-        // Wayland compositor tells neither its panels nor the frame: room for a panel and a
-        // title bar, or a window twice the picture runs off a 1600 x 1000 desktop.
-        int top = 0, left = 0, bottom = 0, right = 0;
-        int32_t frameHeight = UnknownFrameHeight;
-        if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0)
-            frameHeight = std::max(top + bottom, 1);
-        else
-            left = right = 0;
-        SDL_ClearError();
-        const int32_t roomWidth = bounds.w - left - right;
-        const int32_t roomHeight = bounds.h - frameHeight;
-        const int32_t factor =
-            std::max(1, std::min(roomWidth / modeWidth, roomHeight / modeHeight));
+        const SDL_Rect size = WindowedSize(display, modeWidth, modeHeight);
         SDL_SetWindowBordered(w, SDL_TRUE);
-        SDL_SetWindowResizable(w, SDL_TRUE);
-        SDL_SetWindowMinimumSize(w, modeWidth, modeHeight);
-        SDL_SetWindowSize(w, modeWidth * factor, modeHeight * factor);
+        MakeResizable(modeWidth, modeHeight);
+        SDL_SetWindowSize(w, size.w, size.h);
         SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(display));
         return;
     }
-    // Without a window manager nobody makes the window full screen: sized and placed over
-    // the whole display first, it covers the desktop all the same.
-    if (SDL_GetDisplayBounds(display, &bounds) != 0)
-        SdlFailure("SetDisplayMode", "SDL_GetDisplayBounds");
+    // Of one size, sway floats the window over its tiles: back from full screen it is a
+    // window of its own size again, in the middle of the output.
     SDL_SetWindowResizable(w, SDL_FALSE);
     SDL_SetWindowMinimumSize(w, 1, 1);
-    SDL_SetWindowSize(w, bounds.w, bounds.h);
-    SDL_SetWindowPosition(w, bounds.x, bounds.y);
-    // A window that had a frame keeps some of it in full screen: fluxbox leaves its own title
-    // bar's height above the window, Wayland the offset of libdecor's shadow. Without its frame
-    // first, it comes back as it started.
-    SDL_SetWindowBordered(w, SDL_FALSE);
+    // Without a window manager nobody makes the window full screen: sized and placed over the
+    // whole display first, it covers the desktop all the same. A window that had a frame keeps
+    // some of it in full screen: fluxbox leaves its own title bar's height above the window.
+    // Without its frame first, it comes back as it started. A Wayland compositor always makes
+    // the window full screen itself and keeps the size the window had as its own, for the
+    // return from full screen; and it answers a frame taken away with a smaller window (sway's
+    // is four pixels narrower and 26 shorter than asked): there the window is left as it is.
+    if (!OnWayland()) {
+        const SDL_Rect bounds = DisplayBounds(display);
+        SDL_SetWindowSize(w, bounds.w, bounds.h);
+        SDL_SetWindowPosition(w, bounds.x, bounds.y);
+        SDL_SetWindowBordered(w, SDL_FALSE);
+    }
     if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
 }

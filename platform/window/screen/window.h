@@ -29,7 +29,8 @@ class GameWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // SDL's video started and the window made, hidden; returns its handle (never 0).
+    // SDL's video started; returns the window's handle (never 0). The window is made at the
+    // first Show, at its size as a window.
     int32_t Open(const std::string& caption);
     void Hide();
     // Shown and raised, full screen or as a window of the display mode's size; relativeMouse
@@ -43,6 +44,8 @@ class GameWindow {
     void ApplyMode(int32_t modeWidth, int32_t modeHeight);
     // Relative mouse mode asked again once the window has the focus.
     void RetryRelativeMouse();
+    // After the screen's first picture: a window shown at one size can be resized from now on.
+    void AfterPicture(int32_t modeWidth, int32_t modeHeight);
     void ShowErrorBox(const std::string& message);
 
     // SDL's video subsystem is up: the window's events can be taken in.
@@ -58,11 +61,16 @@ class GameWindow {
   private:
     void RefuseInvisibleDriver();
     int DisplayOfWindow() const;
+    SDL_Rect WindowedSize(int display, int32_t modeWidth, int32_t modeHeight) const;
+    void Make(int32_t modeWidth, int32_t modeHeight);
+    void MakeResizable(int32_t modeWidth, int32_t modeHeight);
 
     WindowHandle window_;
     bool videoStarted_ = false;  // SDL's video subsystem is ours to shut down
     bool takenDown_ = false;
-    bool relativePending_ = false;  // relative mouse mode refused so far
+    bool relativePending_ = false;   // relative mouse mode refused so far
+    bool resizablePending_ = false;  // to be made resizable once it shows a picture
+    std::string caption_;            // the window's, made with the display mode
 };
 
 }  // namespace Platform
