@@ -93,6 +93,11 @@ void SetScaling(Scaling scaling) {
     Platform::Running("SetScaling").backend->ChangeScaling(scaling);
 }
 
+void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x, int32_t y) {
+    Platform::Running("SetWindowGeometry")
+        .backend->ChangeWindowGeometry(width, height, placed, x, y);
+}
+
 void SetMouseMode(MouseMode mode) {
     Platform::Running("SetMouseMode").backend->ChangeMouseMode(mode);
 }

@@ -10,6 +10,7 @@
 #endif
 #include "platform/common/failure.h"
 #include "platform/session.h"
+#include "platform/window/sound/level.h"
 
 namespace Platform {
 
@@ -18,6 +19,11 @@ namespace {
 // The longest wait for an event: one frame, so that a waiting game looks at the mouse at
 // least as often as a playing one.
 constexpr int32_t EventWaitMilliseconds = 1000 / 60;
+// A window dragged or resized is written to the settings once it has rested this long.
+constexpr uint32_t GeometryRestMs = 500;
+// For this long after the window is made full screen or a window, the window manager places
+// and sizes it: that is no change of the player's.
+constexpr uint32_t PlacingMs = 1000;
 
 }  // namespace
 
@@ -49,7 +55,7 @@ void WindowBackend::ChangeWindowed(bool windowed) {
     if (window_.windowed == windowed) return;
     window_.windowed = windowed;
     if (!screen_.Showing()) return;
-    window_.ApplyMode(screen_.Width(), screen_.Height());
+    ApplyMode();
     if (!screen_.Repaint()) SdlFailure("SetWindowed", "presenting");
 }
 
@@ -61,16 +67,28 @@ void WindowBackend::ChangeMouseMode(MouseMode mode) {
     events_.ChangeMouseMode(mode);
 }
 
+void WindowBackend::ChangeWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
+                                         int32_t y) {
+    window_.KeepGeometry(SDL_Rect{x, y, width, height}, placed);
+}
+
 // The window's pixels are made at the size the window is shown at: KWin takes a first picture
 // of another size for a window leaving full screen.
 void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
     window_.Show(width, height, events_.Mode() == MouseMode::Relative);
     screen_.Start(width, height);
+    appliedAt_ = events_.Milliseconds();
+}
+
+void WindowBackend::ApplyMode() {
+    window_.ApplyMode(screen_.Width(), screen_.Height());
+    appliedAt_ = events_.Milliseconds();
 }
 
 // The sound's closing fade begins while the window goes.
 void WindowBackend::HideDisplay() {
     if (!window_.Sdl()) return;
+    settings_.WriteNow();
     mixer_.FadeOut();
     screen_.Stop();
     window_.TakeDown();
@@ -118,10 +136,58 @@ void WindowBackend::AfterEvents() {
 #endif
     if (asked.switchWindowed) {
         window_.windowed = !window_.windowed;
-        window_.ApplyMode(screen_.Width(), screen_.Height());
+        ApplyMode();
         screen_.NeedsRepaint();
+        const bool windowed = window_.windowed;
+        settings_.Note([windowed](Settings& s) { s.windowed = windowed; }, events_.Milliseconds(),
+                       0);
     }
+    TakeChanges(asked);
     if (screen_.RepaintIsPending() && !screen_.Repaint()) SdlFailure("DoEvents", "presenting");
+}
+
+void WindowBackend::TakeChanges(const ScreenRequests& asked) {
+    const uint32_t now = events_.Milliseconds();
+    for (const Command command : asked.level) {
+        const LevelChange change = command == Command::Mute       ? LevelChange::Toggle
+                                   : command == Command::SoundOff ? LevelChange::Off
+                                   : command == Command::Quieter  ? LevelChange::Quieter
+                                                                  : LevelChange::Louder;
+        const SoundLevel was = mixer_.Level();
+        const SoundLevel level = Changed(was, change);
+        mixer_.SetLevel(level);
+        settings_.Note([level](Settings& s) { s.sound = level; }, now, 0);
+        screen_.TheNotice().Show(LevelNotice(was, level), now);
+    }
+    SDL_Rect inside{};
+    if (asked.geometry && window_.GeometryChanged(screen_.Width(), screen_.Height(), inside) &&
+        now - appliedAt_ >= PlacingMs)
+        settings_.Note(
+            [inside](Settings& s) {
+                s.windowWidth = inside.w;
+                s.windowHeight = inside.h;
+                s.placed = true;
+                s.windowX = inside.x;
+                s.windowY = inside.y;
+            },
+            now, GeometryRestMs);
+    settings_.WriteWhenDue(now);
+}
+
+void WindowBackend::ChangeSoundLevel(const SoundLevel& level) {
+    mixer_.SetLevel(level);
+}
+
+SoundLevel WindowBackend::SoundLevelNow() const {
+    return mixer_.Level();
+}
+
+void WindowBackend::KeepSettings(const std::string& path, const Settings& kept) {
+    settings_.Keep(path, kept);
+}
+
+Settings WindowBackend::KeptSettings() const {
+    return settings_.Kept();
 }
 
 void WindowBackend::TakeEvents() {

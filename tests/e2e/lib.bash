@@ -309,10 +309,11 @@ prepare_work() {
 
 # start_game [OPTIONS...]: the game ($GAME_BIN, by default the one under test) in $E2E_WORK, its
 # environment changed by the words of the array GAME_ENV as env(1) takes them (-u NAME, NAME=VALUE;
-# SDL_AUDIODRIVER is dummy unless they say otherwise),
+# SDL_AUDIODRIVER is dummy and the settings are kept under $E2E_CONFIG unless they say otherwise),
 # run under the words of the array GAME_AS when set (setpriv as another user, for example).
 GAME_ENV=()
 GAME_AS=()
+E2E_CONFIG="$E2E_DIR/config"
 start_game() {
     local bin=${GAME_BIN:-$E2E_BIN} word
     [[ -x $bin ]] || fail "no game binary at $bin"
@@ -324,7 +325,7 @@ start_game() {
     fi
     local shows=(-u SDL_RENDER_DRIVER)
     [[ -n $E2E_RENDERER ]] && shows=(SDL_RENDER_DRIVER="$E2E_RENDERER")
-    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER "${shows[@]}" SDL_AUDIODRIVER=dummy env ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
+    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER "${shows[@]}" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$E2E_CONFIG" env ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
         ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" --scale "$E2E_SCALE" --mouse "$E2E_MOUSE" "$@" \
         >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
     GAME_PID=$!

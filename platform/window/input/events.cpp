@@ -84,6 +84,18 @@ void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
         case Command::FullScreen:
             if (!repeat) requests_.switchWindowed = true;
             break;
+        case Command::Mute:
+            if (!repeat) requests_.level.push_back(command);
+            break;
+        case Command::SoundOff:
+            if (!repeat) requests_.level.push_back(command);
+            break;
+        case Command::Quieter:
+            requests_.level.push_back(command);
+            break;
+        case Command::Louder:
+            requests_.level.push_back(command);
+            break;
         case Command::End:
             if (repeat) break;
             if (endQuestion_.Ask(Milliseconds())) {
@@ -144,8 +156,14 @@ void Events::Handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     intake_.quit = true;
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_MOVED:
+                    requests_.geometry = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    requests_.geometry = true;
+                    requests_.repaint = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                     requests_.repaint = true;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/common/clock.h"
 #include "platform/dinput.h"
@@ -20,6 +21,8 @@ namespace Platform {
 struct ScreenRequests {
     bool switchWindowed = false;  // Alt+Enter: between full screen and a window
     bool repaint = false;         // exposed, resized, shown or restored
+    bool geometry = false;        // the window moved or resized
+    std::vector<Command> level;   // M, minus, plus, the volume and mute keys, in order
 };
 
 inline constexpr int ButtonBytes = 4;

@@ -42,6 +42,12 @@ class GameWindow {
     // Full screen over the window's display, or the largest whole multiple of the display mode
     // that fits its desktop, from `windowed`.
     void ApplyMode(int32_t modeWidth, int32_t modeHeight);
+    // The window's inside to come back to as a window (w 0: the largest whole multiple of the
+    // display mode that fits), and its place when placed.
+    void KeepGeometry(const SDL_Rect& inside, bool placed);
+    // After the window was moved or resized: as a window, its inside now, kept. False in full
+    // screen, minimised or maximised, and while the switch from full screen is still arriving.
+    bool GeometryChanged(int32_t modeWidth, int32_t modeHeight, SDL_Rect& inside);
     // Relative mouse mode asked again once the window has the focus.
     void RetryRelativeMouse();
     // After the screen's first picture: a window shown at one size can be resized from now on.
@@ -71,6 +77,8 @@ class GameWindow {
     bool relativePending_ = false;   // relative mouse mode refused so far
     bool resizablePending_ = false;  // to be made resizable once it shows a picture
     std::string caption_;            // the window's, made with the display mode
+    SDL_Rect kept_{};                // the window's inside as the player left it
+    bool keptPlace_ = false;         // and where, when the desktop told
 };
 
 }  // namespace Platform

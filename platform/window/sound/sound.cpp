@@ -132,6 +132,14 @@ void Mixer::Start() {
     Mix_Volume(-1, MIX_MAX_VOLUME / MixHeadroom);
     stage_ = NewMixStage(rate, channels, FadeMilliseconds);
     Mix_SetPostMix(RunStage, this);
+    SetLevel(level_);
+}
+
+// The master volume scales every channel before the mix, so the headroom stage sees the sounds
+// as quiet as they are to be heard; off is silence.
+void Mixer::SetLevel(const SoundLevel& level) {
+    level_ = level;
+    if (open_) Mix_MasterVolume(level.on ? level.volume * MIX_MAX_VOLUME / 100 : 0);
 }
 
 void Mixer::FadeOut() {
