@@ -20,7 +20,7 @@ class FlipWatcher {
   public:
     virtual ~FlipWatcher() = default;
     // After every flip, with the surface now visible.
-    virtual void Flipped(DirectDrawSurface7& front) = 0;
+    virtual void Flipped(const DirectDrawSurface7& front) = 0;
 };
 
 }  // namespace Platform

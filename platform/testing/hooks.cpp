@@ -56,7 +56,7 @@ void Reset() {
     running = std::move(fresh);
 }
 
-void SetFlipHook(std::function<void(DirectDrawSurface7& front)> hook) {
+void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook) {
     Current().hooks.flip = std::move(hook);
 }
 

@@ -56,13 +56,13 @@ class TestHooks final : public Platform::FaultInjector, public Platform::FlipWat
         if (fault) fault(operation, surface);
     }
     bool Fails(const char* operation) override { return fail && fail(operation); }
-    void Flipped(DirectDrawSurface7& front) override {
+    void Flipped(const DirectDrawSurface7& front) override {
         if (flip) flip(front);
     }
 
     std::function<void(const char* operation, const DirectDrawSurface7* surface)> fault;
     std::function<bool(const char* operation)> fail;
-    std::function<void(DirectDrawSurface7& front)> flip;
+    std::function<void(const DirectDrawSurface7& front)> flip;
 };
 
 struct TestSession {

@@ -70,7 +70,7 @@ std::vector<RowConverter> RowConverters();
 // Where picture differs from shown, as bands of rows: copies those parts into shown. Only the
 // rows marked in onlyRows are looked at, when given; the others are known to be the same.
 // Returns how many rows it compared.
-int32_t FindChanges(DirectDrawSurface7& picture, std::vector<uint16_t>& shown,
+int32_t FindChanges(const DirectDrawSurface7& picture, std::vector<uint16_t>& shown,
                     std::vector<PictureRect>& changes, const std::vector<uint8_t>* onlyRows);
 // A width x height part of an RGB565 picture through ArgbOf565, each pixel made a square of
 // factor x factor; out is where the part's top left goes, pitches in pixels.

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/common/files/read.h"
 #include "platform/error.h"
 #include "platform/system.h"
 #include "platform/window/sound/mixer.h"
@@ -25,6 +26,8 @@ constexpr int Rate = 44100;
 // the sound server holds.
 constexpr int BufferFrames = 512;
 constexpr int32_t FadeMilliseconds = 12;
+// The game's sounds are short: a file larger than this is not one of them.
+constexpr size_t MaxSoundFileBytes = 16 << 20;
 
 // ALSA prints its own lines on stderr for every device it cannot open, before SDL tries
 // the next one; the game's one line says it all. A browser has no ALSA.
@@ -96,11 +99,16 @@ Mixer::~Mixer() {
 Mix_Chunk* Mixer::Chunk(const std::string& gameName) {
     auto found = chunks_.find(gameName);
     if (found != chunks_.end()) return found->second.get();
-    // The file is opened and closed here: SDL_mixer leaves the file open when it
-    // cannot decode it, so it must not own it.
+    // Read whole as every file of the game is, then decoded from memory: SDL_mixer leaves what
+    // it reads from open when it cannot decode it, so it must not own it.
+    ReadRules rules;
+    rules.limit = MaxSoundFileBytes;
+    const FileRead file = ReadWholeFile(HostPath(gameName), rules);
     ChunkHandle chunk;
-    if (RWopsHandle rw{SDL_RWFromFile(HostPath(gameName).c_str(), "rb")})
-        chunk.reset(Mix_LoadWAV_RW(rw.get(), 0));
+    if (file.outcome == FileRead::Read)
+        if (RWopsHandle rw{
+                SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()))})
+            chunk.reset(Mix_LoadWAV_RW(rw.get(), 0));
     return chunks_.emplace(gameName, std::move(chunk)).first->second.get();
 }
 
