@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/window/browser/browser.h"
+#endif
 #include "platform/common/failure.h"
 #include "platform/session.h"
 #include "platform/window/sound/level.h"
@@ -36,7 +39,8 @@ void WindowBackend::UseClock(Clock& clock) {
     events_.UseClock(clock);
 }
 
-// The sound device opens with the window, so that the first sound is not late.
+// The sound device opens with the window, so that the first sound is not late (in a page, with
+// the player's first click or key: a browser allows sound no earlier).
 int32_t WindowBackend::OpenWindow(const std::string& caption) {
     const int32_t handle = window_.Open(caption);
     mixer_.Start();
@@ -125,6 +129,12 @@ void WindowBackend::AfterEvents() {
     window_.RetryRelativeMouse();
     if (screen_.PicturesSent() > 0) window_.AfterPicture(screen_.Width(), screen_.Height());
     if (screen_.TheNotice().Ended(events_.Milliseconds())) screen_.NeedsRepaint();
+#ifdef __EMSCRIPTEN__
+    // In a page, Alt+Enter and F11 are the page's own full screen, and the canvas follows the
+    // page's size.
+    if (asked.switchWindowed) Browser::ToggleFullScreen();
+    if (Browser::FitWindowToPage(window_.Sdl())) screen_.NeedsRepaint();
+#endif
     if (asked.switchWindowed) {
         window_.windowed = !window_.windowed;
         ApplyMode();

@@ -358,8 +358,8 @@ STATUS_FRAME=0
 
 # wait_status SECONDS DESCRIPTION CONDITION...: waits for a status line, after the last one
 # waited for, that meets every condition (status.py: phase=NAME, frame>=N, turn>=N, cursor=X,Y,
-# state=FILE of pelloran-replay's lines, last); keeps it in $STATUS_LINE and its frame in STATUS_FRAME. Fails the
-# test when the game ends first or the time is up.
+# state=FILE of pelloran-replay's lines, last); keeps it in $STATUS_LINE and its frame in
+# STATUS_FRAME. Fails the test when the game ends first or the time is up.
 wait_status() {
     local seconds=$1 what=$2 out
     shift 2
@@ -531,12 +531,8 @@ click() {
 # before the one screenshot of the banners.
 end_by_player() {
     click 3
-    if ((FOLLOWING)); then
-        wait_status 20 "the wait for the closing click" phase=click
-        poll 10 "both banners at rest" banners
-    else
-        poll 10 "both banners at rest" banners
-    fi
+    ((FOLLOWING)) && wait_status 20 "the wait for the closing click" phase=click
+    poll 10 "both banners at rest" banners
     click 1
     wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
     [[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
@@ -545,11 +541,11 @@ end_by_player() {
 # The common opening: an X server, a fresh folder, the game, and its first frame with the cursor parked.
 # show_game [OPTIONS...]: starts the game and waits for its first frame, the cursor parked. With
 # --status among the options the game's status lines say so, without a screenshot: its first
-# turn of the main loop (start-up shows two frames), then the cursor in the corner.
+# turn of the main loop, then the cursor in the corner.
 show_game() {
     start_game "$@"
     if ((FOLLOWING)); then
-        wait_status 20 "the game's first turn" phase=rest 'frame>=3' cursor=0,0
+        wait_status 20 "the game's first turn" phase=rest 'turn>=1' cursor=0,0
         renderer_in_use
         park_cursor
         wait_status 10 "the cursor parked" cursor=600,440

@@ -113,7 +113,9 @@ void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
 void Events::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
+#ifndef __EMSCRIPTEN__
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+#endif  // in a page, the mouse SDL makes of a finger is the player's tap
             if (mode_ == MouseMode::Desktop) {
                 PointAt(event.motion.x, event.motion.y);
                 break;
@@ -131,7 +133,10 @@ void Events::Handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const int b = ButtonByte(event.button.button);
-            if (b < 0 || event.button.which == SDL_TOUCH_MOUSEID) break;
+            if (b < 0) break;
+#ifndef __EMSCRIPTEN__
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+#endif
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             // A tablet's or a remote desktop's click may come without a motion before it.
             if (down && mode_ == MouseMode::Desktop) PointAt(event.button.x, event.button.y);

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/window/browser/browser.h"
+#endif
 #include "platform/common/failure.h"
 #include "platform/error.h"
 
@@ -214,6 +217,13 @@ bool GameWindow::GeometryChanged(int32_t modeWidth, int32_t modeHeight, SDL_Rect
 
 void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
     SDL_Window* w = window_.get();
+#ifdef __EMSCRIPTEN__
+    // A page has no desktop to fill: the canvas takes what the page gives it, and full screen
+    // is the page's own.
+    (void)modeWidth, (void)modeHeight;
+    Browser::FitWindowToPage(w);
+    return;
+#endif
     const int display = DisplayOfWindow();
     resizablePending_ = false;
     if (windowed) {
@@ -265,6 +275,10 @@ void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
 // box on X draws some 7 pixels a character, and 8 leaves room for wide letters and its margins.
 void GameWindow::ShowErrorBox(const std::string& message) {
     if (!window_) return;
+#ifdef __EMSCRIPTEN__
+    (void)message;
+    return;  // the page shows the message in its own words, over the picture
+#endif
     (void)SDL_SetRelativeMouseMode(SDL_FALSE);
     (void)SDL_SetWindowFullscreen(window_.get(), 0);
     SDL_HideWindow(window_.get());
