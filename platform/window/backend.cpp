@@ -24,6 +24,7 @@ constexpr uint32_t GeometryRestMs = 500;
 // For this long after the window is made full screen or a window, the window manager places
 // and sizes it: that is no change of the player's.
 constexpr uint32_t PlacingMs = 1000;
+constexpr const char* AnotherGameNotice = "Enter: play again, click: leave";
 
 }  // namespace
 
@@ -128,7 +129,12 @@ void WindowBackend::AfterEvents() {
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
     if (screen_.PicturesSent() > 0) window_.AfterPicture(screen_.Width(), screen_.Height());
-    if (screen_.TheNotice().Ended(events_.Milliseconds())) screen_.NeedsRepaint();
+    if (screen_.TheNotice().Ended(events_.Milliseconds())) {
+        screen_.NeedsRepaint();
+        // The offer of another game stays said for as long as it stands.
+        if (events_.AnotherGameOffered())
+            screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
+    }
 #ifdef __EMSCRIPTEN__
     // In a page, Alt+Enter and F11 are the page's own full screen, and the canvas follows the
     // page's size.
@@ -173,6 +179,15 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
             },
             now, GeometryRestMs);
     settings_.WriteWhenDue(now);
+}
+
+void WindowBackend::OfferAnotherGame(bool offered) {
+    events_.OfferAnotherGame(offered);
+    if (offered) screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
+}
+
+bool WindowBackend::AnotherGameAsked() {
+    return events_.AnotherGameAsked();
 }
 
 void WindowBackend::ChangeSoundLevel(const SoundLevel& level) {

@@ -64,6 +64,12 @@ void Events::PointAt(double x, double y) {
 
 void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
     if (command == Command::Click) {
+        if (anotherOffered_) {
+            if (down && !repeat) anotherAsked_ = true;
+            // A key held since before the offer is let go of without a click: it leaves nothing.
+            if (!down) intake_.held[0] = intake_.pressed[0] = false;
+            return;
+        }
         if (!repeat) Press(0, down, timestamp);
         return;
     }

@@ -49,6 +49,13 @@ class Events {
     // SetMouseMode: the desktop's pointer or raw relative motion, before the display is up.
     void ChangeMouseMode(MouseMode mode) { mode_ = mode; }
     MouseMode Mode() const { return mode_; }
+    // After the banners: the keys and the pad's button that click ask for another game instead.
+    void OfferAnotherGame(bool offered) {
+        anotherOffered_ = offered;
+        anotherAsked_ = false;
+    }
+    bool AnotherGameOffered() const { return anotherOffered_; }
+    bool AnotherGameAsked() const { return anotherAsked_; }
     // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
     void MouseAcquired() { aim_.Restart(); }
     // The read handed to the game, the player's or a script's: the counts toward the place the
@@ -84,6 +91,8 @@ class Events {
     MouseMode mode_ = MouseMode::Relative;
     Aim aim_;
     EndQuestion endQuestion_;
+    bool anotherOffered_ = false;
+    bool anotherAsked_ = false;
     ScreenRequests requests_;
 };
 
