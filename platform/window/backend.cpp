@@ -73,11 +73,12 @@ void WindowBackend::ChangeWindowGeometry(int32_t width, int32_t height, bool pla
     window_.KeepGeometry(SDL_Rect{x, y, width, height}, placed);
 }
 
-// The window's pixels are made at the size the window is shown at: KWin takes a first picture
-// of another size for a window leaving full screen.
 void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
+    window_.Ready(width, height);
+    const bool pixelsAfter = window_.PixelsAfterShowing();
+    if (!pixelsAfter) screen_.Start(width, height);
     window_.Show(width, height, events_.Mode() == MouseMode::Relative);
-    screen_.Start(width, height);
+    if (pixelsAfter) screen_.Start(width, height);
     appliedAt_ = events_.Milliseconds();
 }
 

@@ -185,7 +185,8 @@ start_sway() {
     chmod 700 "$run/runtime"
     if [[ $(id -u) == 0 ]]; then
         chmod 711 "$E2E_DIR"
-        chown -R nobody:nogroup "$run" "$E2E_WORK"
+        mkdir -p "$E2E_CONFIG"
+        chown -R nobody:nogroup "$run" "$E2E_WORK" "$E2E_CONFIG"
         user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     fi
     GAME_AS=(${user[@]+"${user[@]}"} env HOME="$run/home" XDG_RUNTIME_DIR="$run/runtime")

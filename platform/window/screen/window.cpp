@@ -146,9 +146,17 @@ void GameWindow::Hide() {
     if (window_) SDL_HideWindow(window_.get());
 }
 
+void GameWindow::Ready(int32_t modeWidth, int32_t modeHeight) {
+    if (!window_) Make(modeWidth, modeHeight);
+}
+
+bool GameWindow::PixelsAfterShowing() const {
+    return OnWayland();
+}
+
 void GameWindow::Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse) {
     takenDown_ = false;
-    if (!window_) Make(modeWidth, modeHeight);
+    Ready(modeWidth, modeHeight);
     ApplyMode(modeWidth, modeHeight);
     SDL_ShowWindow(window_.get());
     // sway tiles a window that can be resized when its first picture comes, and floats one of

@@ -33,6 +33,12 @@ class GameWindow {
     // first Show, at its size as a window.
     int32_t Open(const std::string& caption);
     void Hide();
+    // The window made, hidden, at its size as a window, unless it is there already.
+    void Ready(int32_t modeWidth, int32_t modeHeight);
+    // Whether the window's pixels are to be made after it is shown: a Wayland compositor takes a
+    // first picture of another size for a window leaving full screen, while on X11 a renderer
+    // made after full screen would make the window again at its place as a window.
+    bool PixelsAfterShowing() const;
     // Shown and raised, full screen or as a window of the display mode's size; relativeMouse
     // holds the pointer in it.
     void Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse);
