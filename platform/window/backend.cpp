@@ -17,6 +17,13 @@ namespace {
 // least as often as a playing one.
 constexpr int32_t EventWaitMilliseconds = 1000 / 60;
 
+// While the window shows as a window only for the desktop to place it, the pointer over it means
+// nothing to the game: its motion is dropped, or the arrow would take its place from a window
+// about to go full screen.
+bool PlacingMotion(const GameWindow& window, const SDL_Event& event) {
+    return window.Placing() && event.type == SDL_MOUSEMOTION;
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend()
@@ -97,6 +104,10 @@ void WindowBackend::ForgetPrimary(const DirectDrawSurface7& surface) {
 
 void WindowBackend::PumpEvents() {
     if (!window_.VideoStarted()) return;
+    if (window_.Placing()) {
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+    }
     events_.TakePending();
     AfterEvents();
 }
@@ -106,7 +117,8 @@ void WindowBackend::AfterEvents() {
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
-    if (screen_.PicturesSent() > 0) window_.AfterPicture(screen_.Width(), screen_.Height());
+    if (screen_.PicturesSent() > 0 && window_.AfterPicture(screen_.Width(), screen_.Height()))
+        screen_.NeedsRepaint();
     if (NoticeEnded(events_.Milliseconds())) screen_.NeedsRepaint();
     if (asked.switchWindowed) {
         window_.windowed = !window_.windowed;
@@ -124,7 +136,8 @@ void WindowBackend::AwaitEvent() {
     if (!window_.VideoStarted() || window_.TakenDown()) return;
     screen_.FinishVisibleDrawing("WaitForEvent");
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, EventWaitMilliseconds)) events_.Handle(event);
+    if (SDL_WaitEventTimeout(&event, EventWaitMilliseconds) && !PlacingMotion(window_, event))
+        events_.Handle(event);
     AfterEvents();
 }
 
