@@ -2,6 +2,7 @@
 // entry.cpp -- the process entry: options, folders, Main and the one fatal report
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "app/hiscore.h"
@@ -13,16 +14,33 @@
 #include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/session.h"
+#include "platform/settings.h"
+#include "platform/sound.h"
 #include "platform/system.h"
 
 namespace {
 
 // Everything the options ask for that comes before start-up. A replay watched in the window
 // shows the recorded session as it was, best score included, and leaves the player's file alone.
+// The player's settings, with what the command line chose winning for this run alone.
+void ApplySettings(const MainM::GameOptions& options) {
+    const std::string path = SettingsPath();
+    const Settings kept = ReadSettings(path);
+    Settings run = kept;
+    if (options.windowGiven) run.windowed = options.windowed;
+    if (options.scaleGiven) run.scaling = options.wholeScale ? Scaling::Whole : Scaling::Fit;
+    if (options.mouseGiven)
+        run.mouse = options.relativeMouse ? MouseMode::Relative : MouseMode::Desktop;
+    SetWindowed(run.windowed);
+    SetWindowGeometry(run.windowWidth, run.windowHeight, run.placed, run.windowX, run.windowY);
+    SetScaling(run.scaling);
+    SetMouseMode(run.mouse);
+    SetSoundLevel(run.sound);
+    KeepSettings(path, kept);
+}
+
 void Prepare(const MainM::GameOptions& options) {
-    SetWindowed(options.windowed);
-    SetScaling(options.wholeScale ? Scaling::Whole : Scaling::Fit);
-    SetMouseMode(options.relativeMouse ? MouseMode::Relative : MouseMode::Desktop);
+    ApplySettings(options);
     const bool replay = !options.replayFile.empty();
     SetGameFolders(FindGameFolders(options.dataFolder, !replay));
     if (!options.statusFile.empty())
@@ -35,6 +53,7 @@ void Prepare(const MainM::GameOptions& options) {
         return;
     }
     if (!options.seed && options.recordFile.empty()) return;  // the clock seeds the game
+    if (options.seed) MainM::SeedEveryGame(*options.seed);
     const uint64_t seed = options.seed ? *options.seed : MainM::ClockSeed();
     MainM::UseSeed(seed);
     if (!options.recordFile.empty()) MainM::RecordSession(options.recordFile, seed, options.force);

@@ -110,18 +110,18 @@ class DirectDrawSurface7 {
     void Flip(DirectDrawSurface7* targetOverride, int32_t flags);
     DirectDrawSurface7* GetAttachedSurface(const DDSCAPS2& caps);
 
-    // Our own: size, pixels and the key, for loading, tests and fast paths. The pixels of a
-    // frame drawn again may be behind its calls (draw/recipe.h), and reading them brings them
-    // up to date, so no reading of pixels is const.
+    // Our own: size, pixels and the key, for loading, tests and fast paths. Reading the pixels
+    // changes nothing anyone can see: a frame drawn again may have calls not yet run
+    // (common/draw/recipe.h), and a read runs them first, giving the pixels they leave.
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
-    uint16_t GetPixel(int32_t x, int32_t y);              // 0 outside the surface
+    uint16_t GetPixel(int32_t x, int32_t y) const;        // 0 outside the surface
     void SetPixel(int32_t x, int32_t y, uint16_t value);  // ignored outside
     // Asking for writable pixels counts as changing them: write before the next copy from
     // this surface, and ask again for writes after it.
     uint16_t* Pixels();
     // The pixels to read, until the surface next changes.
-    const uint16_t* ReadPixels();
+    const uint16_t* ReadPixels() const;
     int32_t PitchPixels() const { return pitchPixels_; }  // uint16_t per row
     bool HasColorKey() const;
     uint16_t ColorKey() const;

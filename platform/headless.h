@@ -21,6 +21,7 @@ class HeadlessBackend final : public Backend {
     void ChangeWindowed(bool) override {}
     void ChangeScaling(Scaling) override {}
     void ChangeMouseMode(MouseMode) override {}
+    void ChangeWindowGeometry(int32_t, int32_t, bool, int32_t, int32_t) override {}
     void ShowDisplay(int32_t, int32_t) override {}
     void HideDisplay() override {}
     bool RepaintScreen() override { return true; }
@@ -35,9 +36,20 @@ class HeadlessBackend final : public Backend {
     void MouseAcquired() override {}
     bool PlaySound(const char* gameFileName) override;
     void ShowErrorBox(const std::string&) override {}
+    void OfferAnotherGame(bool) override {}
+    bool AnotherGameAsked() override { return false; }
+    void ChangeSoundLevel(const SoundLevel& level) override { level_ = level; }
+    SoundLevel SoundLevelNow() const override { return level_; }
+    // Nothing changes in play without a player: the settings are only held.
+    void KeepSettings(const std::string&, const Settings& kept) override { kept_ = kept; }
+    Settings KeptSettings() const override { return kept_; }
 
     // Sound file names started, in order (the game's own names), until the owner clears them.
     std::vector<std::string> sounds;
+
+  private:
+    SoundLevel level_;
+    Settings kept_;
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend();

@@ -10,12 +10,17 @@
 namespace Platform {
 
 struct CommonState;
+class FaultInjector;
+class FlipWatcher;
 
 // One at a time. The game's calls (platform/ddraw.h, dinput.h, sound.h, system.h) reach the
 // display, the mouse and the sound device of the session that is running.
 class Session {
   public:
-    explicit Session(std::unique_ptr<Backend> backend);
+    // The fault injector and the flip watcher (platform/common/hooks.h: the tests' own) must
+    // outlive the session; the game hands none.
+    explicit Session(std::unique_ptr<Backend> backend, FaultInjector* faults = nullptr,
+                     FlipWatcher* flips = nullptr);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

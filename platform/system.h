@@ -22,12 +22,22 @@ void SetWindowed(bool windowed);
 // largest whole factor alone, square pixels centred.
 enum class Scaling { Fit, Whole };
 void SetScaling(Scaling scaling);
+// The window's inside as the player last left it (width 0: the largest whole multiple of the
+// picture that fits), and its place on the desktop when placed. Kept across the switches to
+// full screen and back; a size or place the desktop cannot hold is brought within it.
+void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x, int32_t y);
 // How the window back end takes the mouse: the system's pointer is the game's, its place in
 // the picture handed to the game as the motion that brings the cursor there, and never held in
 // the window (the game's choice), or raw relative motion with the pointer held (the default
 // of the platform).
 enum class MouseMode { Desktop, Relative };
 void SetMouseMode(MouseMode mode);
+
+// After the banners the player may start another game: while it is offered, Enter, keypad
+// Enter, Space and the gamepad's A ask for one instead of clicking, and a notice over the
+// picture says so. The mouse's click still leaves. Nothing asks on the headless back end.
+void OfferAnotherGame(bool offered);
+bool AnotherGameAsked();
 
 // Processes pending window events. Runs no game code.
 void DoEvents();

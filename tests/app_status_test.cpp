@@ -137,7 +137,7 @@ TEST_F(StatusTest, TheLinesChangeNoFrame) {
     auto framesOf = [this](bool withStatus) {
         Harness::FreshProcess();
         std::vector<uint64_t> frames;
-        Testing::SetFlipHook([&frames](DirectDrawSurface7& front) {
+        Testing::SetFlipHook([&frames](const DirectDrawSurface7& front) {
             uint64_t hash = 1469598103934665603u;
             const uint16_t* pixels = front.ReadPixels();
             for (int32_t y = 0; y < front.Height(); ++y)

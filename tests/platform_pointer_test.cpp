@@ -9,6 +9,7 @@
 
 #include "platform/window/input/commands.h"
 #include "platform/window/input/pointer.h"
+#include "platform/window/sound/level.h"
 
 namespace Platform {
 void PrintTo(const Spot& spot, std::ostream* out) {
@@ -291,6 +292,42 @@ TEST(PlayerCommands, EscapeAsksAndASecondPressWithinTwoSecondsEnds) {
     Platform::EndQuestion wrapped;
     EXPECT_FALSE(wrapped.Ask(0xFFFFFF00u));
     EXPECT_TRUE(wrapped.Ask(0x100u)) << "across the clock's wrap";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoundLevelKeys, MuteTogglesAndTheVolumeStepsWithinItsRange) {
+    using Platform::LevelChange;
+    struct Case {
+        const char* name;
+        SoundLevel from;
+        LevelChange change;
+        SoundLevel to;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"M turns it off", {true, 100}, LevelChange::Toggle, {false, 100}, "Sound off"},
+        {"M turns it on again", {false, 40}, LevelChange::Toggle, {true, 40}, "Sound on"},
+        {"the mute key only mutes", {false, 40}, LevelChange::Off, {false, 40}, "Sound off"},
+        {"minus from full", {true, 100}, LevelChange::Quieter, {true, 90}, "Volume 90 %"},
+        {"minus stops at 0", {true, 0}, LevelChange::Quieter, {true, 0}, "Volume 0 %"},
+        {"plus stops at 100", {true, 100}, LevelChange::Louder, {true, 100}, "Volume 100 %"},
+        {"plus turns the sound on", {false, 50}, LevelChange::Louder, {true, 60}, "Volume 60 %"},
+        {"a kept 55 goes down to a step",
+         {true, 55},
+         LevelChange::Quieter,
+         {true, 50},
+         "Volume 50 %"},
+        {"and up to one", {true, 55}, LevelChange::Louder, {true, 60}, "Volume 60 %"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SoundLevel to = Platform::Changed(c.from, c.change);
+        EXPECT_EQ(to, c.to);
+        EXPECT_EQ(Platform::LevelNotice(c.from, to), c.notice);
+    }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ void Number(Surface& s) {
             s.SetPixel(x, y, static_cast<uint16_t>(100 + 10 * y + x));
 }
 
-std::vector<uint16_t> Dump(Surface& s) {
+std::vector<uint16_t> Dump(const Surface& s) {
     std::vector<uint16_t> out;
     for (int32_t y = 0; y < s.Height(); ++y)
         for (int32_t x = 0; x < s.Width(); ++x) out.push_back(s.GetPixel(x, y));
@@ -287,7 +287,7 @@ TEST_F(SurfaceTest, FlipExchangesFrontAndBack) {
     Fill(primary, 0x0AAA);
     Fill(*back, 0x0BBB);
     std::vector<uint16_t> shown;
-    Testing::SetFlipHook([&](DirectDrawSurface7& front) { shown = Dump(front); });
+    Testing::SetFlipHook([&](const DirectDrawSurface7& front) { shown = Dump(front); });
 
     primary.Flip(nullptr, DDFLIP_WAIT);
     EXPECT_EQ(Testing::FlipCount(), 1u);

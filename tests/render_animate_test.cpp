@@ -62,7 +62,7 @@ class AnimateTest : public Harness::GameTest {
         Harness::InitDisplay();
         FillAtlasAndBackdrop();
         eventsBefore = Testing::EventCount();  // the display's own start-up processing
-        Testing::SetFlipHook([this](DirectDrawSurface7& front) {
+        Testing::SetFlipHook([this](const DirectDrawSurface7& front) {
             frames.push_back(Frame{
                 {front.ReadPixels(), front.ReadPixels() + front.PitchPixels() * front.Height()},
                 front.PitchPixels(),
@@ -372,7 +372,7 @@ TEST_F(AnimateTest, ClearedGroupsAreAnimatedInTurnOverTheBoardLeftBehind) {
         std::array<int32_t, 81> centre;  // atlas column behind the middle of each cell's sprite
     };
     std::vector<Seen> seen;
-    Testing::SetFlipHook([&](DirectDrawSurface7& front) {
+    Testing::SetFlipHook([&](const DirectDrawSurface7& front) {
         Seen f{score, {}, {}};
         for (int32_t i = 0; i < 81; ++i) {
             f.balls[i] = Board[i].ball;

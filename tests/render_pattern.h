@@ -29,7 +29,7 @@ inline Source Decode(uint16_t pixel) {
 inline int32_t BandAt(DirectDrawSurface7& s, int32_t x, int32_t y) {
     return Decode(s.GetPixel(x, y)).band;
 }
-inline int32_t SourceXAt(DirectDrawSurface7& s, int32_t x, int32_t y) {
+inline int32_t SourceXAt(const DirectDrawSurface7& s, int32_t x, int32_t y) {
     return Decode(s.GetPixel(x, y)).x;
 }
 

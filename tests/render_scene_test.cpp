@@ -145,7 +145,7 @@ TEST_F(SceneTest, ScoreLineAndCursorOnTheFlippedFrame) {
     cursorX = SpriteX(0) + 10;
     cursorY = SpriteY(0) + 10;
     std::vector<uint16_t> front;
-    Testing::SetFlipHook([&front](DirectDrawSurface7& f) {
+    Testing::SetFlipHook([&front](const DirectDrawSurface7& f) {
         front.assign(f.ReadPixels(), f.ReadPixels() + f.PitchPixels() * f.Height());
     });
     PresentFrame();

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/dinput.h"
+#include "platform/settings.h"
+#include "platform/sound.h"
 #include "platform/system.h"
 
 class DirectDrawSurface7;
@@ -27,6 +29,9 @@ class Backend {
     virtual void ChangeScaling(Scaling scaling) = 0;
     // SetMouseMode: how the mouse is taken, before the display is up.
     virtual void ChangeMouseMode(MouseMode mode) = 0;
+    // SetWindowGeometry: the window's inside to come back to, and its place when placed.
+    virtual void ChangeWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
+                                      int32_t y) = 0;
     // SetDisplayMode: the window shows width x height from now on.
     virtual void ShowDisplay(int32_t width, int32_t height) = 0;
     // RestoreDisplayMode: the window stops showing.
@@ -65,6 +70,19 @@ class Backend {
     // Starts the sound (the game's own file name) and returns at once; null stops every sound.
     // False when nothing plays.
     virtual bool PlaySound(const char* gameFileName) = 0;
+
+    // SetSoundLevel and CurrentSoundLevel: how loud the sound device plays, whose level the
+    // player's keys change in play.
+    virtual void ChangeSoundLevel(const SoundLevel& level) = 0;
+    virtual SoundLevel SoundLevelNow() const = 0;
+    // KeepSettings and KeptSettings: the settings file the player's changes in play go to.
+    virtual void KeepSettings(const std::string& path, const Settings& kept) = 0;
+    virtual Settings KeptSettings() const = 0;
+
+    // OfferAnotherGame and AnotherGameAsked: after the banners, the keys and the pad's button
+    // that click ask for another game instead.
+    virtual void OfferAnotherGame(bool offered) = 0;
+    virtual bool AnotherGameAsked() = 0;
 
     // A fatal error's message where a full-screen player sees it, the display up until now.
     virtual void ShowErrorBox(const std::string& message) = 0;

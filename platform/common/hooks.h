@@ -1,21 +1,26 @@
 // SPDX-License-Identifier: MIT
-// hooks.h -- where the tests' library (platform/testing/) watches the platform or makes it fail;
-// the game sets none of them
+// hooks.h -- what a session may be handed to make platform operations fail, and to watch its
+// flips: the tests' library (platform/testing/) hands both; the game hands neither
 #pragma once
-
-#include <functional>
 
 class DirectDrawSurface7;
 
 namespace Platform {
 
-struct Hooks {
+class FaultInjector {
+  public:
+    virtual ~FaultInjector() = default;
     // At the start of every operation that asks FaultDue; it may throw PelloranError.
-    std::function<void(const char* operation, const DirectDrawSurface7* surface)> fault;
+    virtual void Before(const char* operation, const DirectDrawSurface7* surface) = 0;
     // Then asked whether this call is to fail.
-    std::function<bool(const char* operation)> fail;
+    virtual bool Fails(const char* operation) = 0;
+};
+
+class FlipWatcher {
+  public:
+    virtual ~FlipWatcher() = default;
     // After every flip, with the surface now visible.
-    std::function<void(DirectDrawSurface7& front)> flip;
+    virtual void Flipped(const DirectDrawSurface7& front) = 0;
 };
 
 }  // namespace Platform

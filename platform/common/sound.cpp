@@ -2,6 +2,8 @@
 // sound.cpp -- sndPlaySoundA: the fault point, then the back end's sound device
 #include "platform/sound.h"
 
+#include <algorithm>
+
 #include "platform/common/backend.h"
 #include "platform/common/failure.h"
 #include "platform/common/state.h"
@@ -12,4 +14,13 @@ int32_t sndPlaySoundA(const char* fileName, int32_t flags) {
     Platform::CommonState& session = Platform::Running("sndPlaySoundA");
     if (Platform::FaultDue("sndPlaySoundA", nullptr)) return 0;
     return session.backend->PlaySound(fileName) ? 1 : 0;
+}
+
+void SetSoundLevel(const SoundLevel& level) {
+    Platform::Running("SetSoundLevel")
+        .backend->ChangeSoundLevel(SoundLevel{level.on, std::clamp(level.volume, 0, 100)});
+}
+
+SoundLevel CurrentSoundLevel() {
+    return Platform::Running("CurrentSoundLevel").backend->SoundLevelNow();
 }

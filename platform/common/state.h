@@ -11,6 +11,7 @@
 #include "platform/common/backend.h"
 #include "platform/common/hooks.h"
 #include "platform/dinput.h"
+#include "platform/system.h"
 
 namespace Platform {
 
@@ -39,7 +40,10 @@ struct CommonState {
     DisplayState display;
     MouseState mouse;
     Counts counts;
-    Hooks hooks;
+    GameFolders folders;  // the files room's (platform/common/files/folders.cpp)
+    // Handed in by whoever made the session (the tests); none for the game.
+    FaultInjector* faults = nullptr;
+    FlipWatcher* flipWatcher = nullptr;
     // The game's own watcher of the frames (its status lines), apart from the tests' hooks.
     std::function<void(uint64_t frame)> frameHook;
 };

@@ -23,10 +23,13 @@ Platform::CommonState* running = nullptr;
 
 namespace Platform {
 
-Session::Session(std::unique_ptr<Backend> backend) : state_(std::make_unique<CommonState>()) {
+Session::Session(std::unique_ptr<Backend> backend, FaultInjector* faults, FlipWatcher* flips)
+    : state_(std::make_unique<CommonState>()) {
     if (running) throw PelloranError("the platform is started already");
     if (!backend) throw PelloranError("the platform needs a back end");
     state_->backend = std::move(backend);
+    state_->faults = faults;
+    state_->flipWatcher = flips;
     running = state_.get();
 }
 
@@ -46,9 +49,10 @@ CommonState& Running(const char* operation) {
 // Without a session (a fuzzer, a test of one file) nothing is made to fail.
 bool FaultDue(const char* operation, const DirectDrawSurface7* surface) {
     if (!running) return false;
-    const Hooks& hooks = running->hooks;
-    if (hooks.fault) hooks.fault(operation, surface);
-    return hooks.fail && hooks.fail(operation);
+    FaultInjector* faults = running->faults;
+    if (!faults) return false;
+    faults->Before(operation, surface);
+    return faults->Fails(operation);
 }
 
 void CheckFault(const char* operation, const DirectDrawSurface7* surface) {
@@ -67,7 +71,7 @@ void ShowFlippedFrame(DirectDrawSurface7& front) {
     if (!running) return;
     running->backend->ShowFlippedFrame(front);
     ++running->counts.flips;
-    if (running->hooks.flip) running->hooks.flip(front);
+    if (running->flipWatcher) running->flipWatcher->Flipped(front);
     if (running->frameHook) running->frameHook(running->counts.flips);
 }
 
@@ -89,6 +93,11 @@ void SetScaling(Scaling scaling) {
     Platform::Running("SetScaling").backend->ChangeScaling(scaling);
 }
 
+void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x, int32_t y) {
+    Platform::Running("SetWindowGeometry")
+        .backend->ChangeWindowGeometry(width, height, placed, x, y);
+}
+
 void SetMouseMode(MouseMode mode) {
     Platform::Running("SetMouseMode").backend->ChangeMouseMode(mode);
 }
@@ -107,6 +116,14 @@ uint64_t FramesFlipped() {
 
 void SetFrameHook(std::function<void(uint64_t frame)> hook) {
     Platform::Running("SetFrameHook").frameHook = std::move(hook);
+}
+
+void OfferAnotherGame(bool offered) {
+    Platform::Running("OfferAnotherGame").backend->OfferAnotherGame(offered);
+}
+
+bool AnotherGameAsked() {
+    return Platform::Running("AnotherGameAsked").backend->AnotherGameAsked();
 }
 
 void WaitForEvent() {

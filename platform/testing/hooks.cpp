@@ -46,18 +46,18 @@ Platform::HeadlessBackend& Headless() {
 void Reset() {
     // The old session goes first: there is one at a time.
     running.reset();
-    SetGameFolders({});
     auto fresh = std::make_unique<TestSession>();
     std::unique_ptr<Platform::Backend> backend = MakeBackend();
     fresh->backend = backend.get();
     if (auto* window = dynamic_cast<Platform::WindowBackend*>(fresh->backend))
         window->UseClock(fresh->clock);
-    fresh->session = std::make_unique<Platform::Session>(std::move(backend));
+    fresh->session =
+        std::make_unique<Platform::Session>(std::move(backend), &fresh->hooks, &fresh->hooks);
     running = std::move(fresh);
 }
 
-void SetFlipHook(std::function<void(DirectDrawSurface7& front)> hook) {
-    Common().hooks.flip = std::move(hook);
+void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook) {
+    Current().hooks.flip = std::move(hook);
 }
 
 uint64_t FlipCount() {
@@ -74,11 +74,11 @@ uint64_t DrawingCallsRun() {
 
 void SetFaultHook(
     std::function<void(const char* operation, const DirectDrawSurface7* surface)> hook) {
-    Common().hooks.fault = std::move(hook);
+    Current().hooks.fault = std::move(hook);
 }
 
 void SetFailHook(std::function<bool(const char* operation)> hook) {
-    Common().hooks.fail = std::move(hook);
+    Current().hooks.fail = std::move(hook);
 }
 
 void AddMouseRead(const DIMOUSESTATE& read) {

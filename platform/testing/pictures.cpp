@@ -19,7 +19,7 @@ namespace Testing {
 
 using Platform::SurfaceHandle;
 
-void SavePicturePng(DirectDrawSurface7& surface, const std::string& hostPath) {
+void SavePicturePng(const DirectDrawSurface7& surface, const std::string& hostPath) {
     SurfaceHandle wide(SDL_ConvertSurfaceFormat(
         // SDL's conversion only reads its source, though it takes a writable pointer.
         const_cast<SDL_Surface*>(&Platform::SurfaceAccess::Read(surface)), SDL_PIXELFORMAT_RGB24,

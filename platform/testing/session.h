@@ -10,6 +10,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/clock.h"
+#include "platform/common/hooks.h"
 #include "platform/common/state.h"
 #include "platform/session.h"
 
@@ -48,8 +49,26 @@ class TestClock final : public Platform::Clock {
     Platform::SystemClock system_;
 };
 
+// The tests' hooks as the session's fault injector and flip watcher.
+class TestHooks final : public Platform::FaultInjector, public Platform::FlipWatcher {
+  public:
+    void Before(const char* operation, const DirectDrawSurface7* surface) override {
+        if (fault) fault(operation, surface);
+    }
+    bool Fails(const char* operation) override { return fail && fail(operation); }
+    void Flipped(const DirectDrawSurface7& front) override {
+        if (flip) flip(front);
+    }
+
+    std::function<void(const char* operation, const DirectDrawSurface7* surface)> fault;
+    std::function<bool(const char* operation)> fail;
+    std::function<void(const DirectDrawSurface7& front)> flip;
+};
+
 struct TestSession {
-    TestClock clock;  // outlives the session that uses it
+    // Both outlive the session that uses them.
+    TestClock clock;
+    TestHooks hooks;
     Platform::Backend* backend = nullptr;
     std::unique_ptr<Platform::Session> session;
 };

@@ -25,7 +25,7 @@ namespace Testing {
 // mouse, sounds, counters, hooks) as a fresh process has it. Made at the first use too.
 void Reset();
 // Called after every Flip with the surface now visible.
-void SetFlipHook(std::function<void(DirectDrawSurface7& front)> hook);
+void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook);
 uint64_t FlipCount();
 uint64_t EventCount();  // calls of DoEvents
 // Drawing calls (copies and boxes) that ran: a frame drawn again exactly as the one before
@@ -111,7 +111,7 @@ void SpoilScreen();
 // Frames as pictures, for the golden frame and the asset checks.
 // Writes the surface as a 24-bit PNG. RGB565 widens to 24 bits without loss, so
 // LoadPictureSurface gives back exactly the same pixels. Raises PelloranError.
-void SavePicturePng(DirectDrawSurface7& surface, const std::string& hostPath);
+void SavePicturePng(const DirectDrawSurface7& surface, const std::string& hostPath);
 
 // The whole picture at hostPath as a new RGB565 surface of its size. Raises
 // PelloranError "cannot load <hostPath>: <reason>".

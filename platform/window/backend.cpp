@@ -5,9 +5,12 @@
 
 #include <memory>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/window/browser/browser.h"
+#endif
 #include "platform/common/failure.h"
 #include "platform/session.h"
-#include "platform/window/screen/notice.h"
+#include "platform/window/sound/level.h"
 
 namespace Platform {
 
@@ -16,6 +19,12 @@ namespace {
 // The longest wait for an event: one frame, so that a waiting game looks at the mouse at
 // least as often as a playing one.
 constexpr int32_t EventWaitMilliseconds = 1000 / 60;
+// A window dragged or resized is written to the settings once it has rested this long.
+constexpr uint32_t GeometryRestMs = 500;
+// For this long after the window is made full screen or a window, the window manager places
+// and sizes it: that is no change of the player's.
+constexpr uint32_t PlacingMs = 1000;
+constexpr const char* AnotherGameNotice = "Enter: play again, click: leave";
 
 // While the window shows as a window only for the desktop to place it, the pointer over it means
 // nothing to the game: its motion is dropped, or the arrow would take its place from a window
@@ -27,19 +36,19 @@ bool PlacingMotion(const GameWindow& window, const SDL_Event& event) {
 }  // namespace
 
 WindowBackend::WindowBackend()
-    : pacing_(systemClock_), screen_(window_, pacing_), events_(systemClock_, screen_) {}
+    : pacing_(systemClock_),
+      screen_(window_, pacing_),
+      events_(systemClock_, screen_, screen_.TheNotice()) {}
 
-// The notice's textures go before the renderer they belong to.
-WindowBackend::~WindowBackend() {
-    ResetNotice();
-}
+WindowBackend::~WindowBackend() = default;
 
 void WindowBackend::UseClock(Clock& clock) {
     pacing_.UseClock(clock);
     events_.UseClock(clock);
 }
 
-// The sound device opens with the window, so that the first sound is not late.
+// The sound device opens with the window, so that the first sound is not late (in a page, with
+// the player's first click or key: a browser allows sound no earlier).
 int32_t WindowBackend::OpenWindow(const std::string& caption) {
     const int32_t handle = window_.Open(caption);
     mixer_.Start();
@@ -54,7 +63,7 @@ void WindowBackend::ChangeWindowed(bool windowed) {
     if (window_.windowed == windowed) return;
     window_.windowed = windowed;
     if (!screen_.Showing()) return;
-    window_.ApplyMode(screen_.Width(), screen_.Height());
+    ApplyMode();
     if (!screen_.Repaint()) SdlFailure("SetWindowed", "presenting");
 }
 
@@ -66,16 +75,29 @@ void WindowBackend::ChangeMouseMode(MouseMode mode) {
     events_.ChangeMouseMode(mode);
 }
 
-// The window's pixels are made at the size the window is shown at: KWin takes a first picture
-// of another size for a window leaving full screen.
+void WindowBackend::ChangeWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
+                                         int32_t y) {
+    window_.KeepGeometry(SDL_Rect{x, y, width, height}, placed);
+}
+
 void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
+    window_.Ready(width, height);
+    const bool pixelsAfter = window_.PixelsAfterShowing();
+    if (!pixelsAfter) screen_.Start(width, height);
     window_.Show(width, height, events_.Mode() == MouseMode::Relative);
-    screen_.Start(width, height);
+    if (pixelsAfter) screen_.Start(width, height);
+    appliedAt_ = events_.Milliseconds();
+}
+
+void WindowBackend::ApplyMode() {
+    window_.ApplyMode(screen_.Width(), screen_.Height());
+    appliedAt_ = events_.Milliseconds();
 }
 
 // The sound's closing fade begins while the window goes.
 void WindowBackend::HideDisplay() {
     if (!window_.Sdl()) return;
+    settings_.WriteNow();
     mixer_.FadeOut();
     screen_.Stop();
     window_.TakeDown();
@@ -117,15 +139,85 @@ void WindowBackend::AfterEvents() {
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
-    if (screen_.PicturesSent() > 0 && window_.AfterPicture(screen_.Width(), screen_.Height()))
-        screen_.NeedsRepaint();
-    if (NoticeEnded(events_.Milliseconds())) screen_.NeedsRepaint();
-    if (asked.switchWindowed) {
-        window_.windowed = !window_.windowed;
-        window_.ApplyMode(screen_.Width(), screen_.Height());
+    if (screen_.PicturesSent() > 0 && window_.AfterPicture(screen_.Width(), screen_.Height())) {
+        appliedAt_ = events_.Milliseconds();
         screen_.NeedsRepaint();
     }
+    if (screen_.TheNotice().Ended(events_.Milliseconds())) {
+        screen_.NeedsRepaint();
+        // The offer of another game stays said for as long as it stands.
+        if (events_.AnotherGameOffered())
+            screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
+    }
+#ifdef __EMSCRIPTEN__
+    // In a page, Alt+Enter and F11 are the page's own full screen, and the canvas follows the
+    // page's size.
+    if (asked.switchWindowed) Browser::ToggleFullScreen();
+    if (Browser::FitWindowToPage(window_.Sdl())) screen_.NeedsRepaint();
+#endif
+    if (asked.switchWindowed) {
+        window_.windowed = !window_.windowed;
+        ApplyMode();
+        screen_.NeedsRepaint();
+        const bool windowed = window_.windowed;
+        settings_.Note([windowed](Settings& s) { s.windowed = windowed; }, events_.Milliseconds(),
+                       0);
+    }
+    TakeChanges(asked);
     if (screen_.RepaintIsPending() && !screen_.Repaint()) SdlFailure("DoEvents", "presenting");
+}
+
+void WindowBackend::TakeChanges(const ScreenRequests& asked) {
+    const uint32_t now = events_.Milliseconds();
+    for (const Command command : asked.level) {
+        const LevelChange change = command == Command::Mute       ? LevelChange::Toggle
+                                   : command == Command::SoundOff ? LevelChange::Off
+                                   : command == Command::Quieter  ? LevelChange::Quieter
+                                                                  : LevelChange::Louder;
+        const SoundLevel was = mixer_.Level();
+        const SoundLevel level = Changed(was, change);
+        mixer_.SetLevel(level);
+        settings_.Note([level](Settings& s) { s.sound = level; }, now, 0);
+        screen_.TheNotice().Show(LevelNotice(was, level), now);
+    }
+    SDL_Rect inside{};
+    if (asked.geometry && window_.GeometryChanged(screen_.Width(), screen_.Height(), inside) &&
+        now - appliedAt_ >= PlacingMs)
+        settings_.Note(
+            [inside](Settings& s) {
+                s.windowWidth = inside.w;
+                s.windowHeight = inside.h;
+                s.placed = true;
+                s.windowX = inside.x;
+                s.windowY = inside.y;
+            },
+            now, GeometryRestMs);
+    settings_.WriteWhenDue(now);
+}
+
+void WindowBackend::OfferAnotherGame(bool offered) {
+    events_.OfferAnotherGame(offered);
+    if (offered) screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
+}
+
+bool WindowBackend::AnotherGameAsked() {
+    return events_.AnotherGameAsked();
+}
+
+void WindowBackend::ChangeSoundLevel(const SoundLevel& level) {
+    mixer_.SetLevel(level);
+}
+
+SoundLevel WindowBackend::SoundLevelNow() const {
+    return mixer_.Level();
+}
+
+void WindowBackend::KeepSettings(const std::string& path, const Settings& kept) {
+    settings_.Keep(path, kept);
+}
+
+Settings WindowBackend::KeptSettings() const {
+    return settings_.Kept();
 }
 
 void WindowBackend::TakeEvents() {

@@ -9,6 +9,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/clock.h"
+#include "platform/common/files/kept.h"
 #include "platform/window/input/input.h"
 #include "platform/window/screen/pacing.h"
 #include "platform/window/screen/present.h"
@@ -27,6 +28,8 @@ class WindowBackend final : public Backend {
     void ChangeWindowed(bool windowed) override;
     void ChangeScaling(Scaling scaling) override;
     void ChangeMouseMode(MouseMode mode) override;
+    void ChangeWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
+                              int32_t y) override;
     void ShowDisplay(int32_t width, int32_t height) override;
     void HideDisplay() override;
     bool RepaintScreen() override;
@@ -42,6 +45,12 @@ class WindowBackend final : public Backend {
     void MouseAcquired() override;
     bool PlaySound(const char* gameFileName) override;
     void ShowErrorBox(const std::string& message) override;
+    void OfferAnotherGame(bool offered) override;
+    bool AnotherGameAsked() override;
+    void ChangeSoundLevel(const SoundLevel& level) override;
+    SoundLevel SoundLevelNow() const override;
+    void KeepSettings(const std::string& path, const Settings& kept) override;
+    Settings KeptSettings() const override;
 
     // A clock in place of the system's (the tests' own); it must outlive the back end's use of it.
     void UseClock(Clock& clock);
@@ -57,6 +66,11 @@ class WindowBackend final : public Backend {
     // Switches between full screen and a window when Alt+Enter asked, and repaints after window
     // events; runs after every intake of events.
     void AfterEvents();
+    // Full screen or a window as window_.windowed says, noted as made now: what the window
+    // manager does to it for a moment after is no change of the player's.
+    void ApplyMode();
+    // The player's changes of the sound and of the window, noted and said.
+    void TakeChanges(const ScreenRequests& asked);
 
     SystemClock systemClock_;
     Pacing pacing_;
@@ -65,6 +79,8 @@ class WindowBackend final : public Backend {
     Screen screen_;
     Events events_;
     Mixer mixer_;
+    SettingsFile settings_;
+    uint32_t appliedAt_ = 0;
 };
 
 }  // namespace Platform

@@ -198,7 +198,8 @@ desktop_user() {
     chmod 700 "$DESKTOP_DIR/runtime"
     if [[ $(id -u) == 0 ]]; then
         chmod 711 "$E2E_DIR"
-        chown -R nobody:nogroup "$DESKTOP_DIR" "$E2E_WORK"
+        mkdir -p "$E2E_CONFIG"
+        chown -R nobody:nogroup "$DESKTOP_DIR" "$E2E_WORK" "$E2E_CONFIG"
         user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     fi
     GAME_AS=(${user[@]+"${user[@]}"} env HOME="$DESKTOP_DIR/home" XDG_RUNTIME_DIR="$DESKTOP_DIR/runtime")
@@ -483,10 +484,11 @@ prepare_work() {
 
 # start_game [OPTIONS...]: the game ($GAME_BIN, by default the one under test) in $E2E_WORK, its
 # environment changed by the words of the array GAME_ENV as env(1) takes them (-u NAME, NAME=VALUE;
-# SDL_AUDIODRIVER is dummy unless they say otherwise),
+# SDL_AUDIODRIVER is dummy and the settings are kept under $E2E_CONFIG unless they say otherwise),
 # run under the words of the array GAME_AS when set (setpriv as another user, for example).
 GAME_ENV=()
 GAME_AS=()
+E2E_CONFIG="$E2E_DIR/config"
 start_game() {
     local bin=${GAME_BIN:-$E2E_BIN} word
     [[ -x $bin ]] || fail "no game binary at $bin"
@@ -498,7 +500,7 @@ start_game() {
     fi
     local shows=(-u SDL_RENDER_DRIVER)
     [[ -n $E2E_RENDERER ]] && shows=(SDL_RENDER_DRIVER="$E2E_RENDERER")
-    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER "${shows[@]}" SDL_AUDIODRIVER=dummy env ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
+    (cd "$E2E_WORK" && exec env -u SDL_VIDEODRIVER "${shows[@]}" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$E2E_CONFIG" env ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
         ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" --scale "$E2E_SCALE" --mouse "$E2E_MOUSE" "$@" \
         >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
     GAME_PID=$!
@@ -530,8 +532,8 @@ STATUS_FRAME=0
 
 # wait_status SECONDS DESCRIPTION CONDITION...: waits for a status line, after the last one
 # waited for, that meets every condition (status.py: phase=NAME, frame>=N, turn>=N, cursor=X,Y,
-# state=FILE of pelloran-replay's lines, last); keeps it in $STATUS_LINE and its frame in STATUS_FRAME. Fails the
-# test when the game ends first or the time is up.
+# state=FILE of pelloran-replay's lines, last); keeps it in $STATUS_LINE and its frame in
+# STATUS_FRAME. Fails the test when the game ends first or the time is up.
 wait_status() {
     local seconds=$1 what=$2 out
     shift 2
@@ -647,17 +649,27 @@ stays() {
     echo "$out"
 }
 
+# point_at X Y: the desktop's pointer onto the screen's pixel that shows the picture's pixel (X, Y)
+# ($E2E_PICTURE says where the picture is).
+point_at() {
+    [[ $E2E_PICTURE =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no picture place: $E2E_PICTURE"
+    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} px=${BASH_REMATCH[3]} py=${BASH_REMATCH[4]}
+    xdotool mousemove $((px + ($1 * w + 639) / 640)) $((py + ($2 * h + 479) / 480))
+}
+
 # Moves the game's cursor by relative mouse motion: one motion count is two screen pixels.
-# The game clamps the cursor to 0..600, 0..440; so does this bookkeeping.
+# The game clamps the cursor to 0..600, 0..440; so does this bookkeeping. With the desktop's
+# pointer (E2E_MOUSE=desktop) the pointer goes straight to where the cursor is to be.
 move_by() {
     local dx=$1 dy=$2
-    DISPLAY=$DISPLAY xdotool mousemove_relative -- "$dx" "$dy"
+    [[ $E2E_MOUSE == desktop ]] || DISPLAY=$DISPLAY xdotool mousemove_relative -- "$dx" "$dy"
     CURSOR_X=$((CURSOR_X + 2 * dx))
     CURSOR_Y=$((CURSOR_Y + 2 * dy))
     ((CURSOR_X < 0)) && CURSOR_X=0
     ((CURSOR_Y < 0)) && CURSOR_Y=0
     ((CURSOR_X > 600)) && CURSOR_X=600
     ((CURSOR_Y > 440)) && CURSOR_Y=440
+    [[ $E2E_MOUSE == desktop ]] && point_at "$CURSOR_X" "$CURSOR_Y"
     return 0
 }
 
@@ -692,12 +704,8 @@ click() {
 # before the one screenshot of the banners.
 end_by_player() {
     click 3
-    if ((FOLLOWING)); then
-        wait_status 20 "the wait for the closing click" phase=click
-        poll 10 "both banners at rest" banners
-    else
-        poll 10 "both banners at rest" banners
-    fi
+    ((FOLLOWING)) && wait_status 20 "the wait for the closing click" phase=click
+    poll 10 "both banners at rest" banners
     click 1
     wait_game_exit 10 || fail "the game did not end within 10 s of the closing click"
     [[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after the closing click, expected 0"
@@ -706,11 +714,11 @@ end_by_player() {
 # The common opening: an X server, a fresh folder, the game, and its first frame with the cursor parked.
 # show_game [OPTIONS...]: starts the game and waits for its first frame, the cursor parked. With
 # --status among the options the game's status lines say so, without a screenshot: its first
-# turn of the main loop (start-up shows two frames), then the cursor in the corner.
+# turn of the main loop, then the cursor in the corner.
 show_game() {
     start_game "$@"
     if ((FOLLOWING)); then
-        wait_status 20 "the game's first turn" phase=rest 'frame>=3' cursor=0,0
+        wait_status 20 "the game's first turn" phase=rest 'turn>=1' cursor=0,0
         renderer_in_use
         park_cursor
         wait_status 10 "the cursor parked" cursor=600,440

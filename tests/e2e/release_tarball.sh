@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # release_tarball.sh -- make dist's tarball: every tracked file and nothing else, and, unpacked where no
-# git can see it, a tree whose format check, tarball and game build work without git
+# git can see it, a tree whose format check, tarball, game build and make run work without git
 source "$(dirname "$0")/lib.bash"
 
 log "making the tarball"
@@ -41,4 +41,16 @@ cmake -S "$tree" -B "$tree/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$tree/build" --target pelloran pelloran-replay -j 4 >>"$E2E_DIR/build.log" 2>&1 ||
     fail "the game does not build in the unpacked tree: $(tail -n 5 "$E2E_DIR/build.log")"
 "$tree/build/pelloran" --version | grep -qF "pelloran $version" || fail "the built game has no --version"
+
+log "make run in it, and the build's programs started from its root"
+# Every package is here already: make run's set-up has nothing to install, and passes ARGS on.
+make --no-print-directory -C "$tree" run ARGS=--version JOBS=4 >"$E2E_DIR/run.log" 2>&1 ||
+    fail "make run fails in the unpacked tree: $(tail -n 5 "$E2E_DIR/run.log")"
+[[ $(tail -n 1 "$E2E_DIR/run.log") == "pelloran $version" ]] ||
+    fail "make run ARGS=--version did not end with the version: $(tail -n 5 "$E2E_DIR/run.log")"
+printf 'seed 3\nmouse 0 0 0 1\nmouse 0 0 1 0\n' >"$E2E_DIR/script.txt"
+(cd "$tree" && build/pelloran-replay "$E2E_DIR/script.txt") >"$E2E_DIR/replay.out" 2>&1 ||
+    fail "the replay runner started from the tree's root failed: $(tail -n 2 "$E2E_DIR/replay.out")"
+tail -n 1 "$E2E_DIR/replay.out" | grep -qF '"end": "game over"' ||
+    fail "the replay runner from the tree's root did not reach game over: $(tail -n 2 "$E2E_DIR/replay.out")"
 pass

@@ -8,7 +8,7 @@ VIA=${E2E_SWAY_VIA:-wayland}
 E2E_SCALE=whole
 # The desktop's own pointer (KWin's and GNOME's stand in the middle of the screen) would move the
 # game's arrow onto the board: the mouse's relative motion, which none of them makes, moves it.
-MOUSE=(--mouse relative)
+E2E_MOUSE=relative
 
 # Per desktop: its output sizes, and where it puts a window back from full screen ("middle", or
 # "anywhere" on the output: GNOME puts it where it first showed, the top left corner, for a game
@@ -44,7 +44,7 @@ for size in "${SIZES[@]}"; do
     FULL=$E2E_PICTURE
 
     log "$DESKTOP_NAME $size through $VIA: full screen, Alt+Enter to a window and back"
-    start_game --seed 11 "${MOUSE[@]}"
+    start_game --seed 11
     poll 20 "the game full screen with its cursor" cursor-at 0 0
     full_screen
     poll 10 "the first board" board "$E2E_DIR/start.json" >/dev/null
@@ -58,7 +58,7 @@ for size in "${SIZES[@]}"; do
     game_ends
 
     log "$DESKTOP_NAME $size through $VIA: a game started in a window"
-    start_game --seed 11 --window "${MOUSE[@]}"
+    start_game --seed 11 --window
     window_picture "$k"
     poll 10 "the first board in the window" unchanged "$E2E_DIR/start.json" >/dev/null
     game_ends

@@ -18,7 +18,7 @@ struct CopyCache;
 // What only the platform may do with a surface. Reading its pixels brings them up to date with
 // a frame drawn again (draw/recipe.h); writing them in any way gives it a new version first.
 struct SurfaceAccess {
-    static const SDL_Surface& Read(DirectDrawSurface7& surface);
+    static const SDL_Surface& Read(const DirectDrawSurface7& surface);
     // Pixels written in a way no drawing call records.
     static SDL_Surface& Write(DirectDrawSurface7& surface);
     static uint64_t Version(const DirectDrawSurface7& surface);
@@ -29,7 +29,7 @@ struct SurfaceAccess {
     static uint16_t* DrawingPixels(DirectDrawSurface7& surface);
     static Recipe& RecipeOf(DirectDrawSurface7& surface);
     // How the pixels came about, brought up to date.
-    static const Making& MakingOf(DirectDrawSurface7& surface);
+    static const Making& MakingOf(const DirectDrawSurface7& surface);
     static CopyCache& CopiesOf(DirectDrawSurface7& surface);
 };
 

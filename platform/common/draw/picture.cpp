@@ -9,13 +9,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/common/draw/draw.h"
 #include "platform/common/failure.h"
+#include "platform/common/files/read.h"
 #include "platform/common/sdl_ptr.h"
 #include "platform/error.h"
 
@@ -110,23 +110,23 @@ SdlSurfacePtr DecodeGamePicture(const std::string& hostPath, std::string& why) {
         why = std::string("cannot read it: ") + std::strerror(EIO);
         return nullptr;
     }
-    std::ifstream in(hostPath, std::ios::binary | std::ios::ate);
-    if (!in) {
-        why = std::string("cannot open it: ") + std::strerror(errno);
+    Platform::ReadRules rules;
+    rules.limit = MaxPictureFileBytes;
+    const Platform::FileRead file = Platform::ReadWholeFile(hostPath, rules);
+    if (file.outcome == Platform::FileRead::Missing ||
+        file.outcome == Platform::FileRead::CannotOpen) {
+        why = std::string("cannot open it: ") + std::strerror(file.error);
         return nullptr;
     }
-    const std::streamoff size = in.tellg();
-    if (size > MaxPictureFileBytes) {
+    if (file.outcome == Platform::FileRead::TooLarge) {
         why = "the file is too large for a picture";
         return nullptr;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size < 0 ? 0 : size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size()))) {
+    if (file.outcome != Platform::FileRead::Read) {
         why = "cannot read it";
         return nullptr;
     }
+    const std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.end());
     const bool bmp = bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
     const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
     if (!bmp && !jpeg) {

@@ -49,7 +49,7 @@ void SurfaceFree::operator()(SDL_Surface* surface) const {
     SDL_FreeSurface(surface);
 }
 
-const SDL_Surface& SurfaceAccess::Read(DirectDrawSurface7& surface) {
+const SDL_Surface& SurfaceAccess::Read(const DirectDrawSurface7& surface) {
     surface.recipe_->CatchUp();
     return *surface.surface_;
 }
@@ -77,14 +77,14 @@ Recipe& SurfaceAccess::RecipeOf(DirectDrawSurface7& surface) {
     return *surface.recipe_;
 }
 
-const Making& SurfaceAccess::MakingOf(DirectDrawSurface7& surface) {
+const Making& SurfaceAccess::MakingOf(const DirectDrawSurface7& surface) {
     surface.recipe_->CatchUp();
     return surface.recipe_->Made();
 }
 
 }  // namespace Platform
 
-uint16_t DirectDrawSurface7::GetPixel(int32_t x, int32_t y) {
+uint16_t DirectDrawSurface7::GetPixel(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     return ReadPixels()[static_cast<size_t>(y) * PitchPixels() + x];
 }
@@ -97,7 +97,7 @@ void DirectDrawSurface7::SetPixel(int32_t x, int32_t y, uint16_t value) {
 uint16_t* DirectDrawSurface7::Pixels() {
     return static_cast<uint16_t*>(Platform::SurfaceAccess::Write(*this).pixels);
 }
-const uint16_t* DirectDrawSurface7::ReadPixels() {
+const uint16_t* DirectDrawSurface7::ReadPixels() const {
     return static_cast<const uint16_t*>(Platform::SurfaceAccess::Read(*this).pixels);
 }
 bool DirectDrawSurface7::HasColorKey() const {

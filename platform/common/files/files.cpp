@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "platform/common/failure.h"
+#include "platform/common/files/read.h"
 #include "platform/error.h"
 #include "platform/system.h"
 
@@ -149,9 +153,20 @@ void RemoveTemporary(const std::string& temporary, const std::string& file,
     if (Unlink(temporary) != 0 && errno != ENOENT) FileError("cannot delete", shownName, errno);
 }
 
+// In a browser the player's files live in the page's storage, which keeps a change only once
+// the page is told (it writes in the background and the game goes on).
+void KeepInPageStorage() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module['keepStorage']) Module['keepStorage']();
+    });
+#endif
+}
+
 // Makes the replace last through a power cut. A folder that cannot be synced still holds
 // the new file, so this is only tried.
 void SyncFolderOf(const std::string& path) {
+    KeepInPageStorage();
     if (Faulted("syncfolder")) return;
     const std::string folder = FolderOf(path);
     FileDescriptor directory{
@@ -173,41 +188,96 @@ int32_t CheckWritable(const std::string& target, const std::string& gameFileName
 
 }  // namespace
 
-std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t limit) {
-    const std::string path = HostPath(gameFileName);
-    // Not blocking: a pipe or device in the file's place must not hold the start-up
-    // forever; it is refused below like a folder.
-    FileDescriptor file{Open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0 && errno == ENOENT) return std::nullopt;
-    if (file.fd < 0) FileError("cannot open", gameFileName, errno);
-    struct stat info {};
-    if (Fstat(file.fd, info) != 0) FileError("cannot open", gameFileName, errno);
-    if (!S_ISREG(info.st_mode))
-        FileError("cannot open", gameFileName, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+namespace Platform {
 
-    std::string text(std::min<size_t>(static_cast<size_t>(info.st_size), limit), '\0');
-    size_t got = 0;
-    while (got < text.size()) {
-        if (Faulted("read")) FileError("cannot read", gameFileName, errno);
-        ssize_t n = read(file.fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) FileError("cannot read", gameFileName, errno);
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
+// Pipes and devices are read only when the rules say so, to their end; otherwise the file is
+// opened without blocking, so that a pipe or device in its place can never hold the game up,
+// and refused.
+FileRead ReadWholeFile(const std::string& path, const ReadRules& rules) {
+    FileRead got;
+    const int flags = O_RDONLY | O_CLOEXEC | (rules.streams ? 0 : O_NONBLOCK);
+    FileDescriptor file{rules.faultPoints ? Open(path, flags) : open(path.c_str(), flags)};
+    if (file.fd < 0) {
+        got.error = errno;
+        got.outcome = errno == ENOENT ? FileRead::Missing : FileRead::CannotOpen;
+        return got;
     }
-    text.resize(got);
-    return text;
+    struct stat info {};
+    if ((rules.faultPoints ? Fstat(file.fd, info) : fstat(file.fd, &info)) != 0) {
+        got.error = errno;
+        got.outcome = FileRead::CannotOpen;
+        return got;
+    }
+    if (S_ISDIR(info.st_mode) || (!rules.streams && !S_ISREG(info.st_mode))) {
+        got.error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        got.outcome = S_ISDIR(info.st_mode) ? FileRead::Folder : FileRead::NotAFile;
+        return got;
+    }
+    const bool sized = S_ISREG(info.st_mode);
+    const auto size = static_cast<size_t>(std::max<off_t>(info.st_size, 0));
+    if (sized && size > rules.limit && !rules.cutAtLimit) {
+        got.outcome = FileRead::TooLarge;
+        return got;
+    }
+    // A regular file is read to the size it had, a stream in blocks to its end.
+    const size_t want = sized ? std::min(size, rules.limit) : rules.limit;
+    std::vector<char> block(sized ? want : 65536);
+    while (got.bytes.size() < want || (!sized && !rules.cutAtLimit)) {
+        if (rules.faultPoints && Faulted("read")) {
+            got.error = errno;
+            got.outcome = FileRead::CannotRead;
+            return got;
+        }
+        const size_t room = sized ? want - got.bytes.size() : block.size();
+        const ssize_t n = read(file.fd, block.data(), room);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            got.error = errno;
+            got.outcome = FileRead::CannotRead;
+            return got;
+        }
+        if (n == 0) break;
+        if (!sized && got.bytes.size() + static_cast<size_t>(n) > rules.limit) {
+            got.outcome = FileRead::TooLarge;
+            return got;
+        }
+        got.bytes.append(block.data(), static_cast<size_t>(n));
+    }
+    got.outcome = FileRead::Read;
+    return got;
+}
+
+}  // namespace Platform
+
+std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t limit) {
+    Platform::ReadRules rules;
+    rules.limit = limit;
+    rules.cutAtLimit = true;
+    rules.faultPoints = true;
+    Platform::FileRead got = Platform::ReadWholeFile(HostPath(gameFileName), rules);
+    switch (got.outcome) {
+        case Platform::FileRead::Read:
+            return std::move(got.bytes);
+        case Platform::FileRead::Missing:
+            return std::nullopt;
+        case Platform::FileRead::CannotRead:
+            FileError("cannot read", gameFileName, got.error);
+        default:
+            FileError("cannot open", gameFileName, got.error);
+    }
 }
 
 void CreateEmptyFile(const std::string& gameFileName) {
     const std::string target = TargetOf(gameFileName, "cannot create");
     FileDescriptor file{Open(target, O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
     if (file.fd < 0) FileError("cannot create", gameFileName, errno);
+    KeepInPageStorage();
 }
 
 void DeleteFile(const std::string& gameFileName) {
     const std::string target = TargetOf(gameFileName, "cannot delete");
     if (Unlink(target) != 0) FileError("cannot delete", gameFileName, errno);
+    KeepInPageStorage();
 }
 
 void RemoveLeftOverTemporary(const std::string& gameFileName) {
@@ -241,25 +311,16 @@ void ReplaceFile(const std::string& gameFileName, const std::string& text) {
 }
 
 std::string ReadPlayerFile(const std::string& path, size_t limit) {
-    auto refuse = [&path](const std::string& why) {
-        throw PelloranError("cannot read " + path + ": " + why);
-    };
-    FileDescriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) refuse(std::strerror(errno));
-    struct stat info {};
-    if (fstat(file.fd, &info) != 0) refuse(std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) refuse("it is a folder");
-    std::string text;
-    std::vector<char> buffer(65536);
-    for (;;) {
-        const ssize_t n = read(file.fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) refuse(std::strerror(errno));
-        if (n == 0) return text;
-        if (text.size() + static_cast<size_t>(n) > limit)
-            refuse("it holds more than " + std::to_string(limit) + " bytes");
-        text.append(buffer.data(), static_cast<size_t>(n));
-    }
+    Platform::ReadRules rules;
+    rules.limit = limit;
+    rules.streams = true;
+    Platform::FileRead got = Platform::ReadWholeFile(path, rules);
+    if (got.outcome == Platform::FileRead::Read) return std::move(got.bytes);
+    const std::string why = got.outcome == Platform::FileRead::Folder ? "it is a folder"
+                            : got.outcome == Platform::FileRead::TooLarge
+                                ? "it holds more than " + std::to_string(limit) + " bytes"
+                                : std::strerror(got.error);
+    throw PelloranError("cannot read " + path + ": " + why);
 }
 
 std::unique_ptr<LineFile> LineFile::Create(const std::string& path, bool overwrite) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/state.h"
 #include "platform/error.h"
 #include "platform/system.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 // The folder SDL_GetPrefPath makes under $XDG_DATA_HOME (or ~/.local/share).
 constexpr const char* UserFolderName = "pelloran";
-
-GameFolders folders;
 
 struct SdlFree {
     void operator()(char* p) const { SDL_free(p); }
@@ -61,7 +60,7 @@ std::string ProgramFolder() {
 
 // The build leaves a mark beside its programs that an install never copies: only a program
 // run from its build tree looks in the working folder, so that an installed game started in a
-// folder with an images/ of its own (a home, a web site) still plays with its own pictures.
+// folder with an images/ of its own (a home, a web site) still plays with the game's pictures.
 bool RunsFromBuildTree(const std::string& programFolder) {
     struct stat info {};
     return !programFolder.empty() &&
@@ -102,7 +101,8 @@ std::string UserFolder() {
 }  // namespace
 
 void SetGameFolders(const GameFolders& newFolders) {
-    folders = {WithoutTrailingSlash(newFolders.data), WithoutTrailingSlash(newFolders.save)};
+    Platform::Running("SetGameFolders").folders = {WithoutTrailingSlash(newFolders.data),
+                                                   WithoutTrailingSlash(newFolders.save)};
 }
 
 GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) {
@@ -114,7 +114,7 @@ GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) 
         const std::string program = ProgramFolder();
         const bool buildTree = RunsFromBuildTree(program);
         if (buildTree && IsFolder("images")) {
-            // Started in a data folder, as make run and the tests do: every file there.
+            // Started in a data folder, as the tests do: every file there.
             return found;
         }
         if (buildTree && IsFolder("data/images")) {
@@ -151,7 +151,10 @@ std::string HostPath(const std::string& gameFileName) {
         if (c == '\\') c = '/';
     if (path.empty() || path.front() == '/') return path;
     const bool isData = path.starts_with("images/") || path.starts_with("wavs/");
-    const std::string& folder = isData ? folders.data : folders.save;
+    // Without a session (a fuzzer, say) both folders are the working folder.
+    const Platform::CommonState* session = Platform::RunningSession();
+    if (!session) return path;
+    const std::string& folder = isData ? session->folders.data : session->folders.save;
     if (folder.empty()) return path;
     return folder == "/" ? "/" + path : folder + "/" + path;
 }

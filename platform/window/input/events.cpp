@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "platform/window/input/input.h"
-#include "platform/window/screen/notice.h"
 
 namespace Platform {
 
@@ -65,6 +64,12 @@ void Events::PointAt(double x, double y) {
 
 void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
     if (command == Command::Click) {
+        if (anotherOffered_) {
+            if (down && !repeat) anotherAsked_ = true;
+            // A key held since before the offer is let go of without a click: it leaves nothing.
+            if (!down) intake_.held[0] = intake_.pressed[0] = false;
+            return;
+        }
         if (!repeat) Press(0, down, timestamp);
         return;
     }
@@ -85,12 +90,24 @@ void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
         case Command::FullScreen:
             if (!repeat) requests_.switchWindowed = true;
             break;
+        case Command::Mute:
+            if (!repeat) requests_.level.push_back(command);
+            break;
+        case Command::SoundOff:
+            if (!repeat) requests_.level.push_back(command);
+            break;
+        case Command::Quieter:
+            requests_.level.push_back(command);
+            break;
+        case Command::Louder:
+            requests_.level.push_back(command);
+            break;
         case Command::End:
             if (repeat) break;
             if (endQuestion_.Ask(Milliseconds())) {
                 intake_.quit = true;
             } else {
-                ShowNotice("Escape again to end the game", Milliseconds());
+                notice_.Show("Escape again to end the game", Milliseconds());
                 requests_.repaint = true;
             }
             break;
@@ -102,7 +119,9 @@ void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
 void Events::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
+#ifndef __EMSCRIPTEN__
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+#endif  // in a page, the mouse SDL makes of a finger is the player's tap
             if (mode_ == MouseMode::Desktop) {
                 PointAt(event.motion.x, event.motion.y);
                 break;
@@ -120,7 +139,10 @@ void Events::Handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const int b = ButtonByte(event.button.button);
-            if (b < 0 || event.button.which == SDL_TOUCH_MOUSEID) break;
+            if (b < 0) break;
+#ifndef __EMSCRIPTEN__
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+#endif
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             // A tablet's or a remote desktop's click may come without a motion before it.
             if (down && mode_ == MouseMode::Desktop) PointAt(event.button.x, event.button.y);
@@ -140,8 +162,14 @@ void Events::Handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     intake_.quit = true;
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_MOVED:
+                    requests_.geometry = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    requests_.geometry = true;
+                    requests_.repaint = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                     requests_.repaint = true;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/common/clock.h"
 #include "platform/dinput.h"
@@ -20,13 +21,16 @@ namespace Platform {
 struct ScreenRequests {
     bool switchWindowed = false;  // Alt+Enter: between full screen and a window
     bool repaint = false;         // exposed, resized, shown or restored
+    bool geometry = false;        // the window moved or resized
+    std::vector<Command> level;   // M, minus, plus, the volume and mute keys, in order
 };
 
 inline constexpr int ButtonBytes = 4;
 
 class Events {
   public:
-    Events(Clock& clock, const Screen& screen) : clock_(&clock), screen_(screen) {}
+    Events(Clock& clock, const Screen& screen, Notice& notice)
+        : clock_(&clock), screen_(screen), notice_(notice) {}
     void UseClock(Clock& clock) { clock_ = &clock; }
 
     // One window event: motion, buttons, wheel, quit, keys, the window's own.
@@ -45,6 +49,13 @@ class Events {
     // SetMouseMode: the desktop's pointer or raw relative motion, before the display is up.
     void ChangeMouseMode(MouseMode mode) { mode_ = mode; }
     MouseMode Mode() const { return mode_; }
+    // After the banners: the keys and the pad's button that click ask for another game instead.
+    void OfferAnotherGame(bool offered) {
+        anotherOffered_ = offered;
+        anotherAsked_ = false;
+    }
+    bool AnotherGameOffered() const { return anotherOffered_; }
+    bool AnotherGameAsked() const { return anotherAsked_; }
     // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
     void MouseAcquired() { aim_.Restart(); }
     // The read handed to the game, the player's or a script's: the counts toward the place the
@@ -74,11 +85,14 @@ class Events {
 
     Clock* clock_;
     const Screen& screen_;
+    Notice& notice_;
     MouseIntake intake_;
     // How the player's hands reach the game's cursor, beyond one read's worth.
     MouseMode mode_ = MouseMode::Relative;
     Aim aim_;
     EndQuestion endQuestion_;
+    bool anotherOffered_ = false;
+    bool anotherAsked_ = false;
     ScreenRequests requests_;
 };
 

@@ -36,14 +36,15 @@ struct FitPlan {
     std::vector<int32_t> pairOffset;  // the same from the first column of the even block
     std::vector<uint32_t> blockWeight;
     std::vector<uint8_t> blockBlends;
-    bool blocksUsable = false;  // the offsets stay within the blocks' reach
+    bool blocksUsable = false;  // every column reads within the pixels its vector loads
 };
 
 FitPlan MakeFitPlan(int32_t width, int32_t height, int32_t factor, int32_t outWidth,
                     int32_t outHeight);
 
-// The part of the letterbox that a change in part changed of the picture reaches, the
-// filter's neighbours included; empty (right <= left) when none.
+// The letterbox pixels that read a pixel of the picture's rectangle `changed` (each reads its
+// own picture pixel and, when blended, the next one): the part to fit and send again after that
+// change. Empty (right <= left) when none.
 PictureRect FitReach(const FitPlan& plan, const PictureRect& changed);
 
 // Rows of the picture filtered across, kept between calls.

@@ -15,9 +15,6 @@ namespace Platform {
 
 namespace {
 
-using FontHandle = std::unique_ptr<TTF_Font, SdlDeleter<TTF_CloseFont>>;
-using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture>>;
-
 constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // At 480 rows of picture the text is 18 pixels high; it grows with the picture.
 constexpr int32_t TextRowsAt480 = 18;
@@ -26,42 +23,27 @@ constexpr int32_t PaddingAt480 = 6;
 constexpr int32_t CentreRowAt480 = 450;
 constexpr uint8_t BoxAlpha = 200;
 
-struct Notice {
-    std::string text;
-    uint32_t since = 0;
-    bool showing = false;
-    // The notice as drawn for one size of picture, kept while the text and the size stay.
-    int32_t madeFor = 0;
-    std::string madeText;
-    SurfaceHandle image;
-    SDL_Renderer* textureOf = nullptr;
-    TextureHandle texture;
-    FontHandle font;
-    int32_t fontPixels = 0;
-};
-
-Notice notice;
-
 int32_t Scaled(int32_t at480, int32_t pictureRows, int32_t pictureHeight) {
     return std::max<int32_t>(1, static_cast<int32_t>(static_cast<int64_t>(at480) * pictureRows /
                                                      std::max(pictureHeight, 1)));
 }
 
+}  // namespace
+
 // The notice's picture for a picture shown pictureRows high, or null when it cannot be made.
-SDL_Surface* Image(int32_t pictureRows, int32_t pictureHeight) {
-    if (notice.image && notice.madeFor == pictureRows && notice.madeText == notice.text)
-        return notice.image.get();
-    notice.image.reset();
-    notice.texture.reset();
+SDL_Surface* Notice::Image(int32_t pictureRows, int32_t pictureHeight) {
+    if (image_ && madeFor_ == pictureRows && madeText_ == text_) return image_.get();
+    image_.reset();
+    texture_.reset();
     const int32_t pixels = std::max(10, Scaled(TextRowsAt480, pictureRows, pictureHeight));
-    if (!notice.font || notice.fontPixels != pixels) {
+    if (!font_ || fontPixels_ != pixels) {
         if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-        notice.font.reset(TTF_OpenFont(FontFile, pixels));
-        notice.fontPixels = notice.font ? pixels : 0;
-        if (!notice.font) return nullptr;
+        font_.reset(TTF_OpenFont(FontFile, pixels));
+        fontPixels_ = font_ ? pixels : 0;
+        if (!font_) return nullptr;
     }
-    SurfaceHandle text{TTF_RenderUTF8_Blended(notice.font.get(), notice.text.c_str(),
-                                              SDL_Color{255, 255, 255, 255})};
+    SurfaceHandle text{
+        TTF_RenderUTF8_Blended(font_.get(), text_.c_str(), SDL_Color{255, 255, 255, 255})};
     if (!text) return nullptr;
     const int32_t pad = Scaled(PaddingAt480, pictureRows, pictureHeight);
     SurfaceHandle image{SDL_CreateRGBSurfaceWithFormat(0, text->w + 4 * pad, text->h + 2 * pad, 32,
@@ -74,33 +56,27 @@ SDL_Surface* Image(int32_t pictureRows, int32_t pictureHeight) {
         SDL_BlitSurface(text.get(), nullptr, image.get(), &at) != 0 ||
         SDL_SetSurfaceBlendMode(image.get(), SDL_BLENDMODE_BLEND) != 0)
         return nullptr;
-    notice.image = std::move(image);
-    notice.madeFor = pictureRows;
-    notice.madeText = notice.text;
-    return notice.image.get();
+    image_ = std::move(image);
+    madeFor_ = pictureRows;
+    madeText_ = text_;
+    return image_.get();
 }
 
-}  // namespace
-
-void ShowNotice(const std::string& text, uint32_t now) {
-    notice.text = text;
-    notice.since = now;
-    notice.showing = !text.empty();
+void Notice::Show(const std::string& text, uint32_t now) {
+    text_ = text;
+    since_ = now;
+    showing_ = !text.empty();
 }
 
-std::string NoticeAt(uint32_t now) {
-    if (!notice.showing || now - notice.since >= NoticeMilliseconds) return "";
-    return notice.text;
+std::string Notice::At(uint32_t now) const {
+    if (!showing_ || now - since_ >= NoticeMilliseconds) return "";
+    return text_;
 }
 
-bool NoticeEnded(uint32_t now) {
-    if (!notice.showing || now - notice.since < NoticeMilliseconds) return false;
-    notice.showing = false;
+bool Notice::Ended(uint32_t now) {
+    if (!showing_ || now - since_ < NoticeMilliseconds) return false;
+    showing_ = false;
     return true;
-}
-
-void ResetNotice() {
-    notice = Notice{};
 }
 
 SDL_Rect NoticePlace(const PictureArea& area, int32_t pictureHeight, int32_t width,
@@ -126,33 +102,32 @@ PictureRect PictureUnder(const PictureArea& area, int32_t pictureWidth, int32_t 
         up(static_cast<int64_t>(place.y) + place.h, area.y, area.height, pictureHeight)};
 }
 
-SDL_Rect NoticeArea(const PictureArea& area, int32_t pictureHeight, uint32_t now) {
-    if (NoticeAt(now).empty() || area.height <= 0) return SDL_Rect{0, 0, 0, 0};
+SDL_Rect Notice::Area(const PictureArea& area, int32_t pictureHeight, uint32_t now) {
+    if (At(now).empty() || area.height <= 0) return SDL_Rect{0, 0, 0, 0};
     SDL_Surface* image = Image(area.height, pictureHeight);
     if (!image) return SDL_Rect{0, 0, 0, 0};
     return NoticePlace(area, pictureHeight, image->w, image->h);
 }
 
-bool DrawNoticeOnto(SDL_Surface* out, const PictureArea& area, int32_t pictureHeight, uint32_t now,
-                    SDL_Rect& where) {
-    where = NoticeArea(area, pictureHeight, now);
+bool Notice::DrawOnto(SDL_Surface* out, const PictureArea& area, int32_t pictureHeight,
+                      uint32_t now, SDL_Rect& where) {
+    where = Area(area, pictureHeight, now);
     if (where.w <= 0) return true;
     SDL_Rect to = where;
-    return SDL_BlitSurface(notice.image.get(), nullptr, out, &to) == 0;
+    return SDL_BlitSurface(image_.get(), nullptr, out, &to) == 0;
 }
 
-bool DrawNoticeWith(SDL_Renderer* renderer, const PictureArea& area, int32_t pictureHeight,
-                    uint32_t now) {
-    const SDL_Rect where = NoticeArea(area, pictureHeight, now);
+bool Notice::DrawWith(SDL_Renderer* renderer, const PictureArea& area, int32_t pictureHeight,
+                      uint32_t now) {
+    const SDL_Rect where = Area(area, pictureHeight, now);
     if (where.w <= 0) return true;
-    if (!notice.texture || notice.textureOf != renderer) {
-        notice.texture.reset(SDL_CreateTextureFromSurface(renderer, notice.image.get()));
-        notice.textureOf = renderer;
-        if (!notice.texture ||
-            SDL_SetTextureBlendMode(notice.texture.get(), SDL_BLENDMODE_BLEND) != 0)
+    if (!texture_ || textureOf_ != renderer) {
+        texture_.reset(SDL_CreateTextureFromSurface(renderer, image_.get()));
+        textureOf_ = renderer;
+        if (!texture_ || SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND) != 0)
             return false;
     }
-    return SDL_RenderCopy(renderer, notice.texture.get(), nullptr, &where) == 0;
+    return SDL_RenderCopy(renderer, texture_.get(), nullptr, &where) == 0;
 }
 
 }  // namespace Platform

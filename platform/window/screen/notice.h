@@ -4,24 +4,19 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/common/sdl_ptr.h"
+#include "platform/ddraw.h"
 #include "platform/window/screen/screen.h"
 
 namespace Platform {
 
 inline constexpr uint32_t NoticeMilliseconds = 2000;
-
-// Shows text from now (the event clock's milliseconds) on, in place of any notice showing; the
-// screen is to be painted again.
-void ShowNotice(const std::string& text, uint32_t now);
-// The notice showing at now; empty when none.
-std::string NoticeAt(uint32_t now);
-// True once when the notice showing has had its time: the screen is to be painted without it.
-bool NoticeEnded(uint32_t now);
-void ResetNotice();
 
 // Where the notice goes over a picture shown in area, for a notice of width x height output
 // pixels: centred across it, in the band below the board.
@@ -30,14 +25,45 @@ SDL_Rect NoticePlace(const PictureArea& area, int32_t pictureHeight, int32_t wid
 PictureRect PictureUnder(const PictureArea& area, int32_t pictureWidth, int32_t pictureHeight,
                          const SDL_Rect& place);
 
-// The notice showing at now, drawn over the picture in area: onto the window's pixels (where says
-// where it went; empty when nothing showed) or with the renderer. False, with SDL's error set, when
-// it cannot be drawn.
-bool DrawNoticeOnto(SDL_Surface* out, const PictureArea& area, int32_t pictureHeight, uint32_t now,
-                    SDL_Rect& where);
-bool DrawNoticeWith(SDL_Renderer* renderer, const PictureArea& area, int32_t pictureHeight,
-                    uint32_t now);
-// The place the notice showing takes over a picture in area (empty when none).
-SDL_Rect NoticeArea(const PictureArea& area, int32_t pictureHeight, uint32_t now);
+// The notice showing, its text and when it began, and its picture as drawn for the size the
+// picture is shown at. The screen's own.
+class Notice {
+  public:
+    // Shows text from now (the event clock's milliseconds) on, in place of any notice showing;
+    // the screen is to be painted again.
+    void Show(const std::string& text, uint32_t now);
+    // The notice showing at now; empty when none.
+    std::string At(uint32_t now) const;
+    // True once when the notice showing has had its time: the screen is to be painted without it.
+    bool Ended(uint32_t now);
+
+    // The notice showing at now, drawn over the picture in area: onto the window's pixels (where
+    // says where it went; empty when nothing showed) or with the renderer. False, with SDL's
+    // error set, when it cannot be drawn.
+    bool DrawOnto(SDL_Surface* out, const PictureArea& area, int32_t pictureHeight, uint32_t now,
+                  SDL_Rect& where);
+    bool DrawWith(SDL_Renderer* renderer, const PictureArea& area, int32_t pictureHeight,
+                  uint32_t now);
+    // The place the notice showing takes over a picture in area (empty when none).
+    SDL_Rect Area(const PictureArea& area, int32_t pictureHeight, uint32_t now);
+
+  private:
+    using FontHandle = std::unique_ptr<TTF_Font, SdlDeleter<TTF_CloseFont>>;
+    using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture>>;
+
+    SDL_Surface* Image(int32_t pictureRows, int32_t pictureHeight);
+
+    std::string text_;
+    uint32_t since_ = 0;
+    bool showing_ = false;
+    // The notice as drawn for one size of picture, kept while the text and the size stay.
+    int32_t madeFor_ = 0;
+    std::string madeText_;
+    SurfaceHandle image_;
+    SDL_Renderer* textureOf_ = nullptr;
+    TextureHandle texture_;
+    FontHandle font_;
+    int32_t fontPixels_ = 0;
+};
 
 }  // namespace Platform

@@ -16,9 +16,15 @@ namespace Platform {
 
 namespace {
 
+// A browser's canvas holds its bytes as red, green, blue, alpha: the same words with red and
+// blue changed over, once the frame's part is in place.
+bool RedBlueSwapped(const SDL_Surface* s) {
+    return s->format->format == SDL_PIXELFORMAT_BGR888;
+}
+
 bool ThirtyTwoBit(const SDL_Surface* s) {
     return s->format->format == SDL_PIXELFORMAT_RGB888 ||
-           s->format->format == SDL_PIXELFORMAT_ARGB8888;
+           s->format->format == SDL_PIXELFORMAT_ARGB8888 || RedBlueSwapped(s);
 }
 
 }  // namespace
@@ -65,7 +71,7 @@ bool Screen::SendWholeThroughSdl(SDL_Surface* out) {
     SDL_Rect to{area_.x, area_.y, area_.width, area_.height};
     SDL_Rect notice{};
     return view && SDL_BlitScaled(view.get(), nullptr, out, &to) == 0 &&
-           DrawNoticeOnto(out, area_, height_, NoticeNow(), notice) &&
+           notice_.DrawOnto(out, area_, height_, NoticeNow(), notice) &&
            SDL_UpdateWindowSurface(window_.Sdl()) == 0;
 }
 
@@ -98,7 +104,7 @@ bool Screen::SendToWindowPixels() {
     auto* pixels = static_cast<uint32_t*>(out->pixels);
     rects_.clear();
     // The notice is blended over the picture: the picture under it is drawn again first.
-    const SDL_Rect noticeArea = NoticeArea(area_, height_, NoticeNow());
+    const SDL_Rect noticeArea = notice_.Area(area_, height_, NoticeNow());
     if (!all && noticeArea.w > 0)
         changes_.push_back(PictureUnder(area_, width_, height_, noticeArea));
     for (const PictureRect& r : changes_) {
@@ -111,9 +117,12 @@ bool Screen::SendToWindowPixels() {
         Scale(pixels + to.y * pitch + to.x, pitch, r);
         rects_.push_back(to);
     }
+    if (RedBlueSwapped(out))
+        for (const SDL_Rect& r : rects_)
+            SwapRedBlue(pixels + static_cast<int64_t>(r.y) * pitch + r.x, pitch, r.w, r.h);
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     SDL_Rect notice{};
-    if (!DrawNoticeOnto(out, area_, height_, NoticeNow(), notice)) return false;
+    if (!notice_.DrawOnto(out, area_, height_, NoticeNow(), notice)) return false;
     if (notice.w > 0) rects_.push_back(notice);
     if (all) return SDL_UpdateWindowSurface(window) == 0;
     return SDL_UpdateWindowSurfaceRects(window, rects_.data(), static_cast<int>(rects_.size())) ==
@@ -152,7 +161,7 @@ bool Screen::SendToRenderer() {
     if (SDL_SetRenderDrawColor(w.renderer.get(), 0, 0, 0, 255) != 0 ||
         SDL_RenderClear(w.renderer.get()) != 0 ||
         SDL_RenderCopy(w.renderer.get(), w.texture.get(), nullptr, &to) != 0 ||
-        !DrawNoticeWith(w.renderer.get(), area_, height_, NoticeNow()))
+        !notice_.DrawWith(w.renderer.get(), area_, height_, NoticeNow()))
         return false;
     SDL_RenderPresent(w.renderer.get());
     return true;

@@ -11,6 +11,7 @@
 #include "platform/common/draw/recipe.h"
 #include "platform/system.h"
 #include "platform/window/screen/fit.h"
+#include "platform/window/screen/notice.h"
 #include "platform/window/screen/pacing.h"
 #include "platform/window/screen/screen.h"
 #include "platform/window/screen/window.h"
@@ -50,6 +51,8 @@ class Screen {
     uint64_t RowsCompared() const { return rowsCompared_; }
     // Where the picture is in the window, for the pointer's place in it.
     Letterbox ShownLetterbox() const;
+    // The notice drawn over the picture it sends.
+    Notice& TheNotice() { return notice_; }
 
   private:
     bool Accelerated() const { return window_.renderer != nullptr; }
@@ -90,6 +93,7 @@ class Screen {
     std::vector<SDL_Rect> rects_;
     uint64_t sent_ = 0;
     uint64_t rowsCompared_ = 0;
+    Notice notice_;
 };
 
 }  // namespace Platform

@@ -69,7 +69,7 @@ void WidenRow(uint32_t* out, const uint32_t* in, int32_t width, int32_t factor) 
 
 }  // namespace
 
-int32_t FindChanges(DirectDrawSurface7& picture, std::vector<uint16_t>& shown,
+int32_t FindChanges(const DirectDrawSurface7& picture, std::vector<uint16_t>& shown,
                     std::vector<PictureRect>& changes, const std::vector<uint8_t>* onlyRows) {
     changes.clear();
     int32_t compared = 0;

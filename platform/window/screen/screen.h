@@ -55,6 +55,8 @@ struct PictureRect {
 // An RGB565 pixel as ARGB8888, the low bits of each channel filled from its high ones so that
 // white stays white.
 uint32_t ArgbOf565(uint16_t pixel);
+// The rectangle's ARGB8888 pixels (pitch in pixels) as ABGR8888, red and blue changed over.
+void SwapRedBlue(uint32_t* pixels, int64_t pitch, int32_t width, int32_t height);
 // A row of width pixels through ArgbOf565, with SIMD where the processor has it.
 void ConvertRow(uint32_t* out, const uint16_t* in, int64_t width);
 // One way of converting a row, named for the instructions it uses.
@@ -68,7 +70,7 @@ std::vector<RowConverter> RowConverters();
 // Where picture differs from shown, as bands of rows: copies those parts into shown. Only the
 // rows marked in onlyRows are looked at, when given; the others are known to be the same.
 // Returns how many rows it compared.
-int32_t FindChanges(DirectDrawSurface7& picture, std::vector<uint16_t>& shown,
+int32_t FindChanges(const DirectDrawSurface7& picture, std::vector<uint16_t>& shown,
                     std::vector<PictureRect>& changes, const std::vector<uint8_t>* onlyRows);
 // A width x height part of an RGB565 picture through ArgbOf565, each pixel made a square of
 // factor x factor; out is where the part's top left goes, pitches in pixels.

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/window/browser/browser.h"
+#endif
 #include "platform/common/failure.h"
 #include "platform/error.h"
 
@@ -85,6 +88,11 @@ SDL_Rect GameWindow::WindowedSize(int display, int32_t modeWidth, int32_t modeHe
     const int32_t roomWidth = bounds.w - left - right;
     const int32_t roomHeight = bounds.h - frameHeight;
     const int32_t factor = std::max(1, std::min(roomWidth / modeWidth, roomHeight / modeHeight));
+    // The player's own size, as far as the desktop holds it.
+    if (kept_.w > 0 && kept_.h > 0)
+        return SDL_Rect{0, 0,
+                        std::clamp<int32_t>(kept_.w, modeWidth, std::max(roomWidth, modeWidth)),
+                        std::clamp<int32_t>(kept_.h, modeHeight, std::max(roomHeight, modeHeight))};
     return SDL_Rect{0, 0, modeWidth * factor, modeHeight * factor};
 }
 
@@ -131,14 +139,23 @@ void GameWindow::Hide() {
     if (window_) SDL_HideWindow(window_.get());
 }
 
+void GameWindow::Ready(int32_t modeWidth, int32_t modeHeight) {
+    if (!window_) Make(modeWidth, modeHeight);
+}
+
+bool GameWindow::PixelsAfterShowing() const {
+    return OnWayland();
+}
+
 void GameWindow::Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse) {
     takenDown_ = false;
     // A Wayland compositor places a window where it first shows as one, and puts it back there
     // when it leaves full screen: a window first shown full screen comes back where nobody
-    // placed it (at the top left, under GNOME's top bar). There it shows as a window first,
-    // for its first picture alone, and goes full screen after it (AfterPicture).
-    const bool placeFirst = !window_ && !windowed && OnWayland();
-    if (!window_) Make(modeWidth, modeHeight);
+    // placed it (at the top left, under GNOME's top bar, or KWin's). There it shows as a window
+    // first, for its first picture alone, and goes full screen after it (AfterPicture).
+    const bool placeFirst = !shownBefore_ && !windowed && OnWayland();
+    shownBefore_ = true;
+    Ready(modeWidth, modeHeight);
     windowed = windowed || placeFirst;
     ApplyMode(modeWidth, modeHeight);
     SDL_ShowWindow(window_.get());
@@ -207,8 +224,34 @@ void GameWindow::TakeDown() {
     SDL_HideWindow(window_.get());
 }
 
+void GameWindow::KeepGeometry(const SDL_Rect& inside, bool placed) {
+    kept_ = SDL_Rect{inside.x, inside.y, std::max(inside.w, 0), std::max(inside.h, 0)};
+    keptPlace_ = placed;
+}
+
+bool GameWindow::GeometryChanged(int32_t modeWidth, int32_t modeHeight, SDL_Rect& inside) {
+    SDL_Window* w = window_.get();
+    if (!w || !windowed || takenDown_ ||
+        (SDL_GetWindowFlags(w) &
+         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0)
+        return false;
+    SDL_GetWindowSize(w, &inside.w, &inside.h);
+    SDL_GetWindowPosition(w, &inside.x, &inside.y);
+    // The full screen's size can still arrive just after the switch to a window.
+    if (inside.w < modeWidth || inside.h < modeHeight) return false;
+    KeepGeometry(inside, true);
+    return true;
+}
+
 void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
     SDL_Window* w = window_.get();
+#ifdef __EMSCRIPTEN__
+    // A page has no desktop to fill: the canvas takes what the page gives it, and full screen
+    // is the page's own.
+    (void)modeWidth, (void)modeHeight;
+    Browser::FitWindowToPage(w);
+    return;
+#endif
     const int display = DisplayOfWindow();
     resizablePending_ = fullScreenPending_ = placing_ = false;
     if (windowed) {
@@ -218,8 +261,18 @@ void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
         SDL_SetWindowBordered(w, SDL_TRUE);
         MakeResizable(modeWidth, modeHeight);
         SDL_SetWindowSize(w, size.w, size.h);
-        SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        // The player's own place too, when the whole window lies on the desktop there.
+        SDL_Rect bounds{};
+        const SDL_Rect inside{kept_.x, kept_.y, size.w, size.h};
+        SDL_Rect overlap{};
+        if (keptPlace_ && SDL_GetDisplayUsableBounds(display, &bounds) == 0 &&
+            SDL_IntersectRect(&inside, &bounds, &overlap) && overlap.w == size.w &&
+            overlap.h == size.h)
+            SDL_SetWindowPosition(w, inside.x, inside.y);
+        else
+            SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        SDL_ClearError();
         return;
     }
     // Of one size, sway floats the window over its tiles: back from full screen it is a
@@ -250,6 +303,10 @@ void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
 // box on X draws some 7 pixels a character, and 8 leaves room for wide letters and its margins.
 void GameWindow::ShowErrorBox(const std::string& message) {
     if (!window_) return;
+#ifdef __EMSCRIPTEN__
+    (void)message;
+    return;  // the page shows the message in its own words, over the picture
+#endif
     (void)SDL_SetRelativeMouseMode(SDL_FALSE);
     (void)SDL_SetWindowFullscreen(window_.get(), 0);
     SDL_HideWindow(window_.get());

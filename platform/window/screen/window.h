@@ -33,6 +33,12 @@ class GameWindow {
     // first Show, at its size as a window.
     int32_t Open(const std::string& caption);
     void Hide();
+    // The window made, hidden, at its size as a window, unless it is there already.
+    void Ready(int32_t modeWidth, int32_t modeHeight);
+    // Whether the window's pixels are to be made after it is shown: a Wayland compositor takes a
+    // first picture of another size for a window leaving full screen, while on X11 a renderer
+    // made after full screen would make the window again at its place as a window.
+    bool PixelsAfterShowing() const;
     // Shown and raised, full screen or as a window of the display mode's size; relativeMouse
     // holds the pointer in it.
     void Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse);
@@ -42,6 +48,12 @@ class GameWindow {
     // Full screen over the window's display, or the largest whole multiple of the display mode
     // that fits its desktop, from `windowed`.
     void ApplyMode(int32_t modeWidth, int32_t modeHeight);
+    // The window's inside to come back to as a window (w 0: the largest whole multiple of the
+    // display mode that fits), and its place when placed.
+    void KeepGeometry(const SDL_Rect& inside, bool placed);
+    // After the window was moved or resized: as a window, its inside now, kept. False in full
+    // screen, minimised or maximised, and while the switch from full screen is still arriving.
+    bool GeometryChanged(int32_t modeWidth, int32_t modeHeight, SDL_Rect& inside);
     // Relative mouse mode asked again once the window has the focus.
     void RetryRelativeMouse();
     // After the screen's first picture: a window shown at one size can be resized from now on,
@@ -73,11 +85,14 @@ class GameWindow {
     bool takenDown_ = false;
     bool relativePending_ = false;    // relative mouse mode refused so far
     bool resizablePending_ = false;   // to be made resizable once it shows a picture
+    bool shownBefore_ = false;        // Show has run once
     bool fullScreenPending_ = false;  // to go full screen once it shows a picture
     bool placing_ = false;            // shown as a window only to be placed, not yet full screen
     int placedWidth_ = 0, placedHeight_ = 0;  // its size as it was placed
     uint64_t placingUntil_ = 0;               // SDL's clock, when placing ends at the latest
     std::string caption_;                     // the window's, made with the display mode
+    SDL_Rect kept_{};                         // the window's inside as the player left it
+    bool keptPlace_ = false;                  // and where, when the desktop told
 };
 
 }  // namespace Platform

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/common/sdl_ptr.h"
+#include "platform/sound.h"
 #include "platform/window/sound/headroom.h"
 
 namespace Platform {
@@ -30,6 +31,9 @@ class Mixer {
     // Starts the sound file (the game's own name); null stops every sound. False when nothing
     // plays.
     bool Play(const char* gameFileName);
+    // How loud it plays, also a sound already playing; kept for a device opened later.
+    void SetLevel(const SoundLevel& level);
+    SoundLevel Level() const { return level_; }
 
   private:
     using ChunkHandle = std::unique_ptr<Mix_Chunk, SdlDeleter<Mix_FreeChunk>>;
@@ -38,6 +42,7 @@ class Mixer {
     void Close();
     Mix_Chunk* Chunk(const std::string& gameName);
 
+    SoundLevel level_;
     bool tried_ = false;  // Start ran: a machine without sound says so only once
     bool audioStarted_ = false;
     bool open_ = false;

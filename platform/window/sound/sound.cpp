@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 // sound.cpp -- the window back end's sounds over SDL2_mixer: each file decoded once, started and
 // forgotten, the mix kept under full scale and faded out when the device closes
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "platform/common/files/read.h"
 #include "platform/error.h"
 #include "platform/system.h"
 #include "platform/window/sound/mixer.h"
@@ -21,9 +26,14 @@ constexpr int Rate = 44100;
 // the sound server holds.
 constexpr int BufferFrames = 512;
 constexpr int32_t FadeMilliseconds = 12;
+// The game's sounds are short: a file larger than this is not one of them.
+constexpr size_t MaxSoundFileBytes = 16 << 20;
 
 // ALSA prints its own lines on stderr for every device it cannot open, before SDL tries
-// the next one; the game's one line says it all.
+// the next one; the game's one line says it all. A browser has no ALSA.
+#ifdef __EMSCRIPTEN__
+void SilenceAlsa() {}
+#else
 extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceAlsa() {
@@ -33,6 +43,19 @@ void SilenceAlsa() {
     if (!alsa) return;
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(QuietAlsa);
+}
+#endif
+
+// A browser lets a page make sound only once the player has clicked or pressed a key in it:
+// until then the device is not opened, and the game plays on silently.
+bool MaySound() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({
+               return !navigator.userActivation || navigator.userActivation.hasBeenActive ? 1 : 0;
+           }) != 0;
+#else
+    return true;
+#endif
 }
 
 }  // namespace
@@ -76,16 +99,21 @@ Mixer::~Mixer() {
 Mix_Chunk* Mixer::Chunk(const std::string& gameName) {
     auto found = chunks_.find(gameName);
     if (found != chunks_.end()) return found->second.get();
-    // The file is opened and closed here: SDL_mixer leaves the file open when it
-    // cannot decode it, so it must not own it.
+    // Read whole as every file of the game is, then decoded from memory: SDL_mixer leaves what
+    // it reads from open when it cannot decode it, so it must not own it.
+    ReadRules rules;
+    rules.limit = MaxSoundFileBytes;
+    const FileRead file = ReadWholeFile(HostPath(gameName), rules);
     ChunkHandle chunk;
-    if (RWopsHandle rw{SDL_RWFromFile(HostPath(gameName).c_str(), "rb")})
-        chunk.reset(Mix_LoadWAV_RW(rw.get(), 0));
+    if (file.outcome == FileRead::Read)
+        if (RWopsHandle rw{
+                SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()))})
+            chunk.reset(Mix_LoadWAV_RW(rw.get(), 0));
     return chunks_.emplace(gameName, std::move(chunk)).first->second.get();
 }
 
 void Mixer::Start() {
-    if (tried_) return;
+    if (tried_ || !MaySound()) return;
     tried_ = true;
     SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -112,6 +140,14 @@ void Mixer::Start() {
     Mix_Volume(-1, MIX_MAX_VOLUME / MixHeadroom);
     stage_ = NewMixStage(rate, channels, FadeMilliseconds);
     Mix_SetPostMix(RunStage, this);
+    SetLevel(level_);
+}
+
+// The master volume scales every channel before the mix, so the headroom stage sees the sounds
+// as quiet as they are to be heard; off is silence.
+void Mixer::SetLevel(const SoundLevel& level) {
+    level_ = level;
+    if (open_) Mix_MasterVolume(level.on ? level.volume * MIX_MAX_VOLUME / 100 : 0);
 }
 
 void Mixer::FadeOut() {

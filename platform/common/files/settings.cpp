@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+// settings.cpp -- the settings file: a few key=value lines read and written, and the changes made
+// in play written through the durable replace
+#include "platform/settings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/common/files/kept.h"
+#include "platform/common/state.h"
+#include "platform/error.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr size_t FileLimit = 4096;
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    const size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+bool WholeNumber(const std::string& text, int32_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc{} && at == end;
+}
+
+// Two whole numbers with one separator between them.
+bool Pair(const std::string& text, char separator, int32_t& a, int32_t& b) {
+    const size_t at = text.find(separator);
+    return at != std::string::npos && WholeNumber(text.substr(0, at), a) &&
+           WholeNumber(text.substr(at + 1), b);
+}
+
+// The setting of one line into settings; what is wrong, or "" when it is sound.
+std::string TakeLine(const std::string& key, const std::string& value, Settings& settings) {
+    if (key == "screen") {
+        if (value != "fullscreen" && value != "window") return "screen is fullscreen or window";
+        settings.windowed = value == "window";
+    } else if (key == "window") {
+        int32_t w = 0, h = 0;
+        if (!Pair(value, 'x', w, h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+            return "window is WIDTHxHEIGHT, from 1x1 to 16384x16384";
+        settings.windowWidth = w;
+        settings.windowHeight = h;
+    } else if (key == "place") {
+        int32_t x = 0, y = 0;
+        if (!Pair(value, ',', x, y) || x < -65536 || y < -65536 || x > 65536 || y > 65536)
+            return "place is X,Y in pixels of the desktop";
+        settings.placed = true;
+        settings.windowX = x;
+        settings.windowY = y;
+    } else if (key == "scale") {
+        if (value != "fit" && value != "whole") return "scale is fit or whole";
+        settings.scaling = value == "whole" ? Scaling::Whole : Scaling::Fit;
+    } else if (key == "mouse") {
+        if (value != "desktop" && value != "relative") return "mouse is desktop or relative";
+        settings.mouse = value == "relative" ? MouseMode::Relative : MouseMode::Desktop;
+    } else if (key == "volume") {
+        int32_t v = 0;
+        if (!WholeNumber(value, v) || v < 0 || v > 100)
+            return "volume is a whole number from 0 to 100";
+        settings.sound.volume = v;
+    } else if (key == "sound") {
+        if (value != "on" && value != "off") return "sound is on or off";
+        settings.sound.on = value == "on";
+    } else {
+        return "no setting is called '" + key + "'";
+    }
+    return "";
+}
+
+}  // namespace
+
+Settings ParseSettings(const std::string& text, const std::string& fileName,
+                       std::vector<std::string>& warnings) {
+    Settings settings;
+    size_t start = 0;
+    for (int32_t line = 1; start < text.size(); ++line) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string content = Trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (content.empty() || content[0] == '#') continue;
+        const size_t equals = content.find('=');
+        const std::string where = fileName + ":" + std::to_string(line) + ": ";
+        if (equals == std::string::npos) {
+            warnings.push_back(where + "'" + content + "' is not a key=value line");
+            continue;
+        }
+        const std::string why = TakeLine(Trimmed(content.substr(0, equals)),
+                                         Trimmed(content.substr(equals + 1)), settings);
+        if (!why.empty()) warnings.push_back(where + "'" + content + "': " + why);
+    }
+    return settings;
+}
+
+std::string FormatSettings(const Settings& s) {
+    std::string text =
+        "# Pelloran's settings, written by the game whenever one changes in play.\n"
+        "# screen: fullscreen or window; window: its inside, WIDTHxHEIGHT; place: X,Y;\n"
+        "# scale: fit or whole; mouse: desktop or relative; volume: 0 to 100; sound: on or off.\n";
+    text += std::string("screen=") + (s.windowed ? "window" : "fullscreen") + "\n";
+    if (s.windowWidth > 0 && s.windowHeight > 0)
+        text +=
+            "window=" + std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight) + "\n";
+    if (s.placed)
+        text += "place=" + std::to_string(s.windowX) + "," + std::to_string(s.windowY) + "\n";
+    text += std::string("scale=") + (s.scaling == Scaling::Whole ? "whole" : "fit") + "\n";
+    text +=
+        std::string("mouse=") + (s.mouse == MouseMode::Relative ? "relative" : "desktop") + "\n";
+    text += "volume=" + std::to_string(s.sound.volume) + "\n";
+    text += std::string("sound=") + (s.sound.on ? "on" : "off") + "\n";
+    return text;
+}
+
+// As the XDG rules say, an empty or relative XDG_CONFIG_HOME counts as unset.
+std::string SettingsPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string folder;
+    if (xdg && xdg[0] == '/') {
+        folder = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') return "";
+        folder = std::string(home) + "/.config";
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder + "/pelloran/pelloran.conf";
+}
+
+Settings ReadSettings(const std::string& path) {
+    if (path.empty()) return Settings{};
+    std::optional<std::string> text;
+    try {
+        text = ReadSmallFile(path, FileLimit);
+    } catch (const PelloranError& e) {
+        ReportError(std::string(e.what()) + "; the settings are the game's own");
+        return Settings{};
+    }
+    if (!text) return Settings{};
+    std::vector<std::string> warnings;
+    const Settings settings = ParseSettings(*text, path, warnings);
+    for (const std::string& w : warnings) ReportError(w + "; left out");
+    return settings;
+}
+
+namespace Platform {
+
+void SettingsFile::Keep(const std::string& path, const Settings& kept) {
+    *this = SettingsFile{};
+    keeping_ = !path.empty();
+    path_ = path;
+    kept_ = kept;
+}
+
+void SettingsFile::Write() {
+    dirty_ = false;
+    if (!keeping_ || failed_) return;
+    try {
+        const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            throw PelloranError("cannot make the folder " + folder.string() + ": " +
+                                error.message());
+        ReplaceFile(path_, FormatSettings(kept_));
+    } catch (const PelloranError& e) {
+        failed_ = true;
+        ReportError(std::string(e.what()) + "; the settings are not kept");
+    }
+}
+
+// Times compare by unsigned difference, so that the event clock may wrap.
+void SettingsFile::Note(const std::function<void(Settings&)>& change, uint32_t now,
+                        uint32_t delay) {
+    Settings next = kept_;
+    change(next);
+    if (next == kept_) return;
+    kept_ = next;
+    const uint32_t due = now + delay;
+    if (!dirty_ || due - dueAt_ < 0x80000000u) dueAt_ = due;
+    dirty_ = true;
+    if (delay == 0) Write();
+}
+
+void SettingsFile::WriteWhenDue(uint32_t now) {
+    if (dirty_ && now - dueAt_ < 0x80000000u) Write();
+}
+
+void SettingsFile::WriteNow() {
+    if (dirty_) Write();
+}
+
+}  // namespace Platform
+
+void KeepSettings(const std::string& path, const Settings& kept) {
+    Platform::Running("KeepSettings").backend->KeepSettings(path, kept);
+}
+
+Settings KeptSettings() {
+    return Platform::Running("KeptSettings").backend->KeptSettings();
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// settings.h -- the player's settings kept between runs: the screen, the window's size and place,
+// the scale, the mouse, the sound; read at start and written whenever one changes in play
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sound.h"
+#include "platform/system.h"
+
+struct Settings {
+    bool windowed = false;
+    // The window's inside, as the player left it; 0 x 0: the game's own choice.
+    int32_t windowWidth = 0, windowHeight = 0;
+    bool placed = false;  // the window's place is known (not every desktop tells it)
+    int32_t windowX = 0, windowY = 0;
+    Scaling scaling = Scaling::Fit;
+    MouseMode mouse = MouseMode::Desktop;
+    SoundLevel sound;
+    bool operator==(const Settings&) const = default;
+};
+
+// The file's text, one key=value a line, blank lines and lines starting with # skipped:
+//   screen=fullscreen | window     window=WIDTHxHEIGHT     place=X,Y
+//   scale=fit | whole              mouse=desktop | relative
+//   volume=0..100                  sound=on | off
+// Every line that is not one of these adds "FILE:LINE: what is wrong" to warnings and is left
+// out; the other lines still count.
+Settings ParseSettings(const std::string& text, const std::string& fileName,
+                       std::vector<std::string>& warnings);
+std::string FormatSettings(const Settings& settings);
+
+// $XDG_CONFIG_HOME/pelloran/pelloran.conf, by default ~/.config/pelloran/pelloran.conf; empty
+// when neither names an absolute folder.
+std::string SettingsPath();
+
+// The settings in path: the defaults where the file is missing; a file that cannot be read, or
+// a bad line, is one warning on stderr each (naming the file, the line and what is wrong).
+Settings ReadSettings(const std::string& path);
+// From now on the platform writes the settings to path (replaced whole, durably) whenever the
+// player changes one in play; kept holds what the file says, so that the options of this run
+// alone are never written. A file that cannot be written is said once, and the game plays on.
+void KeepSettings(const std::string& path, const Settings& kept);
+// What is kept now (tests).
+Settings KeptSettings();
