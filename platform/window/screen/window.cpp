@@ -119,8 +119,15 @@ int32_t GameWindow::Open(const std::string& caption) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // One device count is one count, whatever the scale of the desktop.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+#ifndef __EMSCRIPTEN__
+    // Fingers are taken as they are, mapped through the letterbox: no mouse made of them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         SdlFailure("CreateGameWindow", "SDL_Init");
+    // Gamepads are a way to play, not a need: without them the game goes on as it is.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    SDL_ClearError();
     videoStarted_ = true;
     RefuseInvisibleDriver();
     // On X11 the window's own pixels go to the server through shared memory; left to itself
@@ -322,6 +329,7 @@ GameWindow::~GameWindow() {
     texture.reset();
     renderer.reset();
     window_.reset();
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

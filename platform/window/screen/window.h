@@ -82,6 +82,7 @@ class GameWindow {
 
     WindowHandle window_;
     bool videoStarted_ = false;  // SDL's video subsystem is ours to shut down
+    bool padsStarted_ = false;   // and its gamepads' (SDL's game-controller layer)
     bool takenDown_ = false;
     bool relativePending_ = false;    // relative mouse mode refused so far
     bool resizablePending_ = false;   // to be made resizable once it shows a picture
