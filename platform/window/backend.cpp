@@ -26,6 +26,13 @@ constexpr uint32_t GeometryRestMs = 500;
 constexpr uint32_t PlacingMs = 1000;
 constexpr const char* AnotherGameNotice = "Enter: play again, click: leave";
 
+// While the window shows as a window only for the desktop to place it, the pointer over it means
+// nothing to the game: its motion is dropped, or the arrow would take its place from a window
+// about to go full screen.
+bool PlacingMotion(const GameWindow& window, const SDL_Event& event) {
+    return window.Placing() && event.type == SDL_MOUSEMOTION;
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend()
@@ -119,6 +126,10 @@ void WindowBackend::ForgetPrimary(const DirectDrawSurface7& surface) {
 
 void WindowBackend::PumpEvents() {
     if (!window_.VideoStarted()) return;
+    if (window_.Placing()) {
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+    }
     events_.TakePending();
     AfterEvents();
 }
@@ -128,7 +139,10 @@ void WindowBackend::AfterEvents() {
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
-    if (screen_.PicturesSent() > 0) window_.AfterPicture(screen_.Width(), screen_.Height());
+    if (screen_.PicturesSent() > 0 && window_.AfterPicture(screen_.Width(), screen_.Height())) {
+        appliedAt_ = events_.Milliseconds();
+        screen_.NeedsRepaint();
+    }
     if (screen_.TheNotice().Ended(events_.Milliseconds())) {
         screen_.NeedsRepaint();
         // The offer of another game stays said for as long as it stands.
@@ -217,7 +231,8 @@ void WindowBackend::AwaitEvent() {
     if (!window_.VideoStarted() || window_.TakenDown()) return;
     screen_.FinishVisibleDrawing("WaitForEvent");
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, EventWaitMilliseconds)) events_.Handle(event);
+    if (SDL_WaitEventTimeout(&event, EventWaitMilliseconds) && !PlacingMotion(window_, event))
+        events_.Handle(event);
     AfterEvents();
 }
 

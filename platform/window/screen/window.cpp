@@ -156,7 +156,14 @@ bool GameWindow::PixelsAfterShowing() const {
 
 void GameWindow::Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse) {
     takenDown_ = false;
+    // A Wayland compositor places a window where it first shows as one, and puts it back there
+    // when it leaves full screen: a window first shown full screen comes back where nobody
+    // placed it (at the top left, under GNOME's top bar, or KWin's). There it shows as a window
+    // first, for its first picture alone, and goes full screen after it (AfterPicture).
+    const bool placeFirst = !shownBefore_ && !windowed && OnWayland();
+    shownBefore_ = true;
     Ready(modeWidth, modeHeight);
+    windowed = windowed || placeFirst;
     ApplyMode(modeWidth, modeHeight);
     SDL_ShowWindow(window_.get());
     // sway tiles a window that can be resized when its first picture comes, and floats one of
@@ -165,6 +172,10 @@ void GameWindow::Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse)
     if (windowed && OnWayland()) {
         SDL_SetWindowResizable(window_.get(), SDL_FALSE);
         resizablePending_ = true;
+    }
+    if (placeFirst) {
+        windowed = false;
+        fullScreenPending_ = placing_ = true;
     }
     SDL_RaiseWindow(window_.get());
     // A Wayland compositor lends the pointer only to a window that has it: asked again once
@@ -187,10 +198,27 @@ void GameWindow::RetryRelativeMouse() {
     }
 }
 
-void GameWindow::AfterPicture(int32_t modeWidth, int32_t modeHeight) {
-    if (!resizablePending_) return;
-    resizablePending_ = false;
-    MakeResizable(modeWidth, modeHeight);
+bool GameWindow::AfterPicture(int32_t modeWidth, int32_t modeHeight) {
+    if (fullScreenPending_) {
+        SDL_GetWindowSize(window_.get(), &placedWidth_, &placedHeight_);
+        ApplyMode(modeWidth, modeHeight);
+        // Placed, until the desktop has made it full screen: what it said of the pointer over
+        // the window before comes in up to then. A second is more than any desktop takes.
+        placing_ = true;
+        placingUntil_ = SDL_GetTicks64() + 1000;
+        return true;
+    }
+    if (placing_) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_.get(), &width, &height);
+        placing_ =
+            width == placedWidth_ && height == placedHeight_ && SDL_GetTicks64() < placingUntil_;
+    }
+    if (resizablePending_) {
+        resizablePending_ = false;
+        MakeResizable(modeWidth, modeHeight);
+    }
+    return false;
 }
 
 void GameWindow::TakeDown() {
@@ -232,7 +260,7 @@ void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
     return;
 #endif
     const int display = DisplayOfWindow();
-    resizablePending_ = false;
+    resizablePending_ = fullScreenPending_ = placing_ = false;
     if (windowed) {
         if (SDL_SetWindowFullscreen(w, 0) != 0)
             SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");

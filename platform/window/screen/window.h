@@ -56,8 +56,9 @@ class GameWindow {
     bool GeometryChanged(int32_t modeWidth, int32_t modeHeight, SDL_Rect& inside);
     // Relative mouse mode asked again once the window has the focus.
     void RetryRelativeMouse();
-    // After the screen's first picture: a window shown at one size can be resized from now on.
-    void AfterPicture(int32_t modeWidth, int32_t modeHeight);
+    // After the screen's first picture: a window shown at one size can be resized from now on,
+    // and one shown as a window first goes full screen; returns whether the mode changed.
+    bool AfterPicture(int32_t modeWidth, int32_t modeHeight);
     void ShowErrorBox(const std::string& message);
 
     // SDL's video subsystem is up: the window's events can be taken in.
@@ -65,6 +66,8 @@ class GameWindow {
     // The display restored: nothing the window system says counts.
     bool TakenDown() const { return takenDown_; }
     SDL_Window* Sdl() const { return window_.get(); }
+    // Shown as a window only for the desktop to place it, until it is full screen.
+    bool Placing() const { return placing_; }
 
     RendererHandle renderer;  // a graphics card's renderer; none when the window's pixels serve
     TextureHandle texture;    // the renderer's copy of the picture
@@ -81,11 +84,16 @@ class GameWindow {
     bool videoStarted_ = false;  // SDL's video subsystem is ours to shut down
     bool padsStarted_ = false;   // and its gamepads' (SDL's game-controller layer)
     bool takenDown_ = false;
-    bool relativePending_ = false;   // relative mouse mode refused so far
-    bool resizablePending_ = false;  // to be made resizable once it shows a picture
-    std::string caption_;            // the window's, made with the display mode
-    SDL_Rect kept_{};                // the window's inside as the player left it
-    bool keptPlace_ = false;         // and where, when the desktop told
+    bool relativePending_ = false;    // relative mouse mode refused so far
+    bool resizablePending_ = false;   // to be made resizable once it shows a picture
+    bool shownBefore_ = false;        // Show has run once
+    bool fullScreenPending_ = false;  // to go full screen once it shows a picture
+    bool placing_ = false;            // shown as a window only to be placed, not yet full screen
+    int placedWidth_ = 0, placedHeight_ = 0;  // its size as it was placed
+    uint64_t placingUntil_ = 0;               // SDL's clock, when placing ends at the latest
+    std::string caption_;                     // the window's, made with the display mode
+    SDL_Rect kept_{};                         // the window's inside as the player left it
+    bool keptPlace_ = false;                  // and where, when the desktop told
 };
 
 }  // namespace Platform
