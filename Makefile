@@ -12,8 +12,12 @@ PREFIX   ?= /usr/local
 DESTDIR  ?=
 export DESTDIR
 
+# The browser build's folder: the libraries' cache (libs/), the game (game/), the site (site/).
+BUILD_WEB ?= build-web
+PORT     ?= 8080
+
 .PHONY: all deps run-deps deb-deps test-deps configure build run test game-alone install uninstall deb \
-	dist soak fuzz bench assets clean
+	dist soak fuzz bench assets clean web web-deps web-serve
 
 all: build
 
@@ -28,6 +32,16 @@ deb-deps:
 
 test-deps:
 	@bash scripts/install-deps --test
+
+web-deps:
+	@bash scripts/install-deps --web
+
+# The game for the browser: the site's folder is the last line.
+web: web-deps
+	@JOBS=$(JOBS) bash scripts/web-build $(BUILD_WEB)
+
+web-serve:
+	python3 scripts/web-serve --port $(PORT) $(BUILD_WEB)/site
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -48,6 +62,7 @@ run: run-deps
 test: test-deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPELLORAN_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
+	@JOBS=$(JOBS) bash scripts/web-build $(BUILD_WEB)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory game-alone
 	@if [ -f scripts/test-sanitizers ]; then bash scripts/test-sanitizers; fi

@@ -3,7 +3,6 @@
 #include "app/script.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -188,7 +187,8 @@ std::optional<uint64_t> ParseSeed(const std::string& text) {
 
 uint64_t ClockSeed() {
     // Distinct for every microsecond of the day; a positive double's bits stay below 2^63.
-    return std::bit_cast<uint64_t>(SecondsSinceMidnight());
+    // (The compiler's own bit cast: the browser build's C++ library has no std::bit_cast.)
+    return __builtin_bit_cast(uint64_t, SecondsSinceMidnight());
 }
 
 void UseSeed(uint64_t seed) {

@@ -2,7 +2,6 @@
 // random.cpp -- the game's one random generator and its scripted stand-in
 #include "model/random.h"
 
-#include <bit>
 #include <cmath>
 #include <random>
 #include <string>
@@ -41,9 +40,10 @@ int32_t RndBelow(int32_t n) {
 
 void SeedRandom(double seed) {
     // Every bit of the seed counts, so two clock readings a microsecond apart
-    // start different games.
-    std::seed_seq sequence{static_cast<uint32_t>(std::bit_cast<uint64_t>(seed)),
-                           static_cast<uint32_t>(std::bit_cast<uint64_t>(seed) >> 32)};
+    // start different games. (The compiler's own bit cast: the browser build's C++ library
+    // has no std::bit_cast.)
+    const auto bits = __builtin_bit_cast(uint64_t, seed);
+    std::seed_seq sequence{static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32)};
     engine.seed(sequence);
 }
 

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <time.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +26,13 @@ int64_t SystemClock::Now() {
 }
 
 void SystemClock::SleepUntil(int64_t when) {
+#ifdef __EMSCRIPTEN__
+    // In a browser the page runs between the game's frames: the wait gives the browser its
+    // turn (the game's stack kept aside meanwhile), where the system's sleep would only spin.
+    const int64_t left = std::max<int64_t>(when - Now(), 0);
+    emscripten_sleep(static_cast<unsigned>((left + 999'999) / 1'000'000));
+    return;
+#endif
     timespec ts{};
     ts.tv_sec = static_cast<time_t>(std::max<int64_t>(when, 0) / Second);
     ts.tv_nsec = static_cast<long>(std::max<int64_t>(when, 0) % Second);

@@ -31,7 +31,7 @@ read -r END_X END_Y < <(grep '^{"iteration"' "$E2E_DIR/replay.out" | tail -n 1 |
 
 start_xvfb
 start_game --replay "$SCRIPT" --status "$E2E_STATUS"
-wait_status 20 "the script's first turn" phase=rest 'frame>=3' cursor=0,0
+wait_status 20 "the script's first turn" phase=rest 'turn>=1' cursor=0,0
 log "the player's mouse moves and presses the right button while the script plays"
 xdotool mousemove_relative -- 100 100
 click 3

@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -150,9 +153,20 @@ void RemoveTemporary(const std::string& temporary, const std::string& file,
     if (Unlink(temporary) != 0 && errno != ENOENT) FileError("cannot delete", shownName, errno);
 }
 
+// In a browser the player's files live in the page's storage, which keeps a change only once
+// the page is told (it writes in the background and the game goes on).
+void KeepInPageStorage() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module['keepStorage']) Module['keepStorage']();
+    });
+#endif
+}
+
 // Makes the replace last through a power cut. A folder that cannot be synced still holds
 // the new file, so this is only tried.
 void SyncFolderOf(const std::string& path) {
+    KeepInPageStorage();
     if (Faulted("syncfolder")) return;
     const std::string folder = FolderOf(path);
     FileDescriptor directory{
@@ -257,11 +271,13 @@ void CreateEmptyFile(const std::string& gameFileName) {
     const std::string target = TargetOf(gameFileName, "cannot create");
     FileDescriptor file{Open(target, O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
     if (file.fd < 0) FileError("cannot create", gameFileName, errno);
+    KeepInPageStorage();
 }
 
 void DeleteFile(const std::string& gameFileName) {
     const std::string target = TargetOf(gameFileName, "cannot delete");
     if (Unlink(target) != 0) FileError("cannot delete", gameFileName, errno);
+    KeepInPageStorage();
 }
 
 void RemoveLeftOverTemporary(const std::string& gameFileName) {

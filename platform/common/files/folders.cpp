@@ -60,7 +60,7 @@ std::string ProgramFolder() {
 
 // The build leaves a mark beside its programs that an install never copies: only a program
 // run from its build tree looks in the working folder, so that an installed game started in a
-// folder with an images/ of its own (a home, a web site) still plays with its own pictures.
+// folder with an images/ of its own (a home, a web site) still plays with the game's pictures.
 bool RunsFromBuildTree(const std::string& programFolder) {
     struct stat info {};
     return !programFolder.empty() &&
@@ -114,7 +114,7 @@ GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) 
         const std::string program = ProgramFolder();
         const bool buildTree = RunsFromBuildTree(program);
         if (buildTree && IsFolder("images")) {
-            // Started in a data folder, as make run and the tests do: every file there.
+            // Started in a data folder, as the tests do: every file there.
             return found;
         }
         if (buildTree && IsFolder("data/images")) {

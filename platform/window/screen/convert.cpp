@@ -125,6 +125,16 @@ uint32_t ArgbOf565(uint16_t p) {
     return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
+void SwapRedBlue(uint32_t* pixels, int64_t pitch, int32_t width, int32_t height) {
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t* row = pixels + y * pitch;
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+    }
+}
+
 namespace {
 
 void ConvertRowScalar(uint32_t* out, const uint16_t* in, int64_t width) {

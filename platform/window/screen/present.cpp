@@ -16,9 +16,15 @@ namespace Platform {
 
 namespace {
 
+// A browser's canvas holds its bytes as red, green, blue, alpha: the same words with red and
+// blue changed over, once the frame's part is in place.
+bool RedBlueSwapped(const SDL_Surface* s) {
+    return s->format->format == SDL_PIXELFORMAT_BGR888;
+}
+
 bool ThirtyTwoBit(const SDL_Surface* s) {
     return s->format->format == SDL_PIXELFORMAT_RGB888 ||
-           s->format->format == SDL_PIXELFORMAT_ARGB8888;
+           s->format->format == SDL_PIXELFORMAT_ARGB8888 || RedBlueSwapped(s);
 }
 
 }  // namespace
@@ -111,6 +117,9 @@ bool Screen::SendToWindowPixels() {
         Scale(pixels + to.y * pitch + to.x, pitch, r);
         rects_.push_back(to);
     }
+    if (RedBlueSwapped(out))
+        for (const SDL_Rect& r : rects_)
+            SwapRedBlue(pixels + static_cast<int64_t>(r.y) * pitch + r.x, pitch, r.w, r.h);
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     SDL_Rect notice{};
     if (!notice_.DrawOnto(out, area_, height_, NoticeNow(), notice)) return false;

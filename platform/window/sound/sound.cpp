@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // sound.cpp -- the window back end's sounds over SDL2_mixer: each file decoded once, started and
 // forgotten, the mix kept under full scale and faded out when the device closes
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <chrono>
 #include <string>
@@ -26,7 +30,10 @@ constexpr int32_t FadeMilliseconds = 12;
 constexpr size_t MaxSoundFileBytes = 16 << 20;
 
 // ALSA prints its own lines on stderr for every device it cannot open, before SDL tries
-// the next one; the game's one line says it all.
+// the next one; the game's one line says it all. A browser has no ALSA.
+#ifdef __EMSCRIPTEN__
+void SilenceAlsa() {}
+#else
 extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceAlsa() {
@@ -36,6 +43,19 @@ void SilenceAlsa() {
     if (!alsa) return;
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(QuietAlsa);
+}
+#endif
+
+// A browser lets a page make sound only once the player has clicked or pressed a key in it:
+// until then the device is not opened, and the game plays on silently.
+bool MaySound() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({
+               return !navigator.userActivation || navigator.userActivation.hasBeenActive ? 1 : 0;
+           }) != 0;
+#else
+    return true;
+#endif
 }
 
 }  // namespace
@@ -93,7 +113,7 @@ Mix_Chunk* Mixer::Chunk(const std::string& gameName) {
 }
 
 void Mixer::Start() {
-    if (tried_) return;
+    if (tried_ || !MaySound()) return;
     tried_ = true;
     SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

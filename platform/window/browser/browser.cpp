@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// browser.cpp -- the window back end's parts that differ in a web page: the canvas sized to the
+// page, the page's own full screen
+#include "platform/window/browser/browser.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform::Browser {
+
+bool FitWindowToPage(SDL_Window* window) {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) !=
+        EMSCRIPTEN_RESULT_SUCCESS)
+        return false;
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    int now = 0, nowHeight = 0;
+    SDL_GetWindowSize(window, &now, &nowHeight);
+    if (now == width && nowHeight == height) return false;
+    // The canvas keeps the size the page's style gives it; its pixels are the screen's.
+    SDL_SetWindowSize(window, width, height);
+    return true;
+}
+
+void ToggleFullScreen() {
+    EM_ASM({
+        if (Module['toggleFullScreen']) Module['toggleFullScreen']();
+    });
+}
+
+}  // namespace Platform::Browser

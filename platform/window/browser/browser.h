@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// browser.h -- the window back end's parts that differ in a web page: the canvas sized to the
+// page, the page's own full screen
+#pragma once
+
+#include <SDL.h>
+
+namespace Platform::Browser {
+
+// The window (the page's canvas) takes the size the page gives the canvas, in the screen's own
+// pixels, so that the picture is fitted as on a desktop and is sharp; true when it changed.
+bool FitWindowToPage(SDL_Window* window);
+
+// The page's full screen, on or off (Alt+Enter, F11).
+void ToggleFullScreen();
+
+}  // namespace Platform::Browser

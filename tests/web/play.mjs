@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+// play.mjs -- plays the browser build in headless Chromium for the end-to-end tests: the site
+// served on 127.0.0.1 for the run, the page at 640 x 480, the canvas written out as pictures
+//
+//   play.mjs SITE OUT first-frame SEED           OUT/page.ppm: the first frame at rest
+//   play.mjs SITE OUT moves SEED A-B,C-D,...     each move clicked (ball, then cell), waited for:
+//                                                OUT/page.ppm and the session OUT/session.txt
+//   play.mjs SITE OUT whole-game SEED MOST       moves chosen from the game's status lines
+//                                                until a score (OUT/score.txt), at most MOST;
+//                                                the right
+//                                                button, the banners, the closing click; the
+//                                                page reloaded: OUT/page.ppm
+//   play.mjs SITE OUT missing-data               the page's message: OUT/message.txt
+// Every command writes the console's lines to OUT/console.txt and fails on any error or warning
+// there but the browser's own notices about SDL's audio output.
+import fs from 'node:fs';
+import path from 'node:path';
+import {
+  canvasAtRest, canvasPixels, cellMiddle, clickAt, consoleProblems, openBrowser, serve, waitForGame,
+  writePpm,
+} from './page.mjs';
+
+const [site, out, command, ...rest] = process.argv.slice(2);
+fs.mkdirSync(out, { recursive: true });
+
+function parseMoves(text) {
+  return text.split(',').map((m) => m.split('-').map(Number));
+}
+
+// Each move clicked, the ball and then its cell, and waited for; then the cursor parked in the
+// bottom right corner, off the board and the score line.
+async function playMoves(page, moves) {
+  for (const [from, to] of moves) {
+    await settled(page);
+    await clickAt(page, ...cellMiddle(from));
+    await settled(page);
+    await clickAt(page, ...cellMiddle(to));
+    await page.waitForTimeout(200);
+  }
+  await page.mouse.move(639, 479);
+  return settled(page);
+}
+
+// The game's last status line (the page runs with ?status): read from the end of the file the
+// game writes it to in the page's memory.
+async function lastStatus(page) {
+  const line = await page.evaluate(() => {
+    const FS = Module.FS, path = '/tmp/status.txt';
+    const size = FS.stat(path).size, from = Math.max(0, size - 4096);
+    const bytes = new Uint8Array(size - from);
+    const stream = FS.open(path, 'r');
+    FS.read(stream, bytes, 0, bytes.length, from);
+    FS.close(stream);
+    const lines = new TextDecoder().decode(bytes).trimEnd().split('\n');
+    return lines[lines.length - 1];
+  });
+  return JSON.parse(line);
+}
+
+// The game at rest: no ball rolling or clearing, and the board, score and selection the same
+// for half a second of frames (a moved ball rests a moment before the new ones appear).
+async function settled(page, seconds = 20) {
+  const deadline = Date.now() + seconds * 1000;
+  let since = null, key = '';
+  for (;;) {
+    const s = await lastStatus(page);
+    const now = JSON.stringify([s.phase, s.ball, s.score, s.selected, s.selectedIndex, s.moving]);
+    if (now !== key) {
+      key = now;
+      since = s.frame;
+    } else if (s.phase === 'rest' && s.frame - since >= 30) {
+      return s;
+    }
+    if (Date.now() > deadline) throw new Error(`the game did not come to rest within ${seconds} s`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// A move that takes a ball onto a free cell of its own colour that it can reach, of the colour
+// already most often matched; none when there is no such move.
+function nextMove(state) {
+  const ball = (k) => (state.ball[k] >= 1 && state.ball[k] <= 7 ? state.ball[k] : 0);
+  const matched = {};
+  for (let k = 0; k < 81; ++k) if (ball(k) && ball(k) === state.colour[k]) matched[ball(k)] = (matched[ball(k)] || 0) + 1;
+  let best = null;
+  for (let k = 0; k < 81; ++k) {
+    const b = ball(k);
+    if (!b || b === state.colour[k]) continue;
+    const seen = new Set([k]), todo = [k];
+    while (todo.length) {
+      const c = todo.pop();
+      for (const [n, ok] of [[c - 1, c % 9 > 0], [c + 1, c % 9 < 8], [c - 9, c >= 9], [c + 9, c < 72]]) {
+        if (!ok || seen.has(n) || state.ball[n]) continue;
+        seen.add(n);
+        todo.push(n);
+        const worth = matched[b] || 0;
+        if (state.colour[n] === b && (!best || worth > best.worth)) best = { worth, from: k, to: n };
+      }
+    }
+  }
+  return best && [best.from, best.to];
+}
+
+// Moves chosen from the game's state until the score is no longer 0; the score.
+async function playToAScore(page, most) {
+  for (let n = 0; n < most; ++n) {
+    const state = await settled(page);
+    if (state.score > 0) return state.score;
+    const move = nextMove(state);
+    if (!move) throw new Error(`no move takes a ball onto its own colour after ${n} moves`);
+    await playMoves(page, [move]);
+  }
+  throw new Error(`no score within ${most} moves`);
+}
+
+const server = await serve(site);
+const browser = await openBrowser();
+const { page, consoleLines } = browser;
+let status = 0;
+let expected = null;  // console lines the command makes happen on purpose
+try {
+  switch (command) {
+    case 'first-frame': {
+      await page.goto(`${server.url}?seed=${rest[0]}`);
+      await waitForGame(page);
+      writePpm(path.join(out, 'page.ppm'), await canvasAtRest(page));
+      break;
+    }
+    case 'moves': {
+      await page.goto(`${server.url}?seed=${rest[0]}&record&status`);
+      await waitForGame(page);
+      await playMoves(page, parseMoves(rest[1]));
+      writePpm(path.join(out, 'page.ppm'), await canvasPixels(page));
+      const session = await page.evaluate(() => Module.FS.readFile('/tmp/session.txt', { encoding: 'utf8' }));
+      fs.writeFileSync(path.join(out, 'session.txt'), session);
+      break;
+    }
+    case 'whole-game': {
+      await page.goto(`${server.url}?seed=${rest[0]}&status`);
+      await waitForGame(page);
+      const score = await playToAScore(page, Number(rest[1]));
+      fs.writeFileSync(path.join(out, 'score.txt'), `${score}\n`);
+      await page.mouse.move(639, 479);
+      await page.mouse.click(600, 440, { button: 'right' });
+      // The banners in, the game waits for the closing click.
+      for (let tries = 0; (await lastStatus(page)).phase !== 'click'; ++tries) {
+        if (tries > 150) throw new Error('the banners did not come to rest within 15 s');
+        await page.waitForTimeout(100);
+      }
+      await page.mouse.click(600, 440);
+      await page.waitForFunction(() => window.Module && Module.exitStatus === 0, null, { timeout: 15000 });
+      const said = await page.textContent('#message');
+      if (!/game is over/.test(said)) throw new Error(`after the game the page says: ${said}`);
+      // The same address again: the same seed, whose first balls hold no wildcard.
+      await page.reload();
+      await waitForGame(page);
+      await page.mouse.move(639, 479);
+      writePpm(path.join(out, 'page.ppm'), await canvasAtRest(page));
+      break;
+    }
+    case 'missing-data': {
+      await page.goto(server.url);
+      await page.waitForSelector('#message.shown', { timeout: 15000 });
+      fs.writeFileSync(path.join(out, 'message.txt'), await page.textContent('#message'));
+      await page.waitForTimeout(500);
+      // The missing file's own failed load is what the page reports; nothing else is wrong.
+      expected = /status of 404|File not found : \S*pelloran\.data/;
+      break;
+    }
+    default:
+      throw new Error(`unknown command ${command}`);
+  }
+} catch (e) {
+  console.error(`play.mjs ${command}: ${e.message}`);
+  status = 1;
+}
+fs.writeFileSync(path.join(out, 'console.txt'),
+  consoleLines.map((l) => `${l.type}: ${l.text}`).join('\n') + '\n');
+const problems = consoleProblems(consoleLines).filter((l) => !expected || !expected.test(l.text));
+if (problems.length) {
+  console.error(`play.mjs ${command}: the console holds errors or warnings:\n` +
+    problems.map((l) => `  ${l.type}: ${l.text}`).join('\n'));
+  status = 1;
+}
+await browser.close();
+server.stop();
+process.exit(status);

@@ -1,0 +1,54 @@
+# SPDX-License-Identifier: MIT
+# web.cmake -- the game for the browser (make web): SDL2 and its companions from our own static
+# builds (scripts/web-libs), the compiler's options, and the site's files beside the program.
+set(PELLORAN_WEB_LIBS "" CACHE PATH "The prefix scripts/web-libs built the libraries into")
+if(NOT EXISTS "${PELLORAN_WEB_LIBS}/lib/libSDL2.a")
+    message(FATAL_ERROR "no SDL2 built for the browser in '${PELLORAN_WEB_LIBS}': "
+        "run scripts/web-libs first (make web does)")
+endif()
+
+# The one target every room links for SDL, as pkg-config gives it on the desktop.
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SDL2 INTERFACE
+    ${PELLORAN_WEB_LIBS}/include/SDL2 ${PELLORAN_WEB_LIBS}/include)
+target_link_libraries(PkgConfig::SDL2 INTERFACE
+    ${PELLORAN_WEB_LIBS}/lib/libSDL2_ttf.a ${PELLORAN_WEB_LIBS}/lib/libSDL2_mixer.a
+    ${PELLORAN_WEB_LIBS}/lib/libSDL2_image.a ${PELLORAN_WEB_LIBS}/lib/libSDL2.a
+    ${PELLORAN_WEB_LIBS}/lib/libfreetype.a ${PELLORAN_WEB_LIBS}/lib/libjpeg.a)
+
+# The game ends through an exception, which em++ leaves out unless asked. The SSE2 paths of the
+# frame's code become WebAssembly's SIMD.
+add_compile_options(-fexceptions -msimd128 -msse2)
+add_link_options(-fexceptions)
+
+# The site: the page, the program's JavaScript and WebAssembly, and one packed file of the
+# pictures, the sounds and the desktop's own font, at the paths the game reads them from. The
+# font keeps only the printable ASCII the game writes, outlines and hinting as they are (the
+# same glyphs, pixel for pixel): 15 kB in place of 200 kB compressed.
+set(PELLORAN_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
+set(PELLORAN_WEB_FONT_SUBSET ${CMAKE_BINARY_DIR}/font/DejaVuSansMono.ttf)
+add_custom_command(OUTPUT ${PELLORAN_WEB_FONT_SUBSET}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+    COMMAND /usr/bin/python3 -m fontTools.subset ${PELLORAN_WEB_FONT} --unicodes=U+0020-007E
+        --hinting --notdef-outline --legacy-kern --glyph-names --name-IDs=* --layout-features=*
+        --output-file=${PELLORAN_WEB_FONT_SUBSET}
+    DEPENDS ${PELLORAN_WEB_FONT}
+    COMMENT "The game's font, the characters it writes")
+add_custom_target(pelloran_web_font DEPENDS ${PELLORAN_WEB_FONT_SUBSET})
+function(pelloran_web_page target)
+    add_dependencies(${target} pelloran_web_font)
+    target_link_options(${target} PRIVATE
+        # The main loop stays as it is: every wait for the next frame gives the browser its turn.
+        -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+        -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+        -sENVIRONMENT=web -sEXIT_RUNTIME=1
+        # SDL's browser audio resumes its context on the first click or key through the two
+        # functions this file names (in a file: CMake would escape their dollar signs twice).
+        @${CMAKE_SOURCE_DIR}/web/audio-link.rsp
+        "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
+        -lidbfs.js
+        "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/images@/data/images"
+        "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/wavs@/data/wavs"
+        "SHELL:--preload-file ${PELLORAN_WEB_FONT_SUBSET}@${PELLORAN_WEB_FONT}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PELLORAN_WEB_FONT_SUBSET})
+endfunction()
