@@ -63,7 +63,7 @@ void PushMotion(int32_t dx, int32_t dy);
 void PushButton(int32_t button, bool down);  // 0 left, 1 right, 2 middle, 3 first extra
 void PushWheel(int32_t notches);
 void PushQuit();  // as closing the window does
-enum class Key { Escape, Enter, AltEnter };
+enum class Key { Escape, Enter, AltEnter, M };
 void PushKey(Key key);
 void PushExposed();  // as the window system says when a covered window is uncovered
 // A finger on a touchscreen at (x, y), in fractions of the window's width and height.

@@ -110,8 +110,10 @@ void PushKey(Key key) {
     event.type = SDL_KEYDOWN;
     event.key.windowID = WindowId();
     event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key == Key::Escape ? SDLK_ESCAPE : SDLK_RETURN;
-    event.key.keysym.scancode = key == Key::Escape ? SDL_SCANCODE_ESCAPE : SDL_SCANCODE_RETURN;
+    event.key.keysym.sym = key == Key::Escape ? SDLK_ESCAPE : key == Key::M ? SDLK_m : SDLK_RETURN;
+    event.key.keysym.scancode = key == Key::Escape ? SDL_SCANCODE_ESCAPE
+                                : key == Key::M    ? SDL_SCANCODE_M
+                                                   : SDL_SCANCODE_RETURN;
     event.key.keysym.mod = key == Key::AltEnter ? KMOD_LALT : KMOD_NONE;
     Push(event);
 }

@@ -179,6 +179,7 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
         mixer_.SetLevel(level);
         settings_.Note([level](Settings& s) { s.sound = level; }, now, 0);
         screen_.TheNotice().Show(LevelNotice(was, level), now);
+        screen_.NeedsRepaint();
     }
     SDL_Rect inside{};
     if (asked.geometry && window_.GeometryChanged(screen_.Width(), screen_.Height(), inside) &&
@@ -197,7 +198,9 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
 
 void WindowBackend::OfferAnotherGame(bool offered) {
     events_.OfferAnotherGame(offered);
-    if (offered) screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
+    if (!offered) return;
+    screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
+    screen_.NeedsRepaint();
 }
 
 bool WindowBackend::AnotherGameAsked() {
