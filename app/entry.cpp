@@ -53,6 +53,7 @@ void Prepare(const MainM::GameOptions& options) {
         return;
     }
     if (!options.seed && options.recordFile.empty()) return;  // the clock seeds the game
+    if (options.seed) MainM::SeedEveryGame(*options.seed);
     const uint64_t seed = options.seed ? *options.seed : MainM::ClockSeed();
     MainM::UseSeed(seed);
     if (!options.recordFile.empty()) MainM::RecordSession(options.recordFile, seed, options.force);

@@ -19,7 +19,11 @@ void GameOver() {
     sndPlaySoundA("wavs\\gameover.wav", SND_ASYNC | SND_NODEFAULT);
     AnimateGameOver();
     WriteHiScore(hiScore);
+    OfferAnotherGame(true);
     WaitForClick();
+    const bool another = AnotherGameAsked();
+    OfferAnotherGame(false);
+    if (another) throw AnotherGame{};
     ShutdownDirectX();
     HideGameWindow();
     EndProcess(0);
@@ -34,7 +38,7 @@ void WaitForClick() {
     for (;;) {
         DIMOUSESTATE state{};
         mouseDevice->GetDeviceStateMouse(state);
-        if (state.buttons[0] != 0 || state.buttons[1] != 0) return;
+        if (state.buttons[0] != 0 || state.buttons[1] != 0 || AnotherGameAsked()) return;
         DoEvents();
         WaitForEvent();
     }

@@ -3,9 +3,11 @@
 #include "app/main.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "app/gameover.h"
 #include "app/hiscore.h"
+#include "app/script.h"
 #include "model/mainm.h"
 #include "model/outward.h"
 #include "model/path.h"
@@ -77,6 +79,10 @@ const OutwardCalls GameOutward = {
     .EndProcess = ::EndProcess,
 };
 
+namespace {
+std::optional<uint64_t> everyGameSeed;
+}  // namespace
+
 void StartUp() {
     turns = 0;
     GiveOutwardCalls(GameOutward);
@@ -118,9 +124,44 @@ uint64_t TurnsTaken() {
     return turns;
 }
 
+void SeedEveryGame(uint64_t seed) {
+    everyGameSeed = seed;
+}
+
+void StartAnotherGame() {
+    StopRecording();
+    const int32_t best = hiScore;
+    ResetGameState();
+    if (everyGameSeed) {
+        UseSeed(*everyGameSeed);
+    } else {
+        SetRandomSource(nullptr);
+        SeedRandom(SecondsSinceMidnight());
+    }
+    // A mouse acquired again moves a cursor put back at (0, 0).
+    mouseDevice->Unacquire();
+    mouseDevice->Acquire();
+    InitBoardColours();
+    PresentFrame();
+    SpawnBall();
+    SpawnBall();
+    SpawnBall();
+    PresentFrame();
+    cursorX = 0;
+    cursorY = 0;
+    hiScore = best;
+    score = 0;
+}
+
 void Main() {
     StartUp();
-    for (;;) MainLoopStep();
+    for (;;) {
+        try {
+            for (;;) MainLoopStep();
+        } catch (const AnotherGame&) {
+            StartAnotherGame();
+        }
+    }
 }
 
 }  // namespace MainM

@@ -12,8 +12,15 @@ namespace MainM {
 // StartUp hands it to them.
 extern const OutwardCalls GameOutward;
 
-// Never returns: the game ends in GameOver (or a run-time error).
+// Never returns: the game ends in GameOver (or a run-time error). Another game asked for
+// after the banners starts in the same window (StartAnotherGame).
 [[noreturn]] void Main();
+// A new game after the banners: the recording ended (it holds one game), the board, score and
+// cursor fresh, the best score kept, a new seed from the clock (or SeedEveryGame's), the three
+// balls of a start.
+void StartAnotherGame();
+// Every game of the run starts from this seed (--seed).
+void SeedEveryGame(uint64_t seed);
 // One iteration of the main loop (Main runs it for ever).
 void MainLoopStep();
 // The start-up sequence, steps 1 to 12.

@@ -36,6 +36,8 @@ class HeadlessBackend final : public Backend {
     void MouseAcquired() override {}
     bool PlaySound(const char* gameFileName) override;
     void ShowErrorBox(const std::string&) override {}
+    void OfferAnotherGame(bool) override {}
+    bool AnotherGameAsked() override { return false; }
     void ChangeSoundLevel(const SoundLevel& level) override { level_ = level; }
     SoundLevel SoundLevelNow() const override { return level_; }
     // Nothing changes in play without a player: the settings are only held.

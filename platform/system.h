@@ -33,6 +33,12 @@ void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x, in
 enum class MouseMode { Desktop, Relative };
 void SetMouseMode(MouseMode mode);
 
+// After the banners the player may start another game: while it is offered, Enter, keypad
+// Enter, Space and the gamepad's A ask for one instead of clicking, and a notice over the
+// picture says so. The mouse's click still leaves. Nothing asks on the headless back end.
+void OfferAnotherGame(bool offered);
+bool AnotherGameAsked();
+
 // Processes pending window events. Runs no game code.
 void DoEvents();
 // Frames flipped onto the screen since start-up, on either back end.

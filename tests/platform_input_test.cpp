@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // platform_input_test.cpp -- the mouse on the window back end: summed motion, the click latch, quit
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "model/mainm.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
+#include "platform/system.h"
 #include "platform/testing/testing.h"
 #include "render/animate.h"
 #include "render/atlas.h"
@@ -311,6 +313,90 @@ TEST_F(WindowMouseTest, ResetForgetsTheWindowAndTheMouse) {
     LetGoOfTheWindow();
     InitDirectX();
     EXPECT_EQ(Read().buttons[1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace MainM;
+using Testing::WindowProbe::Finger;
+
+// The desktop's pointer on a 640 x 480 window, the picture shown whole: a window point is the
+// picture's pixel.
+class PlayerHandsTest : public Harness::WindowGameTest {
+  protected:
+    void SetUp() override {
+        Harness::WindowGameTest::SetUp();
+        SetMouseMode(MouseMode::Desktop);
+        InitDirectX();
+        Read();
+    }
+    void TearDown() override {
+        Testing::WindowProbe::DetachPad();
+        Harness::WindowGameTest::TearDown();
+    }
+    static void ExpectMotion(const DIMOUSESTATE& s, int32_t dx, int32_t dy) {
+        EXPECT_EQ(s.lX, dx);
+        EXPECT_EQ(s.lY, dy);
+    }
+};
+
+TEST_F(PlayerHandsTest, ATapClicksWhereItLandsAndAFingerMovedMovesTheArrow) {
+    Testing::WindowProbe::PushFinger(Finger::Down, 0.5, 0.5);
+    Testing::WindowProbe::PushFinger(Finger::Up, 0.5, 0.5);
+    DIMOUSESTATE s = Read();
+    ExpectMotion(s, 160, 120);  // from (0, 0) to (320, 240)
+    EXPECT_EQ(s.buttons[0], Down) << "a tap is a click there";
+    EXPECT_EQ(Read().buttons[0], 0);
+
+    Testing::WindowProbe::PushFinger(Finger::Down, 0.25, 0.25);
+    Testing::WindowProbe::PushFinger(Finger::Move, 0.75, 0.75);
+    s = Read();
+    ExpectMotion(s, 80, 60);  // to (480, 360), where the finger is now
+    EXPECT_EQ(s.buttons[0], Down) << "the finger still holds the button";
+    Testing::WindowProbe::PushFinger(Finger::Up, 0.75, 0.75);
+    s = Read();
+    ExpectMotion(s, 0, 0);
+    EXPECT_EQ(s.buttons[0], 0);
+}
+
+TEST_F(PlayerHandsTest, AGamepadStepsFromCellToCellClicksWithAAndBackAsksBeforeItEnds) {
+    uint32_t now = 100000;
+    Testing::WindowProbe::SetEventClock([&now] { return now; });
+    if (!Testing::WindowProbe::AttachPad()) GTEST_SKIP() << "SDL has no virtual gamepad here";
+    DoEvents();  // plugged in during play
+    auto press = [&now](int32_t button) {
+        Testing::WindowProbe::PadButton(button, true);
+        DIMOUSESTATE s = Read();
+        now += 20;
+        Testing::WindowProbe::PadButton(button, false);
+        Read();
+        now += 20;
+        return s;
+    };
+    ExpectMotion(press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 160, 120);  // off the board: the middle
+    ExpectMotion(press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 20, 0);
+    ExpectMotion(press(SDL_CONTROLLER_BUTTON_DPAD_UP), 0, -20);
+    EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_A).buttons[0], Down);
+    EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_B).buttons[0], 0) << "B does nothing";
+
+    // The stick steps at once, again after a while held, and then more often.
+    Testing::WindowProbe::PadStick(-32768, 0);
+    ExpectMotion(Read(), -20, 0);
+    now += 100;
+    ExpectMotion(Read(), 0, 0);
+    now += 400;
+    ExpectMotion(Read(), -20, 0);
+    now += 160;
+    ExpectMotion(Read(), -20, 0);
+    Testing::WindowProbe::PadStick(0, 0);
+    now += 1000;
+    ExpectMotion(Read(), 0, 0);
+
+    // Back asks; a second Back within two seconds ends the game as the window's close does.
+    EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_BACK).buttons[1], 0);
+    EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_BACK).buttons[1], Down);
 }
 
 }  // namespace

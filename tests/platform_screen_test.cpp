@@ -428,6 +428,40 @@ TEST_F(ScreenTest, EscapeReadsAsTheRightButtonForever) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Read().buttons[1], 0x80);
 }
 
+// A notice (here M's "Sound off") is drawn over the picture on the screen for two seconds and
+// never into the frame the game composed; then the screen shows the frame alone again.
+TEST_F(ScreenTest, ANoticeShowsOverThePictureForTwoSecondsAndNeverInTheFrame) {
+    uint32_t now = 50000;
+    Testing::WindowProbe::SetEventClock([&now] { return now; });
+    InitDirectX();
+    FlipColour(0xFFFFFF);
+    // The row through the band below the board, where notices go: how much of it is not white.
+    auto marked = [] {
+        const auto a = Testing::ScreenProbe::CurrentPictureArea();
+        int32_t n = 0;
+        for (int32_t x = 0; x < 640; ++x) {
+            uint32_t rgb = 0;
+            EXPECT_TRUE(
+                Testing::ScreenProbe::ScreenPixel(a.x + x * a.factor, a.y + 450 * a.factor, rgb));
+            if (rgb != 0xFFFFFF) ++n;
+        }
+        return n;
+    };
+    ASSERT_EQ(marked(), 0);
+    Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::M);
+    DoEvents();
+    EXPECT_GT(marked(), 100) << "no notice over the picture";
+    for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(primarySurface->GetPixel(x, 450), 0xFFFF) << x;
+    FlipColour(0xFFFFFF);
+    EXPECT_GT(marked(), 100) << "a flip of the same frame keeps the notice over it";
+    now += 1999;
+    DoEvents();
+    EXPECT_GT(marked(), 100);
+    now += 1;
+    DoEvents();
+    EXPECT_EQ(marked(), 0) << "the notice stayed past its two seconds";
+}
+
 TEST_F(ScreenTest, WaitForEventSleepsAtMostAFrameAndTakesTheEventIn) {
     InitDirectX();
     Testing::WindowProbe::PushButton(0, true);

@@ -79,6 +79,11 @@ class Backend {
     virtual void KeepSettings(const std::string& path, const Settings& kept) = 0;
     virtual Settings KeptSettings() const = 0;
 
+    // OfferAnotherGame and AnotherGameAsked: after the banners, the keys and the pad's button
+    // that click ask for another game instead.
+    virtual void OfferAnotherGame(bool offered) = 0;
+    virtual bool AnotherGameAsked() = 0;
+
     // A fatal error's message where a full-screen player sees it, the display up until now.
     virtual void ShowErrorBox(const std::string& message) = 0;
 };

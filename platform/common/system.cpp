@@ -118,6 +118,14 @@ void SetFrameHook(std::function<void(uint64_t frame)> hook) {
     Platform::Running("SetFrameHook").frameHook = std::move(hook);
 }
 
+void OfferAnotherGame(bool offered) {
+    Platform::Running("OfferAnotherGame").backend->OfferAnotherGame(offered);
+}
+
+bool AnotherGameAsked() {
+    return Platform::Running("AnotherGameAsked").backend->AnotherGameAsked();
+}
+
 void WaitForEvent() {
     Platform::Running("WaitForEvent").backend->AwaitEvent();
 }

@@ -63,9 +63,19 @@ void PushMotion(int32_t dx, int32_t dy);
 void PushButton(int32_t button, bool down);  // 0 left, 1 right, 2 middle, 3 first extra
 void PushWheel(int32_t notches);
 void PushQuit();  // as closing the window does
-enum class Key { Escape, Enter, AltEnter };
+enum class Key { Escape, Enter, AltEnter, M };
 void PushKey(Key key);
 void PushExposed();  // as the window system says when a covered window is uncovered
+// A finger on a touchscreen at (x, y), in fractions of the window's width and height.
+enum class Finger { Down, Move, Up };
+void PushFinger(Finger what, double x, double y);
+// A gamepad of SDL's own virtual kind, connected as a player plugs one in (false when SDL has
+// none to give); its buttons (SDL_GameControllerButton) and left stick (-32768..32767) then
+// move as the player's thumbs do; DetachPad takes it away, before the window goes.
+bool AttachPad();
+void PadButton(int32_t button, bool down);
+void PadStick(int32_t x, int32_t y);
+void DetachPad();
 void ResizeWindow(int32_t width, int32_t height);  // as the player drags the window's edge
 // The clock that stamps pushed events and times each read, in milliseconds; nullptr gives
 // SDL's own back, and so does Reset.

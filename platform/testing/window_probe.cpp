@@ -110,10 +110,62 @@ void PushKey(Key key) {
     event.type = SDL_KEYDOWN;
     event.key.windowID = WindowId();
     event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key == Key::Escape ? SDLK_ESCAPE : SDLK_RETURN;
-    event.key.keysym.scancode = key == Key::Escape ? SDL_SCANCODE_ESCAPE : SDL_SCANCODE_RETURN;
+    event.key.keysym.sym = key == Key::Escape ? SDLK_ESCAPE : key == Key::M ? SDLK_m : SDLK_RETURN;
+    event.key.keysym.scancode = key == Key::Escape ? SDL_SCANCODE_ESCAPE
+                                : key == Key::M    ? SDL_SCANCODE_M
+                                                   : SDL_SCANCODE_RETURN;
     event.key.keysym.mod = key == Key::AltEnter ? KMOD_LALT : KMOD_NONE;
     Push(event);
+}
+
+void PushFinger(Finger what, double x, double y) {
+    SDL_Event event{};
+    event.type = what == Finger::Down ? SDL_FINGERDOWN
+                 : what == Finger::Up ? SDL_FINGERUP
+                                      : SDL_FINGERMOTION;
+    event.tfinger.windowID = WindowId();
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = 1;
+    event.tfinger.x = static_cast<float>(x);
+    event.tfinger.y = static_cast<float>(y);
+    event.tfinger.pressure = what == Finger::Up ? 0.0f : 1.0f;
+    Push(event);
+}
+
+namespace {
+SDL_Joystick* pad = nullptr;
+int padIndex = -1;
+}  // namespace
+
+// A window of SDL's dummy driver never has the focus, without which SDL holds a pad's presses
+// back: the test's pad plays as if it had.
+bool AttachPad() {
+    DetachPad();
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    padIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                         SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (padIndex < 0) return false;
+    pad = SDL_JoystickOpen(padIndex);
+    return pad != nullptr;
+}
+
+// The virtual pad's new state reaches SDL's queue when SDL next looks at its joysticks.
+void PadButton(int32_t button, bool down) {
+    if (pad) SDL_JoystickSetVirtualButton(pad, button, down ? SDL_PRESSED : SDL_RELEASED);
+}
+
+void PadStick(int32_t x, int32_t y) {
+    if (!pad) return;
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+}
+
+void DetachPad() {
+    if (pad) SDL_JoystickClose(pad);
+    if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
+    pad = nullptr;
+    padIndex = -1;
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 void PushExposed() {

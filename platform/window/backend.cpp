@@ -24,6 +24,14 @@ constexpr uint32_t GeometryRestMs = 500;
 // For this long after the window is made full screen or a window, the window manager places
 // and sizes it: that is no change of the player's.
 constexpr uint32_t PlacingMs = 1000;
+constexpr const char* AnotherGameNotice = "Enter: play again, click: leave";
+
+// While the window shows as a window only for the desktop to place it, the pointer over it means
+// nothing to the game: its motion is dropped, or the arrow would take its place from a window
+// about to go full screen.
+bool PlacingMotion(const GameWindow& window, const SDL_Event& event) {
+    return window.Placing() && event.type == SDL_MOUSEMOTION;
+}
 
 }  // namespace
 
@@ -75,11 +83,12 @@ void WindowBackend::ChangeWindowGeometry(int32_t width, int32_t height, bool pla
     window_.KeepGeometry(SDL_Rect{x, y, width, height}, placed);
 }
 
-// The window's pixels are made at the size the window is shown at: KWin takes a first picture
-// of another size for a window leaving full screen.
 void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
+    window_.Ready(width, height);
+    const bool pixelsAfter = window_.PixelsAfterShowing();
+    if (!pixelsAfter) screen_.Start(width, height);
     window_.Show(width, height, events_.Mode() == MouseMode::Relative);
-    screen_.Start(width, height);
+    if (pixelsAfter) screen_.Start(width, height);
     appliedAt_ = events_.Milliseconds();
 }
 
@@ -120,6 +129,10 @@ void WindowBackend::ForgetPrimary(const DirectDrawSurface7& surface) {
 
 void WindowBackend::PumpEvents() {
     if (!window_.VideoStarted()) return;
+    if (window_.Placing()) {
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_MOUSEMOTION);
+    }
     events_.TakePending();
     AfterEvents();
 }
@@ -129,8 +142,16 @@ void WindowBackend::AfterEvents() {
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
-    if (screen_.PicturesSent() > 0) window_.AfterPicture(screen_.Width(), screen_.Height());
-    if (screen_.TheNotice().Ended(events_.Milliseconds())) screen_.NeedsRepaint();
+    if (screen_.PicturesSent() > 0 && window_.AfterPicture(screen_.Width(), screen_.Height())) {
+        appliedAt_ = events_.Milliseconds();
+        screen_.NeedsRepaint();
+    }
+    if (screen_.TheNotice().Ended(events_.Milliseconds())) {
+        screen_.NeedsRepaint();
+        // The offer of another game stays said for as long as it stands.
+        if (events_.AnotherGameOffered())
+            screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
+    }
 #ifdef __EMSCRIPTEN__
     // In a page, Alt+Enter and F11 are the page's own full screen, and the canvas follows the
     // page's size.
@@ -161,6 +182,7 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
         mixer_.SetLevel(level);
         settings_.Note([level](Settings& s) { s.sound = level; }, now, 0);
         screen_.TheNotice().Show(LevelNotice(was, level), now);
+        screen_.NeedsRepaint();
     }
     SDL_Rect inside{};
     if (asked.geometry && window_.GeometryChanged(screen_.Width(), screen_.Height(), inside) &&
@@ -175,6 +197,17 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
             },
             now, GeometryRestMs);
     settings_.WriteWhenDue(now);
+}
+
+void WindowBackend::OfferAnotherGame(bool offered) {
+    events_.OfferAnotherGame(offered);
+    if (!offered) return;
+    screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
+    screen_.NeedsRepaint();
+}
+
+bool WindowBackend::AnotherGameAsked() {
+    return events_.AnotherGameAsked();
 }
 
 void WindowBackend::ChangeSoundLevel(const SoundLevel& level) {
@@ -201,7 +234,8 @@ void WindowBackend::AwaitEvent() {
     if (!window_.VideoStarted() || window_.TakenDown()) return;
     screen_.FinishVisibleDrawing("WaitForEvent");
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, EventWaitMilliseconds)) events_.Handle(event);
+    if (SDL_WaitEventTimeout(&event, EventWaitMilliseconds) && !PlacingMotion(window_, event))
+        events_.Handle(event);
     AfterEvents();
 }
 

@@ -45,6 +45,8 @@ class WindowBackend final : public Backend {
     void MouseAcquired() override;
     bool PlaySound(const char* gameFileName) override;
     void ShowErrorBox(const std::string& message) override;
+    void OfferAnotherGame(bool offered) override;
+    bool AnotherGameAsked() override;
     void ChangeSoundLevel(const SoundLevel& level) override;
     SoundLevel SoundLevelNow() const override;
     void KeepSettings(const std::string& path, const Settings& kept) override;

@@ -21,7 +21,6 @@ XVFB_PID=""
 WM_PID=""
 PULSE_PID=""
 WESTON_PID=""
-SWAY_PID=""
 GAME_PID=""
 GAME_STATUS=""
 E2E_OK=0
@@ -49,7 +48,16 @@ stop_all() {
     fi
     GAME_PID=""
     local pid
-    for pid in "$SWAY_PID" "$WESTON_PID" "$WM_PID" "$XVFB_PID" "$PULSE_PID"; do
+    # A desktop's whole process group: its helpers (a session bus, GNOME's services) go with it.
+    if [[ -n $DESKTOP_PID ]] && kill -0 "$DESKTOP_PID" 2>/dev/null; then
+        kill -- -"$DESKTOP_PID" 2>/dev/null
+        wait "$DESKTOP_PID" 2>/dev/null
+        sleep 0.2
+        kill -9 -- -"$DESKTOP_PID" 2>/dev/null
+    fi
+    DESKTOP_PID=""
+    DESKTOP=""
+    for pid in "$WESTON_PID" "$WM_PID" "$XVFB_PID" "$PULSE_PID"; do
         if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null
             wait "$pid" 2>/dev/null
@@ -59,7 +67,6 @@ stop_all() {
     XVFB_PID=""
     PULSE_PID=""
     WESTON_PID=""
-    SWAY_PID=""
 }
 
 e2e_cleanup() {
@@ -165,69 +172,237 @@ start_weston() {
     fail "weston did not start (see $E2E_DIR/weston.log)"
 }
 
-# start_sway WIDTHxHEIGHT: sway on its headless back end drawing with pixman (no graphics card, no
-# X server), one output of that size, XWayland on, no bar; run as an unprivileged user (nobody
-# when the test runs as root: sway is a desktop of its own, not root's). SWAY_AS runs a command
-# as that user beside it (grim, wtype); GAME_AS runs the game so. The game is started on it
-# natively with GAME_ENV=("${SWAY_GAME_ENV[@]}"), or through XWayland with
-# GAME_ENV=("${SWAY_X11_GAME_ENV[@]}"). Screenshots come from grim from then on, keys from
-# sway_key. E2E_SCREEN becomes the output's size.
-SWAY_AS=()
-SWAY_GAME_ENV=()
+# The Wayland desktops of their own (sway, KWin, GNOME Shell), each headless and drawing without a
+# graphics card, run as an unprivileged user (nobody when the test runs as root: a desktop is a
+# user's, not root's) in a process group of its own, with its home and runtime folders in the
+# test's folder. DESKTOP_AS runs a command as that user beside it; GAME_AS runs the game so, on
+# it natively with GAME_ENV=("${DESKTOP_GAME_ENV[@]}") (or through sway's XWayland with
+# GAME_ENV=("${SWAY_X11_GAME_ENV[@]}")). Screenshots come from the desktop from then on, keys
+# from desktop_key; E2E_SCREEN becomes its output's size.
+DESKTOP=""
+DESKTOP_PID=""
+DESKTOP_DIR="$E2E_DIR/desktop"
+DESKTOP_AS=()
+DESKTOP_GAME_ENV=()
 SWAY_X11_GAME_ENV=()
-start_sway() {
-    local size=$1 run="$E2E_DIR/sway" user=() socket t tool
-    for tool in sway grim wtype Xwayland; do
+DESKTOP_PYTHON=/usr/bin/python3  # Debian's own, with python3-dbus
+
+# desktop_user NAME: a fresh folder for the desktop and the user it runs as; sets GAME_AS.
+desktop_user() {
+    local tool user=()
+    for tool in "$@"; do
         command -v "$tool" >/dev/null || fail "$tool is not installed"
     done
-    rm -rf "$run"
-    mkdir -p "$run/home" "$run/runtime"
-    chmod 700 "$run/runtime"
+    rm -rf "$DESKTOP_DIR"
+    mkdir -p "$DESKTOP_DIR/home" "$DESKTOP_DIR/runtime"
+    chmod 700 "$DESKTOP_DIR/runtime"
     if [[ $(id -u) == 0 ]]; then
         chmod 711 "$E2E_DIR"
-        chown -R nobody:nogroup "$run" "$E2E_WORK"
+        mkdir -p "$E2E_CONFIG"
+        chown -R nobody:nogroup "$DESKTOP_DIR" "$E2E_WORK" "$E2E_CONFIG"
         user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     fi
-    GAME_AS=(${user[@]+"${user[@]}"} env HOME="$run/home" XDG_RUNTIME_DIR="$run/runtime")
-    printf '%s\n' "output HEADLESS-1 mode $size position 0 0" "xwayland enable" \
-        "default_border normal" "exec echo \$DISPLAY >$run/x-display" >"$run/config"
-    (
-        cd "$run" && exec env -u DISPLAY -u WAYLAND_DISPLAY WLR_BACKENDS=headless \
-            WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 "${GAME_AS[@]}" sway -c "$run/config" \
-            >"$E2E_DIR/sway.log" 2>&1
-    ) &
-    SWAY_PID=$!
-    for ((t = 0; t < 200; t++)); do
-        socket=$(cd "$run/runtime" && ls wayland-[0-9] 2>/dev/null | head -n 1)
-        if [[ -n $socket && -s $run/x-display ]]; then
-            SWAY_AS=("${GAME_AS[@]}" WAYLAND_DISPLAY="$socket")
-            SWAY_GAME_ENV=(-u DISPLAY WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland)
-            SWAY_X11_GAME_ENV=(-u WAYLAND_DISPLAY DISPLAY="$(cat "$run/x-display")" SDL_VIDEODRIVER=x11)
-            E2E_SCREEN=$size
-            picture_in 0 0 "${size%x*}" "${size#*x}"
-            log "sway $size (pid $SWAY_PID) on $socket, XWayland on $(cat "$run/x-display")"
-            return 0
-        fi
-        kill -0 "$SWAY_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    fail "sway did not start (see $E2E_DIR/sway.log)"
+    GAME_AS=(${user[@]+"${user[@]}"} env HOME="$DESKTOP_DIR/home" XDG_RUNTIME_DIR="$DESKTOP_DIR/runtime")
 }
 
-# sway_key KEY (alt+Return, Escape, as xdotool names them): the key pressed on sway's virtual
-# keyboard with wtype (after a pause, so that the game has the keyboard first); with
-# SWAY_X11_KEYS=1 through XWayland's own test extension with xdotool instead, since wtype's keys
-# never reached an X client under XWayland in our runs.
+# desktop_launch SCRIPT: runs the shell commands SCRIPT as the desktop's user in a session of its
+# own (its log desktop.log); DESKTOP_PID is that session's leader, and its process group.
+desktop_launch() {
+    printf '%s\n' "$1" >"$DESKTOP_DIR/start.sh"
+    (
+        cd "$DESKTOP_DIR" && exec setsid env -u DISPLAY -u WAYLAND_DISPLAY "${GAME_AS[@]}" \
+            bash "$DESKTOP_DIR/start.sh" >"$E2E_DIR/desktop.log" 2>&1
+    ) &
+    DESKTOP_PID=$!
+}
+
+# desktop_up DESCRIPTION CONDITION...: waits up to 20 s for the command CONDITION to succeed while
+# the desktop runs.
+desktop_up() {
+    local what=$1 t
+    shift
+    for ((t = 0; t < 400; t++)); do
+        "$@" && return 0
+        kill -0 "$DESKTOP_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    fail "$what did not start (see $E2E_DIR/desktop.log)"
+}
+
+# start_sway WIDTHxHEIGHT: sway on its headless back end drawing with pixman, one output of that
+# size, XWayland on, no bar; grim takes its screenshots, wtype presses its keys.
+start_sway() {
+    local size=$1 socket=""
+    desktop_user sway grim wtype Xwayland
+    printf '%s\n' "output HEADLESS-1 mode $size position 0 0" "xwayland enable" \
+        "default_border normal" "exec echo \$DISPLAY >$DESKTOP_DIR/x-display" >"$DESKTOP_DIR/config"
+    desktop_launch "WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 exec sway -c $DESKTOP_DIR/config"
+    sway_socket() {
+        socket=$(cd "$DESKTOP_DIR/runtime" && ls wayland-[0-9] 2>/dev/null | head -n 1)
+        [[ -n $socket && -s $DESKTOP_DIR/x-display ]]
+    }
+    desktop_up sway sway_socket
+    DESKTOP=sway
+    desktop_ready "$size" "$socket"
+    SWAY_X11_GAME_ENV=(-u WAYLAND_DISPLAY DISPLAY="$(cat "$DESKTOP_DIR/x-display")" SDL_VIDEODRIVER=x11)
+}
+
+# start_kwin WIDTHxHEIGHT: KWin on its virtual back end (Mesa's software rasteriser), its own
+# session bus, its screenshot interface and fake input open to the test's tools.
+start_kwin() {
+    local size=$1
+    desktop_user kwin_wayland dbus-run-session
+    # kwin_wayland carries a file capability that an unprivileged user in a container may not be
+    # given: a copy without it runs all the same.
+    cp /usr/bin/kwin_wayland "$DESKTOP_DIR/kwin_wayland"
+    chmod 755 "$DESKTOP_DIR/kwin_wayland"
+    desktop_launch "exec dbus-run-session bash -c 'echo \$DBUS_SESSION_BUS_ADDRESS >$DESKTOP_DIR/bus
+        QT_QPA_PLATFORM=offscreen KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+        exec $DESKTOP_DIR/kwin_wayland --virtual --no-lockscreen --no-global-shortcuts --no-kactivities \
+        --width ${size%x*} --height ${size#*x} --socket wayland-kwin'"
+    kwin_answers() {
+        [[ -S $DESKTOP_DIR/runtime/wayland-kwin && -s $DESKTOP_DIR/bus ]] &&
+            "${GAME_AS[@]}" WAYLAND_DISPLAY=wayland-kwin DBUS_SESSION_BUS_ADDRESS="$(cat "$DESKTOP_DIR/bus")" \
+                "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" kwin-shot "$DESKTOP_DIR/shot.ppm" 2>/dev/null
+    }
+    desktop_up KWin kwin_answers
+    DESKTOP=kwin
+    desktop_ready "$size" wayland-kwin
+}
+
+# start_gnome WIDTHxHEIGHT: GNOME Shell headless with one virtual monitor, its own session bus and
+# a private stand-in for the system bus it asks for the login manager; the overview it opens
+# with is closed.
+start_gnome() {
+    local size=$1
+    desktop_user gnome-shell dbus-run-session dbus-daemon
+    desktop_launch "exec dbus-run-session bash -c 'echo \$DBUS_SESSION_BUS_ADDRESS >$DESKTOP_DIR/bus
+        dbus-daemon --session --address=unix:path=$DESKTOP_DIR/runtime/system_bus --nofork --nopidfile &
+        DBUS_SYSTEM_BUS_ADDRESS=unix:path=$DESKTOP_DIR/runtime/system_bus exec gnome-shell --headless \
+        --wayland --no-x11 --virtual-monitor $size --wayland-display=wayland-gnome'"
+    gnome_answers() {
+        [[ -S $DESKTOP_DIR/runtime/wayland-gnome && -s $DESKTOP_DIR/bus ]] &&
+            "${GAME_AS[@]}" WAYLAND_DISPLAY=wayland-gnome DBUS_SESSION_BUS_ADDRESS="$(cat "$DESKTOP_DIR/bus")" \
+                "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" gnome-shot "$DESKTOP_DIR/shot.png" 2>/dev/null
+    }
+    desktop_up "GNOME Shell" gnome_answers
+    DESKTOP=gnome
+    desktop_ready "$size" wayland-gnome
+    sleep 2
+    desktop_key Escape
+}
+
+# desktop_ready WIDTHxHEIGHT SOCKET: the desktop answers on SOCKET.
+desktop_ready() {
+    DESKTOP_AS=("${GAME_AS[@]}" WAYLAND_DISPLAY="$2")
+    [[ -s $DESKTOP_DIR/bus ]] && DESKTOP_AS+=(DBUS_SESSION_BUS_ADDRESS="$(cat "$DESKTOP_DIR/bus")")
+    DESKTOP_GAME_ENV=(-u DISPLAY WAYLAND_DISPLAY="$2" SDL_VIDEODRIVER=wayland)
+    E2E_SCREEN=$1
+    picture_in 0 0 "${1%x*}" "${1#*x}"
+    log "$DESKTOP $1 (pid $DESKTOP_PID) on $2"
+}
+
+# desktop_key KEY (alt+Return, Escape, as xdotool names them): the key pressed on the desktop: by
+# wtype on sway's virtual keyboard (after a pause, so that the game has the keyboard first), by
+# KWin's fake input, by mutter's remote desktop; with SWAY_X11_KEYS=1 through sway's XWayland's
+# own test extension with xdotool instead, since wtype's keys never reached an X client under
+# XWayland in our runs.
 SWAY_X11_KEYS=0
-sway_key() {
-    local key=$1 args
-    if [[ $SWAY_X11_KEYS == 1 ]]; then
-        "${SWAY_AS[@]}" DISPLAY="$(cat "$E2E_DIR/sway/x-display")" xdotool key "$key"
-        return
-    fi
-    args=(-k "$key")
-    [[ $key == alt+* ]] && args=(-M alt -k "${key#alt+}" -m alt)
-    "${SWAY_AS[@]}" wtype -s 300 "${args[@]}"
+desktop_key() {
+    local key=$1 args codes syms
+    case $DESKTOP in
+        sway)
+            if [[ $SWAY_X11_KEYS == 1 ]]; then
+                "${DESKTOP_AS[@]}" DISPLAY="$(cat "$DESKTOP_DIR/x-display")" xdotool key "$key"
+                return
+            fi
+            args=(-k "$key")
+            [[ $key == alt+* ]] && args=(-M alt -k "${key#alt+}" -m alt)
+            "${DESKTOP_AS[@]}" wtype -s 300 "${args[@]}"
+            ;;
+        kwin)
+            # evdev's codes: left Alt 56, Enter 28, Escape 1.
+            codes=${key/alt+/56+}
+            codes=${codes/Return/28}
+            codes=${codes/Escape/1}
+            "${DESKTOP_AS[@]}" "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" kwin-keys "$codes"
+            ;;
+        gnome)
+            # X's key symbols: Alt_L, Return, Escape.
+            syms=${key/alt+/ffe9+}
+            syms=${syms/Return/ff0d}
+            syms=${syms/Escape/ff1b}
+            "${DESKTOP_AS[@]}" "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" gnome-keys "$syms"
+            ;;
+        *) fail "desktop_key: no desktop of the test's own" ;;
+    esac
+}
+
+# desktop_shot OUT.ppm: the desktop's whole screen.
+desktop_shot() {
+    case $DESKTOP in
+        sway) "${DESKTOP_AS[@]}" grim -t ppm "$DESKTOP_DIR/shot.ppm" && cp "$DESKTOP_DIR/shot.ppm" "$1" ;;
+        kwin)
+            "${DESKTOP_AS[@]}" "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" kwin-shot "$DESKTOP_DIR/shot.ppm" &&
+                cp "$DESKTOP_DIR/shot.ppm" "$1"
+            ;;
+        gnome)
+            "${DESKTOP_AS[@]}" "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" gnome-shot "$DESKTOP_DIR/shot.png" &&
+                convert "png:$DESKTOP_DIR/shot.png" -depth 8 "ppm:$1"
+            ;;
+    esac
+}
+
+# window_picture FACTOR [anywhere]: waits up to 10 s for the picture enlarged FACTOR times in a
+# window wholly on the output (the desktop or the window's frame around it, not full screen's
+# black), its middle within a few pixels of the output's across and within a title bar's height
+# of it down, unless `anywhere`; makes that place E2E_PICTURE.
+window_picture() {
+    local k=$1 anywhere=${2:-} deadline=$((SECONDS + 10)) out="" w=${E2E_SCREEN%x*} h=${E2E_SCREEN#*x} x y dx dy
+    while true; do
+        if screenshot && out=$(check find-picture "$SHOT.screen" "$E2E_DIR/ref.ppm" "$k" 2>&1) &&
+            [[ $out =~ ^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]]; then
+            x=${BASH_REMATCH[1]} y=${BASH_REMATCH[2]}
+            dx=$((2 * x + 640 * k - w)) dy=$((2 * y + 480 * k - h))
+            if check black-around "$SHOT.screen" "$out" >/dev/null 2>&1; then
+                out="the picture at $out is still full screen"
+            elif ((x + 640 * k > w || y + 480 * k > h)); then
+                out="the picture at $out runs off the $E2E_SCREEN output"
+            elif [[ -z $anywhere ]] && ((dx * dx > 64 || dy * dy > 80 * 80)); then
+                out="the picture at $out is not in the middle of the $E2E_SCREEN output"
+            else
+                log "the picture in a window at $out"
+                E2E_PICTURE=$out
+                return 0
+            fi
+        fi
+        game_running || fail "the game ended (status $GAME_STATUS)"
+        ((SECONDS < deadline)) || fail "the picture enlarged $k times in a window: $out"
+        sleep 0.2
+    done
+}
+
+# full_screen: waits up to 10 s for the picture in its full-screen place $FULL with black all
+# around.
+full_screen() {
+    local deadline=$((SECONDS + 10)) out=""
+    E2E_PICTURE=$FULL
+    until screenshot && out=$(check black-around "$SHOT.screen" "$FULL" 2>&1); do
+        game_running || fail "the game ended (status $GAME_STATUS)"
+        ((SECONDS < deadline)) || fail "the picture full screen at $FULL: $out"
+        sleep 0.2
+    done
+}
+
+# ends_at_escape: Escape twice (the first asks) ends the game with status 0 and nothing on
+# stderr.
+ends_at_escape() {
+    desktop_key Escape
+    sleep 0.5
+    desktop_key Escape
+    wait_game_exit 10 || fail "the game did not end within 10 s of Escape"
+    [[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after Escape, expected 0"
+    [[ ! -s $E2E_DIR/game.err ]] || fail "the game wrote on stderr: $(head -n 3 "$E2E_DIR/game.err")"
 }
 
 # Starts a sound server of the test's own: PulseAudio with one null sink ("null", its monitor
@@ -417,9 +592,8 @@ dismiss_message_box() {
 # Takes a screenshot of the game's picture into $SHOT, the whole screen into $SHOT.screen (and keeps
 # the last eight pictures for a post-mortem).
 screenshot() {
-    if [[ -n $SWAY_PID ]]; then
-        "${SWAY_AS[@]}" grim -t ppm "$E2E_DIR/sway/shot.ppm" 2>>"$E2E_DIR/import.log" &&
-            cp "$E2E_DIR/sway/shot.ppm" "$SHOT.screen" || return 1
+    if [[ -n $DESKTOP ]]; then
+        desktop_shot "$SHOT.screen" 2>>"$E2E_DIR/import.log" || return 1
     else
         import -window root -depth 8 "ppm:$SHOT.screen" 2>>"$E2E_DIR/import.log" || return 1
     fi

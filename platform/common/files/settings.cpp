@@ -163,8 +163,12 @@ void SettingsFile::Write() {
     dirty_ = false;
     if (!keeping_ || failed_) return;
     try {
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+        const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            throw PelloranError("cannot make the folder " + folder.string() + ": " +
+                                error.message());
         ReplaceFile(path_, FormatSettings(kept_));
     } catch (const PelloranError& e) {
         failed_ = true;

@@ -64,6 +64,12 @@ void Events::PointAt(double x, double y) {
 
 void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
     if (command == Command::Click) {
+        if (anotherOffered_) {
+            if (down && !repeat) anotherAsked_ = true;
+            // A key held since before the offer is let go of without a click: it leaves nothing.
+            if (!down) intake_.held[0] = intake_.pressed[0] = false;
+            return;
+        }
         if (!repeat) Press(0, down, timestamp);
         return;
     }
@@ -110,8 +116,87 @@ void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
     }
 }
 
+Events::~Events() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+}
+
+void Events::PadAdded(int32_t deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (SDL_GameController* pad : pads_)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads_.push_back(pad);
+    SDL_ClearError();
+}
+
+void Events::PadRemoved(SDL_JoystickID id) {
+    for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != id) continue;
+        SDL_GameControllerClose(*it);
+        pads_.erase(it);
+        return;
+    }
+}
+
+void Events::StickMoved(const SDL_ControllerAxisEvent& axis) {
+    if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = axis.value;
+    if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = axis.value;
+    const Command held = StickCommand(stickX_, stickY_);
+    if (held == stickHeld_) return;
+    stickHeld_ = held;
+    if (held == Command::None) return;
+    Act(held, true, false, axis.timestamp);
+    stickRepeatAt_ = Milliseconds() + StickFirstRepeatMs;
+}
+
+void Events::RepeatStick() {
+    if (stickHeld_ == Command::None) return;
+    const uint32_t now = Milliseconds();
+    if (now - stickRepeatAt_ >= 0x80000000u) return;  // not yet, as the clock may wrap
+    Act(stickHeld_, true, true, now);
+    stickRepeatAt_ = now + StickRepeatMs;
+}
+
+void Events::Finger(const SDL_TouchFingerEvent& finger, bool down, bool up) {
+    if (fingerDown_ && finger.fingerId != finger_) return;
+    if (!fingerDown_ && !down) return;
+    const Letterbox box = screen_.ShownLetterbox();
+    const double x = finger.x * box.windowWidth, y = finger.y * box.windowHeight;
+    Spot spot;
+    if (PictureSpot(box, x, y, spot)) aim_.Ask(spot);
+    if (down) {
+        fingerDown_ = true;
+        finger_ = finger.fingerId;
+        Press(0, true, finger.timestamp);
+    } else if (up) {
+        fingerDown_ = false;
+        Press(0, false, finger.timestamp);
+    }
+}
+
 void Events::Handle(const SDL_Event& event) {
     switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            PadAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            PadRemoved(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            Act(PadCommand(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN, false,
+                event.cbutton.timestamp);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            StickMoved(event.caxis);
+            break;
+#ifndef __EMSCRIPTEN__
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            Finger(event.tfinger, event.type == SDL_FINGERDOWN, event.type == SDL_FINGERUP);
+            break;
+#endif
         case SDL_MOUSEMOTION:
 #ifndef __EMSCRIPTEN__
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -180,6 +265,7 @@ void Events::Handle(const SDL_Event& event) {
 void Events::TakePending() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
+    RepeatStick();
 }
 
 DIMOUSESTATE Events::TakeRead() {

@@ -31,6 +31,10 @@ class Events {
   public:
     Events(Clock& clock, const Screen& screen, Notice& notice)
         : clock_(&clock), screen_(screen), notice_(notice) {}
+    // The gamepads opened go before SDL's video, which the window lets go of after this.
+    ~Events();
+    Events(const Events&) = delete;
+    Events& operator=(const Events&) = delete;
     void UseClock(Clock& clock) { clock_ = &clock; }
 
     // One window event: motion, buttons, wheel, quit, keys, the window's own.
@@ -49,6 +53,13 @@ class Events {
     // SetMouseMode: the desktop's pointer or raw relative motion, before the display is up.
     void ChangeMouseMode(MouseMode mode) { mode_ = mode; }
     MouseMode Mode() const { return mode_; }
+    // After the banners: the keys and the pad's button that click ask for another game instead.
+    void OfferAnotherGame(bool offered) {
+        anotherOffered_ = offered;
+        anotherAsked_ = false;
+    }
+    bool AnotherGameOffered() const { return anotherOffered_; }
+    bool AnotherGameAsked() const { return anotherAsked_; }
     // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
     void MouseAcquired() { aim_.Restart(); }
     // The read handed to the game, the player's or a script's: the counts toward the place the
@@ -75,6 +86,15 @@ class Events {
     // The pointer at the window's point (x, y): the game's cursor is to go there.
     void PointAt(double x, double y);
     void Act(Command command, bool down, bool repeat, uint32_t timestamp);
+    // A gamepad connected (before or during play) is opened, one taken away closed.
+    void PadAdded(int32_t deviceIndex);
+    void PadRemoved(SDL_JoystickID id);
+    // The left stick moved: a direction newly held steps at once, and again while it is held.
+    void StickMoved(const SDL_ControllerAxisEvent& axis);
+    void RepeatStick();
+    // A finger on the picture: the first one down places the hot spot and holds the left
+    // button, moved it moves the hot spot, lifted it lets go.
+    void Finger(const SDL_TouchFingerEvent& finger, bool down, bool up);
 
     Clock* clock_;
     const Screen& screen_;
@@ -84,6 +104,14 @@ class Events {
     MouseMode mode_ = MouseMode::Relative;
     Aim aim_;
     EndQuestion endQuestion_;
+    bool anotherOffered_ = false;
+    bool anotherAsked_ = false;
+    std::vector<SDL_GameController*> pads_;
+    int32_t stickX_ = 0, stickY_ = 0;
+    Command stickHeld_ = Command::None;
+    uint32_t stickRepeatAt_ = 0;
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
     ScreenRequests requests_;
 };
 

@@ -119,8 +119,15 @@ int32_t GameWindow::Open(const std::string& caption) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // One device count is one count, whatever the scale of the desktop.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+#ifndef __EMSCRIPTEN__
+    // Fingers are taken as they are, mapped through the letterbox: no mouse made of them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         SdlFailure("CreateGameWindow", "SDL_Init");
+    // Gamepads are a way to play, not a need: without them the game goes on as it is.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    SDL_ClearError();
     videoStarted_ = true;
     RefuseInvisibleDriver();
     // On X11 the window's own pixels go to the server through shared memory; left to itself
@@ -139,9 +146,24 @@ void GameWindow::Hide() {
     if (window_) SDL_HideWindow(window_.get());
 }
 
+void GameWindow::Ready(int32_t modeWidth, int32_t modeHeight) {
+    if (!window_) Make(modeWidth, modeHeight);
+}
+
+bool GameWindow::PixelsAfterShowing() const {
+    return OnWayland();
+}
+
 void GameWindow::Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse) {
     takenDown_ = false;
-    if (!window_) Make(modeWidth, modeHeight);
+    // A Wayland compositor places a window where it first shows as one, and puts it back there
+    // when it leaves full screen: a window first shown full screen comes back where nobody
+    // placed it (at the top left, under GNOME's top bar, or KWin's). There it shows as a window
+    // first, for its first picture alone, and goes full screen after it (AfterPicture).
+    const bool placeFirst = !shownBefore_ && !windowed && OnWayland();
+    shownBefore_ = true;
+    Ready(modeWidth, modeHeight);
+    windowed = windowed || placeFirst;
     ApplyMode(modeWidth, modeHeight);
     SDL_ShowWindow(window_.get());
     // sway tiles a window that can be resized when its first picture comes, and floats one of
@@ -150,6 +172,10 @@ void GameWindow::Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse)
     if (windowed && OnWayland()) {
         SDL_SetWindowResizable(window_.get(), SDL_FALSE);
         resizablePending_ = true;
+    }
+    if (placeFirst) {
+        windowed = false;
+        fullScreenPending_ = placing_ = true;
     }
     SDL_RaiseWindow(window_.get());
     // A Wayland compositor lends the pointer only to a window that has it: asked again once
@@ -172,10 +198,27 @@ void GameWindow::RetryRelativeMouse() {
     }
 }
 
-void GameWindow::AfterPicture(int32_t modeWidth, int32_t modeHeight) {
-    if (!resizablePending_) return;
-    resizablePending_ = false;
-    MakeResizable(modeWidth, modeHeight);
+bool GameWindow::AfterPicture(int32_t modeWidth, int32_t modeHeight) {
+    if (fullScreenPending_) {
+        SDL_GetWindowSize(window_.get(), &placedWidth_, &placedHeight_);
+        ApplyMode(modeWidth, modeHeight);
+        // Placed, until the desktop has made it full screen: what it said of the pointer over
+        // the window before comes in up to then. A second is more than any desktop takes.
+        placing_ = true;
+        placingUntil_ = SDL_GetTicks64() + 1000;
+        return true;
+    }
+    if (placing_) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_.get(), &width, &height);
+        placing_ =
+            width == placedWidth_ && height == placedHeight_ && SDL_GetTicks64() < placingUntil_;
+    }
+    if (resizablePending_) {
+        resizablePending_ = false;
+        MakeResizable(modeWidth, modeHeight);
+    }
+    return false;
 }
 
 void GameWindow::TakeDown() {
@@ -217,7 +260,7 @@ void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
     return;
 #endif
     const int display = DisplayOfWindow();
-    resizablePending_ = false;
+    resizablePending_ = fullScreenPending_ = placing_ = false;
     if (windowed) {
         if (SDL_SetWindowFullscreen(w, 0) != 0)
             SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
@@ -286,6 +329,7 @@ GameWindow::~GameWindow() {
     texture.reset();
     renderer.reset();
     window_.reset();
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

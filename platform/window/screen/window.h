@@ -33,6 +33,12 @@ class GameWindow {
     // first Show, at its size as a window.
     int32_t Open(const std::string& caption);
     void Hide();
+    // The window made, hidden, at its size as a window, unless it is there already.
+    void Ready(int32_t modeWidth, int32_t modeHeight);
+    // Whether the window's pixels are to be made after it is shown: a Wayland compositor takes a
+    // first picture of another size for a window leaving full screen, while on X11 a renderer
+    // made after full screen would make the window again at its place as a window.
+    bool PixelsAfterShowing() const;
     // Shown and raised, full screen or as a window of the display mode's size; relativeMouse
     // holds the pointer in it.
     void Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse);
@@ -50,8 +56,9 @@ class GameWindow {
     bool GeometryChanged(int32_t modeWidth, int32_t modeHeight, SDL_Rect& inside);
     // Relative mouse mode asked again once the window has the focus.
     void RetryRelativeMouse();
-    // After the screen's first picture: a window shown at one size can be resized from now on.
-    void AfterPicture(int32_t modeWidth, int32_t modeHeight);
+    // After the screen's first picture: a window shown at one size can be resized from now on,
+    // and one shown as a window first goes full screen; returns whether the mode changed.
+    bool AfterPicture(int32_t modeWidth, int32_t modeHeight);
     void ShowErrorBox(const std::string& message);
 
     // SDL's video subsystem is up: the window's events can be taken in.
@@ -59,6 +66,8 @@ class GameWindow {
     // The display restored: nothing the window system says counts.
     bool TakenDown() const { return takenDown_; }
     SDL_Window* Sdl() const { return window_.get(); }
+    // Shown as a window only for the desktop to place it, until it is full screen.
+    bool Placing() const { return placing_; }
 
     RendererHandle renderer;  // a graphics card's renderer; none when the window's pixels serve
     TextureHandle texture;    // the renderer's copy of the picture
@@ -73,12 +82,18 @@ class GameWindow {
 
     WindowHandle window_;
     bool videoStarted_ = false;  // SDL's video subsystem is ours to shut down
+    bool padsStarted_ = false;   // and its gamepads' (SDL's game-controller layer)
     bool takenDown_ = false;
-    bool relativePending_ = false;   // relative mouse mode refused so far
-    bool resizablePending_ = false;  // to be made resizable once it shows a picture
-    std::string caption_;            // the window's, made with the display mode
-    SDL_Rect kept_{};                // the window's inside as the player left it
-    bool keptPlace_ = false;         // and where, when the desktop told
+    bool relativePending_ = false;    // relative mouse mode refused so far
+    bool resizablePending_ = false;   // to be made resizable once it shows a picture
+    bool shownBefore_ = false;        // Show has run once
+    bool fullScreenPending_ = false;  // to go full screen once it shows a picture
+    bool placing_ = false;            // shown as a window only to be placed, not yet full screen
+    int placedWidth_ = 0, placedHeight_ = 0;  // its size as it was placed
+    uint64_t placingUntil_ = 0;               // SDL's clock, when placing ends at the latest
+    std::string caption_;                     // the window's, made with the display mode
+    SDL_Rect kept_{};                         // the window's inside as the player left it
+    bool keptPlace_ = false;                  // and where, when the desktop told
 };
 
 }  // namespace Platform
