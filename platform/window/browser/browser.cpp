@@ -15,9 +15,9 @@ bool FitWindowToPage(SDL_Window* window) {
     // Asked of the page only when it says its size may have changed (a resize, full screen, a
     // zoom), so that a game at rest costs the page no layout.
     const bool changed = EM_ASM_INT({
-                             const changed = Module['pageResized'] != = false;
-                             Module['pageResized'] = false;
-                             return changed ? 1 : 0;
+                             var changed = Module['pageResized'] ? 1 : 0;
+                             Module['pageResized'] = 0;
+                             return changed;
                          }) != 0;
     if (!changed) return false;
     double cssWidth = 0, cssHeight = 0;
