@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/common/state.h"
+
 class DirectDrawSurface7;
 
 namespace Platform {
@@ -14,7 +16,12 @@ namespace Platform {
 // surface, display and mouse operation asks at its start, and so do every file call of the
 // best-score read and write, every sound and every picture load; each fails as its real
 // counterpart can (a copy with a result code, a sound by staying silent, a file call with EIO).
-bool FaultDue(const char* operation, const DirectDrawSurface7* surface);
+// Asked at every copy, so whether the session was handed an injector at all is asked in place.
+bool AskFaultInjector(const char* operation, const DirectDrawSurface7* surface);
+inline bool FaultDue(const char* operation, const DirectDrawSurface7* surface) {
+    const CommonState* session = RunningSession();
+    return session && session->faults && AskFaultInjector(operation, surface);
+}
 // FaultDue for the operations whose failure is a run-time error: "<operation>: failed".
 void CheckFault(const char* operation, const DirectDrawSurface7* surface);
 

@@ -48,8 +48,13 @@ struct CommonState {
     std::function<void(uint64_t frame)> frameHook;
 };
 
+// The running session's state, set while a Session lives (platform/common/system.cpp); asked
+// at every drawing call, so it is read in place.
+extern CommonState* runningSession;
 // The running session; nullptr when none is.
-CommonState* RunningSession();
+inline CommonState* RunningSession() {
+    return runningSession;
+}
 // The running session, for a call that needs its back end: PelloranError "<operation>: the
 // platform is not started" without one.
 CommonState& Running(const char* operation);

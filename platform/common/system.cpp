@@ -15,13 +15,16 @@
 #include "platform/error.h"
 #include "platform/session.h"
 
+namespace Platform {
+
+CommonState* runningSession = nullptr;
+
 namespace {
 
-Platform::CommonState* running = nullptr;
+// A short name within this file.
+CommonState*& running = runningSession;
 
 }  // namespace
-
-namespace Platform {
 
 Session::Session(std::unique_ptr<Backend> backend, FaultInjector* faults, FlipWatcher* flips)
     : state_(std::make_unique<CommonState>()) {
@@ -37,19 +40,14 @@ Session::~Session() {
     running = nullptr;
 }
 
-CommonState* RunningSession() {
-    return running;
-}
-
 CommonState& Running(const char* operation) {
     if (!running) throw PelloranError(std::string(operation) + ": the platform is not started");
     return *running;
 }
 
 // Without a session (a fuzzer, a test of one file) nothing is made to fail.
-bool FaultDue(const char* operation, const DirectDrawSurface7* surface) {
-    if (!running) return false;
-    FaultInjector* faults = running->faults;
+bool AskFaultInjector(const char* operation, const DirectDrawSurface7* surface) {
+    FaultInjector* faults = running ? running->faults : nullptr;
     if (!faults) return false;
     faults->Before(operation, surface);
     return faults->Fails(operation);

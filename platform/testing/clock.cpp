@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // clock.cpp -- the window back end's clock for tests: a fake one that runs only when told, a fake
-// display with a refresh of its own, the times of the pictures sent
+// display with a refresh of its own, the times of the pictures sent (set through ScreenProbe)
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -8,7 +8,6 @@
 
 #include "platform/testing/session.h"
 #include "platform/testing/testing.h"
-#include "platform/window/backend.h"
 
 namespace Testing {
 
@@ -50,45 +49,5 @@ bool TestClock::DisplayRefresh(double& displayHertz, bool& displayVsync) {
     displayVsync = vsync;
     return true;
 }
-
-namespace ScreenProbe {
-
-void UseFakeClock(int64_t start) {
-    TestClock& clock = Current().clock;
-    clock.fake = true;
-    clock.now = start;
-}
-
-void AdvanceClock(int64_t nanoseconds) {
-    Current().clock.now += nanoseconds;
-}
-
-int64_t Now() {
-    return Current().clock.Now();
-}
-
-void FakeDisplay(double hertz, bool vsync, bool waitsForRefresh) {
-    TestClock& clock = Current().clock;
-    clock.hertz = hertz;
-    clock.vsync = vsync;
-    clock.waits = waitsForRefresh;
-    Window().ThePacing().FollowDisplay(vsync, hertz);
-}
-
-bool LockedToDisplay() {
-    return Window().ThePacing().LockedToRefresh();
-}
-
-void SetPictureHook(std::function<void(int64_t time)> hook) {
-    Current().clock.pictureHook = std::move(hook);
-}
-
-std::vector<int64_t> TakePresentTimes() {
-    std::vector<int64_t> times;
-    times.swap(Current().clock.presents);
-    return times;
-}
-
-}  // namespace ScreenProbe
 
 }  // namespace Testing

@@ -11,7 +11,6 @@
 #include "platform/session.h"
 #include "platform/testing/session.h"
 #include "platform/testing/testing.h"
-#include "platform/window/backend.h"
 
 namespace Testing {
 
@@ -31,12 +30,6 @@ Platform::CommonState& Common() {
     return *Platform::RunningSession();
 }
 
-Platform::WindowBackend& Window() {
-    auto* window = dynamic_cast<Platform::WindowBackend*>(Current().backend);
-    if (!window) throw PelloranError("the tests' back end is not the window's");
-    return *window;
-}
-
 Platform::HeadlessBackend& Headless() {
     auto* headless = dynamic_cast<Platform::HeadlessBackend*>(Current().backend);
     if (!headless) throw PelloranError("the tests' back end is not the headless one");
@@ -47,17 +40,27 @@ void Reset() {
     // The old session goes first: there is one at a time.
     running.reset();
     auto fresh = std::make_unique<TestSession>();
-    std::unique_ptr<Platform::Backend> backend = MakeBackend();
+    std::unique_ptr<Platform::Backend> backend = MakeBackend(fresh->clock);
     fresh->backend = backend.get();
-    if (auto* window = dynamic_cast<Platform::WindowBackend*>(fresh->backend))
-        window->UseClock(fresh->clock);
-    fresh->session =
-        std::make_unique<Platform::Session>(std::move(backend), &fresh->hooks, &fresh->hooks);
+    fresh->session = std::make_unique<Platform::Session>(std::move(backend));
     running = std::move(fresh);
 }
 
+namespace {
+
+// The session is handed the hooks only while one is set, so that the benchmarks, which set
+// none, time the platform as the game runs it.
+void HandHooks() {
+    TestHooks& hooks = Current().hooks;
+    Common().faults = hooks.fault || hooks.fail ? &hooks : nullptr;
+    Common().flipWatcher = hooks.flip ? &hooks : nullptr;
+}
+
+}  // namespace
+
 void SetFlipHook(std::function<void(const DirectDrawSurface7& front)> hook) {
     Current().hooks.flip = std::move(hook);
+    HandHooks();
 }
 
 uint64_t FlipCount() {
@@ -75,10 +78,12 @@ uint64_t DrawingCallsRun() {
 void SetFaultHook(
     std::function<void(const char* operation, const DirectDrawSurface7* surface)> hook) {
     Current().hooks.fault = std::move(hook);
+    HandHooks();
 }
 
 void SetFailHook(std::function<bool(const char* operation)> hook) {
     Current().hooks.fail = std::move(hook);
+    HandHooks();
 }
 
 void AddMouseRead(const DIMOUSESTATE& read) {

@@ -3,6 +3,7 @@
 #include "platform/headless.h"
 #include "platform/testing/session.h"
 
-std::unique_ptr<Platform::Backend> Testing::MakeBackend() {
+std::unique_ptr<Platform::Backend> Testing::MakeBackend(TestClock& clock) {
+    (void)clock;  // the headless back end keeps no time
     return Platform::MakeHeadlessBackend();
 }

@@ -4,10 +4,24 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
+#include "platform/error.h"
 #include "platform/testing/session.h"
 #include "platform/testing/testing.h"
 #include "platform/window/backend.h"
+
+namespace Testing {
+
+Platform::WindowBackend& Window() {
+    auto* window = dynamic_cast<Platform::WindowBackend*>(Current().backend);
+    if (!window) throw PelloranError("the tests' back end is not the window's");
+    return *window;
+}
+
+}  // namespace Testing
 
 namespace Testing::ScreenProbe {
 
@@ -43,6 +57,46 @@ uint64_t PicturesSent() {
 
 uint64_t RowsCompared() {
     return Window().TheScreen().RowsCompared();
+}
+
+}  // namespace Testing::ScreenProbe
+
+namespace Testing::ScreenProbe {
+
+void UseFakeClock(int64_t start) {
+    TestClock& clock = Current().clock;
+    clock.fake = true;
+    clock.now = start;
+}
+
+void AdvanceClock(int64_t nanoseconds) {
+    Current().clock.now += nanoseconds;
+}
+
+int64_t Now() {
+    return Current().clock.Now();
+}
+
+void FakeDisplay(double hertz, bool vsync, bool waitsForRefresh) {
+    TestClock& clock = Current().clock;
+    clock.hertz = hertz;
+    clock.vsync = vsync;
+    clock.waits = waitsForRefresh;
+    Window().ThePacing().FollowDisplay(vsync, hertz);
+}
+
+bool LockedToDisplay() {
+    return Window().ThePacing().LockedToRefresh();
+}
+
+void SetPictureHook(std::function<void(int64_t time)> hook) {
+    Current().clock.pictureHook = std::move(hook);
+}
+
+std::vector<int64_t> TakePresentTimes() {
+    std::vector<int64_t> times;
+    times.swap(Current().clock.presents);
+    return times;
 }
 
 }  // namespace Testing::ScreenProbe

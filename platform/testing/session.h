@@ -21,9 +21,10 @@ class HeadlessBackend;
 
 namespace Testing {
 
-// The back end of this program's tests: linked in, one of platform/testing/on_headless.cpp and
-// on_window.cpp.
-std::unique_ptr<Platform::Backend> MakeBackend();
+// The back end of this program's tests, on the tests' clock: linked in, one of
+// platform/testing/on_headless.cpp and on_window.cpp.
+class TestClock;
+std::unique_ptr<Platform::Backend> MakeBackend(TestClock& clock);
 
 // The system's clock until a test makes it a fake one, with a fake display and the times of the
 // pictures sent.
@@ -76,7 +77,8 @@ struct TestSession {
 // The running one, made when there is none.
 TestSession& Current();
 Platform::CommonState& Common();
-// The window back end, or PelloranError when the program's is the headless one.
+// The window back end, or PelloranError when the program's is the headless one (the window's
+// probes alone ask, so that a program of headless tests links nothing of the window's).
 Platform::WindowBackend& Window();
 // The headless back end, or PelloranError when the program's is the window's.
 Platform::HeadlessBackend& Headless();
