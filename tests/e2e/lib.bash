@@ -353,12 +353,12 @@ desktop_shot() {
     esac
 }
 
-# window_picture FACTOR [anywhere]: waits up to 10 s for the picture enlarged FACTOR times in a
-# window wholly on the output (the desktop or the window's frame around it, not full screen's
-# black), its middle within a few pixels of the output's across and within a title bar's height
-# of it down, unless `anywhere`; makes that place E2E_PICTURE.
+# window_picture FACTOR: waits up to 10 s for the picture enlarged FACTOR times in a window wholly
+# on the output (the desktop or the window's frame around it, not full screen's black), its middle
+# within a few pixels of the output's across and within a title bar's height of it down; makes
+# that place E2E_PICTURE.
 window_picture() {
-    local k=$1 anywhere=${2:-} deadline=$((SECONDS + 10)) out="" w=${E2E_SCREEN%x*} h=${E2E_SCREEN#*x} x y dx dy
+    local k=$1 deadline=$((SECONDS + 10)) out="" w=${E2E_SCREEN%x*} h=${E2E_SCREEN#*x} x y dx dy
     while true; do
         if screenshot && out=$(check find-picture "$SHOT.screen" "$E2E_DIR/ref.ppm" "$k" 2>&1) &&
             [[ $out =~ ^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$ ]]; then
@@ -368,7 +368,7 @@ window_picture() {
                 out="the picture at $out is still full screen"
             elif ((x + 640 * k > w || y + 480 * k > h)); then
                 out="the picture at $out runs off the $E2E_SCREEN output"
-            elif [[ -z $anywhere ]] && ((dx * dx > 64 || dy * dy > 80 * 80)); then
+            elif ((dx * dx > 64 || dy * dy > 80 * 80)); then
                 out="the picture at $out is not in the middle of the $E2E_SCREEN output"
             else
                 log "the picture in a window at $out"

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# wayland_desktops.sh -- the game on the Wayland desktops players run, each headless without a graphics card and as an unprivileged user: sway (E2E_DESKTOP=sway, the default; outputs of 1920 x 1080 and 1366 x 768, on SDL's Wayland driver or through XWayland with E2E_SWAY_VIA=xwayland), KWin (kwin) and GNOME Shell (gnome) at 1920 x 1080: full screen over the whole output, Alt+Enter to a window of the largest whole factor that fits, in the middle of the output where the desktop puts it there, and back to full screen with the picture whole in both; a game started with --window the same; both end cleanly at Escape twice (stopped by the test on GNOME)
+# wayland_desktops.sh -- the game on the Wayland desktops players run, each headless without a graphics card and as an unprivileged user: sway (E2E_DESKTOP=sway, the default; outputs of 1920 x 1080 and 1366 x 768, on SDL's Wayland driver or through XWayland with E2E_SWAY_VIA=xwayland), KWin (kwin) and GNOME Shell (gnome) at 1920 x 1080: full screen over the whole output, Alt+Enter to a window of the largest whole factor that fits, in the middle of the output, and back to full screen with the picture whole in both; a game started with --window the same; both end cleanly at Escape twice (stopped by the test on GNOME)
 source "$(dirname "$0")/lib.bash"
 
 DESKTOP_NAME=${E2E_DESKTOP:-sway}
@@ -10,13 +10,10 @@ E2E_SCALE=whole
 # game's arrow onto the board: the mouse's relative motion, which none of them makes, moves it.
 E2E_MOUSE=relative
 
-# Per desktop: its output sizes, and where it puts a window back from full screen ("middle", or
-# "anywhere" on the output: GNOME puts it where it first showed, the top left corner, for a game
-# started full screen).
+# Per desktop: its output sizes.
 case $DESKTOP_NAME in
-    sway) SIZES=(1920x1080 1366x768) BACK=middle ;;
-    kwin) SIZES=(1920x1080) BACK=middle ;;
-    gnome) SIZES=(1920x1080) BACK=anywhere ;;
+    sway) SIZES=(1920x1080 1366x768) ;;
+    kwin | gnome) SIZES=(1920x1080) ;;
     *) fail "no desktop $DESKTOP_NAME" ;;
 esac
 
@@ -50,7 +47,7 @@ for size in "${SIZES[@]}"; do
     poll 10 "the first board" board "$E2E_DIR/start.json" >/dev/null
     cp "$SHOT" "$E2E_DIR/ref.ppm"
     desktop_key alt+Return
-    if [[ $BACK == middle ]]; then window_picture "$k"; else window_picture "$k" anywhere; fi
+    window_picture "$k"
     poll 10 "the same board in the window" unchanged "$E2E_DIR/start.json" >/dev/null
     desktop_key alt+Return
     full_screen

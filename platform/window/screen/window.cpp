@@ -176,6 +176,7 @@ void GameWindow::Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse)
     if (placeFirst) {
         windowed = false;
         fullScreenPending_ = placing_ = true;
+        placingUntil_ = 0;
     }
     SDL_RaiseWindow(window_.get());
     // A Wayland compositor lends the pointer only to a window that has it: asked again once
@@ -200,6 +201,13 @@ void GameWindow::RetryRelativeMouse() {
 
 bool GameWindow::AfterPicture(int32_t modeWidth, int32_t modeHeight) {
     if (fullScreenPending_) {
+        // Placed once the desktop hands it the keyboard (GNOME's mutter, asked for full screen
+        // sooner, now and then leaves it in the top left corner), or a second after its first
+        // picture where it does not.
+        const uint64_t now = SDL_GetTicks64();
+        if (placingUntil_ == 0) placingUntil_ = now + 1000;
+        if (!(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_INPUT_FOCUS) && now < placingUntil_)
+            return false;
         SDL_GetWindowSize(window_.get(), &placedWidth_, &placedHeight_);
         ApplyMode(modeWidth, modeHeight);
         // Placed, until the desktop has made it full screen: what it said of the pointer over
