@@ -101,6 +101,8 @@ fuzz: test-deps
 bench: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	bash scripts/bench-table $(BUILD)
+	@JOBS=$(JOBS) bash scripts/web-build $(BUILD_WEB) >/dev/null
+	JOBS=$(JOBS) bash scripts/web-bench $(BUILD) $(BUILD_WEB)
 
 assets: test-deps configure
 	cmake --build $(BUILD) --target pelloran-assets -j $(JOBS)

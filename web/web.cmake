@@ -52,3 +52,21 @@ function(pelloran_web_page target)
         "SHELL:--preload-file ${PELLORAN_WEB_FONT_SUBSET}@${PELLORAN_WEB_FONT}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PELLORAN_WEB_FONT_SUBSET})
 endfunction()
+
+# The headless frame benchmarks (bench/frame_bench.cpp) built for the browser, for make bench to
+# run in Chromium beside the native ones (scripts/web-bench): the same code, the committed
+# pictures packed at the path the benchmarks read them from. Built on demand only.
+function(pelloran_web_bench)
+    add_library(pelloran_web_benchmark INTERFACE IMPORTED)
+    target_include_directories(pelloran_web_benchmark INTERFACE ${PELLORAN_WEB_LIBS}/include)
+    target_link_libraries(pelloran_web_benchmark INTERFACE ${PELLORAN_WEB_LIBS}/lib/libbenchmark.a)
+    add_executable(pelloran_web_bench EXCLUDE_FROM_ALL bench/main.cpp bench/frame_bench.cpp
+        bench/reference.cpp bench/setup.cpp)
+    target_link_libraries(pelloran_web_bench PRIVATE pelloran_tested pelloran_web_benchmark
+        PkgConfig::SDL2)
+    target_compile_definitions(pelloran_web_bench PRIVATE PELLORAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_link_options(pelloran_web_bench PRIVATE
+        -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sEXIT_RUNTIME=1
+        "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/images@${CMAKE_SOURCE_DIR}/data/images"
+        "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/wavs@${CMAKE_SOURCE_DIR}/data/wavs")
+endfunction()

@@ -47,11 +47,14 @@ void WindowBackend::UseClock(Clock& clock) {
     events_.UseClock(clock);
 }
 
-// The sound device opens with the window, so that the first sound is not late (in a page, with
-// the player's first click or key: a browser allows sound no earlier).
+// The sound device opens with the window, so that the first sound is not late. In a page it
+// opens with the first sound after the player's first click or key (a browser allows sound no
+// earlier), and the first frame does not wait for it.
 int32_t WindowBackend::OpenWindow(const std::string& caption) {
     const int32_t handle = window_.Open(caption);
+#ifndef __EMSCRIPTEN__
     mixer_.Start();
+#endif
     return handle;
 }
 

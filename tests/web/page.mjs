@@ -52,7 +52,7 @@ export async function openBrowser({ width = 640, height = 480, touch = false, sc
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
   };
-  return { context, page, consoleLines, close };
+  return { context, page, consoleLines, close, profile };
 }
 
 // The canvas's pixels as they stand, RGBA, with its size.

@@ -12,6 +12,14 @@
 namespace Platform::Browser {
 
 bool FitWindowToPage(SDL_Window* window) {
+    // Asked of the page only when it says its size may have changed (a resize, full screen, a
+    // zoom), so that a game at rest costs the page no layout.
+    const bool changed = EM_ASM_INT({
+                             var changed = Module['pageResized'] ? 1 : 0;
+                             Module['pageResized'] = 0;
+                             return changed;
+                         }) != 0;
+    if (!changed) return false;
     double cssWidth = 0, cssHeight = 0;
     if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) !=
         EMSCRIPTEN_RESULT_SUCCESS)
