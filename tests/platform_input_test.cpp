@@ -361,6 +361,20 @@ TEST_F(PlayerHandsTest, ATapClicksWhereItLandsAndAFingerMovedMovesTheArrow) {
     EXPECT_EQ(s.buttons[0], 0);
 }
 
+// A new game's mouse (another game after the banners) starts its cursor at (0, 0), and the
+// desktop's pointer, already over the picture, brings it there with the first read.
+TEST_F(PlayerHandsTest, ANewMouseBringsItsCursorToWhereThePointerAlreadyIs) {
+    // The window's point over the picture's pixel (100, 202), wherever the picture is.
+    const auto a = Testing::ScreenProbe::CurrentPictureArea();
+    Testing::WindowProbe::PushPointer(static_cast<int32_t>(a.x + 100.5 * a.width / 640),
+                                      static_cast<int32_t>(a.y + 202.5 * a.height / 480));
+    ExpectMotion(Read(), 50, 101);
+    mouseDevice->Unacquire();
+    mouseDevice->Acquire();
+    ExpectMotion(Read(), 50, 101);
+    ExpectMotion(Read(), 0, 0);
+}
+
 TEST_F(PlayerHandsTest, AGamepadStepsFromCellToCellClicksWithAAndBackAsksBeforeItEnds) {
     uint32_t now = 100000;
     Testing::WindowProbe::SetEventClock([&now] { return now; });

@@ -60,6 +60,8 @@ bool IsShown();
 bool RelativeMouseMode();
 std::string Caption();
 void PushMotion(int32_t dx, int32_t dy);
+// The desktop's pointer moved to the window's point (x, y).
+void PushPointer(int32_t x, int32_t y);
 void PushButton(int32_t button, bool down);  // 0 left, 1 right, 2 middle, 3 first extra
 void PushWheel(int32_t notches);
 void PushQuit();  // as closing the window does

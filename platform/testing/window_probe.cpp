@@ -71,6 +71,15 @@ uint8_t SdlButton(int32_t button) {
 }
 }  // namespace
 
+void PushPointer(int32_t x, int32_t y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = WindowId();
+    event.motion.x = x;
+    event.motion.y = y;
+    Push(event);
+}
+
 void PushMotion(int32_t dx, int32_t dy) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;

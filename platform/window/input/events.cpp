@@ -59,6 +59,8 @@ void Events::PointAt(double x, double y) {
     Spot spot;
     if (!PictureSpot(box, x, y, spot)) return;
     aim_.Ask(spot);
+    pointer_ = spot;
+    pointerKnown_ = true;
     SDL_ShowCursor(OnPicture(box, x, y) ? SDL_DISABLE : SDL_ENABLE);
 }
 

@@ -61,7 +61,11 @@ class Events {
     bool AnotherGameOffered() const { return anotherOffered_; }
     bool AnotherGameAsked() const { return anotherAsked_; }
     // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
-    void MouseAcquired() { aim_.Restart(); }
+    // The desktop's pointer already over the picture brings the new cursor to it at once.
+    void MouseAcquired() {
+        aim_.Restart();
+        if (pointerKnown_) aim_.Ask(pointer_);
+    }
     // The read handed to the game, the player's or a script's: the counts toward the place the
     // player asked for added to the player's, the cursor followed.
     void Hand(DIMOUSESTATE& read, bool fromPlayer) { aim_.Hand(read, fromPlayer); }
@@ -110,6 +114,8 @@ class Events {
     int32_t stickX_ = 0, stickY_ = 0;
     Command stickHeld_ = Command::None;
     uint32_t stickRepeatAt_ = 0;
+    Spot pointer_;  // where the desktop's pointer last was in the picture
+    bool pointerKnown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
     ScreenRequests requests_;
