@@ -8,7 +8,7 @@ E2E_SCREEN=1366x768
 E2E_SCALE=whole
 E2E_MOUSE=desktop
 start_xvfb
-start_window_manager
+start_window_manager "${E2E_WM:-openbox}"
 prepare_work
 
 # in_window: waits for the window to rest and puts the picture in it.
@@ -46,7 +46,9 @@ sleep 0.2
 xdotool mouseup 1
 was_x=$WIN_X was_y=$WIN_Y
 deadline=$((SECONDS + 5))
-while in_window && ((WIN_X != was_x + 100 || WIN_Y != was_y + 50)); do
+# Each window manager follows the drag's steps its own way (fluxbox takes the first one): the
+# window moves with it, right and down.
+while in_window && ((WIN_X < was_x + 40 || WIN_Y < was_y + 15)); do
     ((SECONDS < deadline)) || fail "the drag moved the window from $was_x,$was_y to $WIN_X,$WIN_Y"
     sleep 0.2
 done
