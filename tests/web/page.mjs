@@ -89,17 +89,17 @@ export async function canvasAtRest(page, seconds = 15) {
   }
 }
 
-// Waits until the game has drawn its first picture on a 640 x 480 canvas.
+// Waits until the game has drawn its first picture on the canvas.
 export async function waitForGame(page, seconds = 20) {
   await page.waitForFunction(() => {
     const c = document.getElementById('canvas');
-    if (!c || c.width !== 640 || c.height !== 480 || !window.Module || !Module.calledRun) return false;
+    if (!c || c.width < 2 || !window.Module || !Module.calledRun) return false;
     const copy = document.createElement('canvas');
-    copy.width = 640;
-    copy.height = 480;
+    copy.width = c.width;
+    copy.height = c.height;
     const context = copy.getContext('2d', { willReadFrequently: true });
     context.drawImage(c, 0, 0);
-    const p = context.getImageData(0, 0, 640, 480).data;
+    const p = context.getImageData(0, 0, c.width, c.height).data;
     for (let i = 0; i < p.length; i += 4 * 997) if (p[i] || p[i + 1] || p[i + 2]) return true;
     return false;
   }, null, { timeout: seconds * 1000, polling: 50 });

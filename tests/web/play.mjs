@@ -10,6 +10,8 @@
 //                                                the right
 //                                                button, the banners, the closing click; the
 //                                                page reloaded: OUT/page.ppm
+//   play.mjs SITE OUT touch SEED A-B             on a phone's screen, a tap on the ball at A and
+//                                                one on the free cell B move it there
 //   play.mjs SITE OUT missing-data               the page's message: OUT/message.txt
 // Every command writes the console's lines to OUT/console.txt and fails on any error or warning
 // there but the browser's own notices about SDL's audio output.
@@ -114,7 +116,9 @@ async function playToAScore(page, most) {
 }
 
 const server = await serve(site);
-const browser = await openBrowser();
+// A phone's screen for the touch: 390 x 844 points, three pixels to the point.
+const phone = { width: 390, height: 844, touch: true, scale: 3 };
+const browser = await openBrowser(command === 'touch' ? phone : {});
 const { page, consoleLines } = browser;
 let status = 0;
 let expected = null;  // console lines the command makes happen on purpose
@@ -156,6 +160,28 @@ try {
       await waitForGame(page);
       await page.mouse.move(639, 479);
       writePpm(path.join(out, 'page.ppm'), await canvasAtRest(page));
+      break;
+    }
+    case 'touch': {
+      // The picture fills the phone's width, in the middle of its height.
+      await page.goto(`${server.url}?seed=${rest[0]}&status`);
+      await waitForGame(page);
+      const k = phone.width / 640, top = (phone.height - 480 * k) / 2;
+      const tap = async (cell) => {
+        const [x, y] = cellMiddle(cell);
+        await page.touchscreen.tap(x * k, top + y * k);
+      };
+      const [from, to] = parseMoves(rest[1])[0];
+      const before = await settled(page);
+      await tap(from);
+      await settled(page);
+      await tap(to);
+      await page.waitForTimeout(200);
+      const after = await settled(page);
+      fs.writeFileSync(path.join(out, 'states.json'), JSON.stringify({ before, after }));
+      if (after.ball[to] !== before.ball[from] || after.ball[from] !== 0)
+        throw new Error(`after the taps cell ${from} holds ${after.ball[from]} and cell ${to} ${after.ball[to]}, ` +
+          `expected 0 and ${before.ball[from]}`);
       break;
     }
     case 'missing-data': {
