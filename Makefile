@@ -63,7 +63,7 @@ test: test-deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPELLORAN_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	@JOBS=$(JOBS) bash scripts/web-build $(BUILD_WEB)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --resource-spec-file desktops.json
 	@$(MAKE) --no-print-directory game-alone
 	@if [ -f scripts/test-sanitizers ]; then bash scripts/test-sanitizers; fi
 	@if [ -f scripts/fuzz ]; then bash scripts/fuzz --short; fi

@@ -67,6 +67,8 @@ states = [json.loads(line) for line in open(sys.argv[1]) if line.startswith('{"i
 start, end = states[0]["ball"], states[-1]["ball"]
 src, dst = int(sys.argv[2]), int(sys.argv[3])
 print("cell %d: %d -> %d, cell %d: %d -> %d" % (src, start[src], end[src], dst, start[dst], end[dst]))
-sys.exit(0 if start[src] and not end[src] and end[dst] == start[src] else 1)
+# A wildcard (8..15) flickers through its frames, so any wildcard value is the same ball.
+same = lambda a, b: a == b or (a >= 8 and b >= 8)
+sys.exit(0 if start[src] and not end[src] and same(end[dst], start[src]) else 1)
 PY
 pass
