@@ -81,6 +81,19 @@ const OutwardCalls GameOutward = {
 
 namespace {
 std::optional<uint64_t> everyGameSeed;
+
+// A fresh board's colours and its first three balls, each step shown, and the cursor home.
+void DealNewBoard() {
+    InitBoardColours();
+    PresentFrame();
+    SpawnBall();
+    SpawnBall();
+    SpawnBall();
+    PresentFrame();
+    cursorX = 0;
+    cursorY = 0;
+}
+
 }  // namespace
 
 void StartUp() {
@@ -91,14 +104,7 @@ void StartUp() {
     InitDirectX();
     SetBlackColourKey(*atlasSurface);
     LoadGraphics();
-    InitBoardColours();
-    PresentFrame();
-    SpawnBall();
-    SpawnBall();
-    SpawnBall();
-    PresentFrame();
-    cursorX = 0;
-    cursorY = 0;
+    DealNewBoard();
     hiScore = ReadHiScore();
     score = 0;
 }
@@ -141,14 +147,7 @@ void StartAnotherGame() {
     // A mouse acquired again moves a cursor put back at (0, 0).
     mouseDevice->Unacquire();
     mouseDevice->Acquire();
-    InitBoardColours();
-    PresentFrame();
-    SpawnBall();
-    SpawnBall();
-    SpawnBall();
-    PresentFrame();
-    cursorX = 0;
-    cursorY = 0;
+    DealNewBoard();
     hiScore = best;
     score = 0;
 }
