@@ -12,6 +12,18 @@ set -u
 E2E_BIN=$(realpath "${1:?usage: $0 PELLORAN_BINARY SOURCE_DIR}")
 E2E_SRC=$(realpath "${2:?usage: $0 PELLORAN_BINARY SOURCE_DIR}")
 E2E_NAME=$(basename "$0" .sh)
+# A test that runs the game or a desktop as another user (setpriv) needs every folder above the
+# program and the sources to let that user through: a clone made in a private folder (mktemp -d)
+# is opened for passing through, nothing more.
+if [[ $(id -u) == 0 ]]; then
+    for e2e_up in "$E2E_SRC" "$(dirname "$E2E_BIN")"; do
+        while [[ $e2e_up != / ]]; do
+            chmod o+x "$e2e_up" 2>/dev/null
+            e2e_up=$(dirname "$e2e_up")
+        done
+    done
+    unset e2e_up
+fi
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/pelloran-e2e-$E2E_NAME.XXXXXX")
 E2E_CHECK="$E2E_SRC/tests/e2e/check.py"
 export E2E_REF="$E2E_DIR/ref"   # check.py keeps its converted copies of the pictures here
