@@ -88,6 +88,48 @@ TEST_F(ScreenTest, FlipsFollowAFixedScheduleThatADelayDoesNotShift) {
     const int64_t before = Testing::ScreenProbe::Now();
     for (int n = 0; n < 600; ++n) primarySurface->Flip(nullptr, DDFLIP_WAIT);
     EXPECT_EQ(Testing::ScreenProbe::Now() - before, 10 * Second);
+    EXPECT_TRUE(Testing::ScreenProbe::TakeRests().empty());  // a desktop never rests
+}
+
+// In a page, a game whose pictures stay the same wakes once for four frames; every frame still
+// runs, none before it is due and none more than three frames late. A new picture, or the
+// player, ends the rest; a player who acted before it keeps it from beginning.
+TEST_F(ScreenTest, AtRestFramesRunInBatchesUntilAPictureChangesOrThePlayerActs) {
+    Testing::ScreenProbe::RestInBatches(4);
+    InitDirectX();
+    const int64_t first = FlipColour(0x0000FF);
+    int64_t n = 1;
+    // Half a second of unchanged pictures before the first rest.
+    for (; n < 30; ++n) EXPECT_EQ(FlipColour(0x0000FF) - first, Due(n));
+    EXPECT_TRUE(Testing::ScreenProbe::TakeRests().empty());
+    // Flip 30 rests until flip 34 is due; 31 to 33 then come at once, 34 on time, and so on.
+    for (; n < 70; ++n) EXPECT_EQ(FlipColour(0x0000FF) - first, Due(34 + (n - 30) / 4 * 4)) << n;
+    EXPECT_EQ(Testing::ScreenProbe::TakeRests().size(), 10u);
+    const uint64_t sent = Testing::ScreenProbe::PicturesSent();
+
+    // The player acts 0.6 frames after flip 71 was due: flip 70's rest ends then, 71 follows at
+    // once, 72 is on time and rests again.
+    const int64_t acts = first + Due(71) + Second / 100;
+    Testing::ScreenProbe::PlayerActsAt(acts);
+    EXPECT_EQ(FlipColour(0x0000FF), acts);
+    EXPECT_EQ(FlipColour(0x0000FF), acts);
+    EXPECT_EQ(FlipColour(0x0000FF) - first, Due(76));
+    EXPECT_EQ(Testing::ScreenProbe::TakeRests().size(), 2u);
+
+    // A new picture goes out on time, and the next half second runs frame by frame.
+    for (n = 73; n < 76; ++n) EXPECT_EQ(FlipColour(0x0000FF) - first, Due(76));
+    EXPECT_EQ(FlipColour(0x00FF00) - first, Due(76));
+    EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent + 1);
+    for (n = 77; n < 106; ++n) EXPECT_EQ(FlipColour(0x00FF00) - first, Due(n));
+    EXPECT_TRUE(Testing::ScreenProbe::TakeRests().empty());
+
+    // An event that came while a flip waited is taken in before any rest.
+    Testing::WindowProbe::PushExposed();
+    EXPECT_EQ(FlipColour(0x00FF00) - first, Due(106));
+    EXPECT_TRUE(Testing::ScreenProbe::TakeRests().empty());
+    DoEvents();
+    EXPECT_EQ(FlipColour(0x00FF00) - first, Due(111));
+    EXPECT_EQ(Testing::ScreenProbe::TakeRests().size(), 1u);
 }
 
 TEST_F(ScreenTest, AnUnchangedFrameIsNotSentAndAnExposedWindowIsRepainted) {

@@ -39,7 +39,8 @@ function(pelloran_web_page target)
     add_dependencies(${target} pelloran_web_font)
     target_link_options(${target} PRIVATE
         # The main loop stays as it is: every wait for the next frame gives the browser its turn.
-        -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+        # The page's rest between frames (platform/common/clock.cpp) is a wait of its own.
+        -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['PelloranPageRest']"
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
         -sENVIRONMENT=web -sEXIT_RUNTIME=1
         # SDL's browser audio resumes its context on the first click or key through the two

@@ -28,6 +28,14 @@ void TestClock::SleepUntil(int64_t when) {
         system_.SleepUntil(when);
 }
 
+void TestClock::RestUntil(int64_t when) {
+    rests.push_back(when);
+    if (fake && playerActsAt >= now && playerActsAt < when)
+        now = playerActsAt;
+    else
+        SleepUntil(when);
+}
+
 uint32_t TestClock::EventMilliseconds() {
     return eventClock ? eventClock() : system_.EventMilliseconds();
 }

@@ -89,6 +89,18 @@ bool LockedToDisplay() {
     return Window().ThePacing().LockedToRefresh();
 }
 
+void RestInBatches(int32_t frames) {
+    Window().ThePacing().RestInBatches(frames);
+}
+
+std::vector<int64_t> TakeRests() {
+    return std::exchange(Current().clock.rests, {});
+}
+
+void PlayerActsAt(int64_t time) {
+    Current().clock.playerActsAt = time;
+}
+
 void SetPictureHook(std::function<void(int64_t time)> hook) {
     Current().clock.pictureHook = std::move(hook);
 }

@@ -32,6 +32,7 @@ class TestClock final : public Platform::Clock {
   public:
     int64_t Now() override;
     void SleepUntil(int64_t when) override;
+    void RestUntil(int64_t when) override;
     uint32_t EventMilliseconds() override;
     void Presenting() override;
     void Presented(int64_t time) override;
@@ -43,6 +44,8 @@ class TestClock final : public Platform::Clock {
     bool vsync = false;  // the fake display claims vsync
     bool waits = false;  // a picture sent waits for the next refresh
     std::vector<int64_t> presents;
+    std::vector<int64_t> rests;  // the times each rest was to end
+    int64_t playerActsAt = -1;   // a rest on the fake clock ends then, if before its own end
     std::function<void(int64_t)> pictureHook;
     std::function<uint32_t()> eventClock;
 

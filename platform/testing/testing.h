@@ -105,6 +105,11 @@ int64_t Now();
 // A display refreshing at hertz; with vsync claimed, and waiting for its refresh or not.
 void FakeDisplay(double hertz, bool vsync, bool waitsForRefresh);
 bool LockedToDisplay();
+// A game at rest wakes once for that many frames, as in a web page; the ends of its rests since
+// the previous call; the player acts at that time of the fake clock, ending a rest then.
+void RestInBatches(int32_t frames);
+std::vector<int64_t> TakeRests();
+void PlayerActsAt(int64_t time);
 // The clock's times of the pictures sent to the screen since the previous call (from the first
 // call, or the fake clock, on).
 std::vector<int64_t> TakePresentTimes();

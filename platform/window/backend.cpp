@@ -16,9 +16,11 @@ namespace Platform {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The longest wait for an event: one frame, so that a waiting game looks at the mouse at
 // least as often as a playing one.
 constexpr int32_t EventWaitMilliseconds = 1000 / 60;
+#endif
 // A window dragged or resized is written to the settings once it has rested this long.
 constexpr uint32_t GeometryRestMs = 500;
 // For this long after the window is made full screen or a window, the window manager places
@@ -38,7 +40,11 @@ bool PlacingMotion(const GameWindow& window, const SDL_Event& event) {
 WindowBackend::WindowBackend()
     : pacing_(systemClock_),
       screen_(window_, pacing_),
-      events_(systemClock_, screen_, screen_.TheNotice()) {}
+      events_(systemClock_, screen_, screen_.TheNotice()) {
+#ifdef __EMSCRIPTEN__
+    pacing_.RestInBatches(Browser::RestBatchFrames);
+#endif
+}
 
 WindowBackend::~WindowBackend() = default;
 
@@ -157,6 +163,12 @@ void WindowBackend::AfterEvents() {
     // page's size.
     if (asked.switchWindowed) Browser::ToggleFullScreen();
     if (Browser::FitWindowToPage(window_.Sdl())) screen_.NeedsRepaint();
+    if (const bool pads = Browser::PadsWanted(); pads != window_.PadsStarted()) {
+        if (!pads) events_.ClosePads();
+        window_.StartPads(pads);
+        pacing_.RestInBatches(window_.PadsStarted() ? 1 : Browser::RestBatchFrames);
+    }
+    mixer_.RestIfSilent();
 #endif
     if (asked.switchWindowed) {
         window_.windowed = !window_.windowed;
@@ -234,8 +246,19 @@ void WindowBackend::AwaitEvent() {
     if (!window_.VideoStarted() || window_.TakenDown()) return;
     screen_.FinishVisibleDrawing("WaitForEvent");
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, EventWaitMilliseconds) && !PlacingMotion(window_, event))
-        events_.Handle(event);
+#ifdef __EMSCRIPTEN__
+    // SDL's own wait looks again every millisecond in a page; the page's rest ends with the
+    // player's event instead, and lasts as long as a rest between frames.
+    bool got = SDL_PollEvent(&event) != 0;
+    if (!got) {
+        Clock& clock = pacing_.TheClock();
+        clock.RestUntil(clock.Now() + pacing_.RestBatch() * int64_t{1'000'000'000} / 60);
+        got = SDL_PollEvent(&event) != 0;
+    }
+#else
+    const bool got = SDL_WaitEventTimeout(&event, EventWaitMilliseconds) != 0;
+#endif
+    if (got && !PlacingMotion(window_, event)) events_.Handle(event);
     AfterEvents();
 }
 

@@ -35,6 +35,10 @@ bool FitWindowToPage(SDL_Window* window) {
     return true;
 }
 
+bool PadsWanted() {
+    return EM_ASM_INT({ return Module['gamepadWanted'] ? 1 : 0; }) != 0;
+}
+
 void ToggleFullScreen() {
     EM_ASM({
         if (Module['toggleFullScreen']) Module['toggleFullScreen']();

@@ -14,4 +14,11 @@ bool FitWindowToPage(SDL_Window* window);
 // The page's full screen, on or off (Alt+Enter, F11).
 void ToggleFullScreen();
 
+// Whether the player has asked the page to listen for a gamepad (its "Gamepad" button).
+bool PadsWanted();
+
+// At rest the game wakes once for this many frames (see Pacing::RestInBatches); a game that
+// listens for gamepads reads them every frame.
+constexpr int32_t RestBatchFrames = 4;
+
 }  // namespace Platform::Browser

@@ -18,7 +18,13 @@ constexpr int32_t WheelStep = 120;  // device counts per wheel notch, as Windows
 // began at most one 60 Hz frame (16.7 ms, in the event clock's whole milliseconds) before
 // it: one made while the game read no mouse, during an animation, is over by the time it
 // reads, as it would be for a mouse read as levels.
+#ifdef __EMSCRIPTEN__
+// A page's timers wake the game several milliseconds late, more so while the browser is busy
+// with the player's input: there the click may have begun up to two frames before the read.
+constexpr uint32_t LatchMs = 33;
+#else
 constexpr uint32_t LatchMs = 16;
+#endif
 
 int ButtonByte(uint8_t sdlButton) {
     switch (sdlButton) {
@@ -119,7 +125,12 @@ void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
 }
 
 Events::~Events() {
+    ClosePads();
+}
+
+void Events::ClosePads() {
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
 }
 
 void Events::PadAdded(int32_t deviceIndex) {

@@ -33,6 +33,8 @@ class Events {
         : clock_(&clock), screen_(screen), notice_(notice) {}
     // The gamepads opened go before SDL's video, which the window lets go of after this.
     ~Events();
+    // Every gamepad opened closed, before SDL's game-controller layer stops.
+    void ClosePads();
     Events(const Events&) = delete;
     Events& operator=(const Events&) = delete;
     void UseClock(Clock& clock) { clock_ = &clock; }

@@ -18,6 +18,9 @@ constexpr int64_t StallFrames = 4;
 // mean the display does not wait for its refresh after all.
 constexpr double FastShare = 0.97;
 constexpr int32_t FastFlipsToGiveUp = 8;
+// Resting in batches begins after this many flips without a picture: half a second, so that an
+// animation's short pauses never rest.
+constexpr int32_t QuietFlipsBeforeRest = 30;
 
 }  // namespace
 
@@ -61,6 +64,7 @@ int64_t Pacing::FlipShowTime() {
 
 void Pacing::FlipShown(bool presented) {
     const int64_t now = Now();
+    quietFlips_ = presented ? 0 : std::min(quietFlips_ + 1, QuietFlipsBeforeRest);
     if (!anchored_) {
         anchored_ = true;
         anchor_ = now;
@@ -83,6 +87,16 @@ void Pacing::FlipShown(bool presented) {
         return;
     }
     ++frames_;
+}
+
+void Pacing::RestIfQuiet() {
+    if (restBatch_ <= 1 || !anchored_ || quietFlips_ < QuietFlipsBeforeRest) return;
+    // Frames still owed from the last rest run at once; the batch's last one was on time.
+    const int64_t next = Due();
+    if (next - Now() < Frame / 2) return;
+    // Never so long that the late frames count as a stall and restart the schedule.
+    const int64_t frames = std::min<int64_t>(restBatch_, StallFrames);
+    clock_->RestUntil(anchor_ + (frames_ + frames - 1) * Second / FramesPerSecond);
 }
 
 bool Pacing::MayPresentNow() {

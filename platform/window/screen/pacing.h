@@ -37,6 +37,14 @@ class Pacing {
     void FollowDisplay(bool vsync, double hertz);
     // Flips follow the display's refresh.
     bool LockedToRefresh() const { return locked_; }
+    // A game at rest wakes once for this many frames (1: every frame, as on a desktop). In a web
+    // page every wake-up costs the browser far more than a desktop's sleep.
+    void RestInBatches(int32_t frames) { restBatch_ = frames > 1 ? frames : 1; }
+    int32_t RestBatch() const { return restBatch_; }
+    // After a flip: once the pictures have stayed the same for a while, sleeps on until the last
+    // frame of the batch is due, or until the player does something. The frames in between
+    // then run back to back, each as it would have, only later.
+    void RestIfQuiet();
 
   private:
     static constexpr int64_t Never = std::numeric_limits<int64_t>::min() / 2;
@@ -58,6 +66,8 @@ class Pacing {
     int64_t lastPicture_ = Never;
     int64_t pictureBefore_ = Never;
     int64_t lastDrawing_ = Never;  // the last picture that carried drawing onto the screen
+    int32_t restBatch_ = 1;
+    int32_t quietFlips_ = 0;  // flips in a row that sent no picture
 };
 
 }  // namespace Platform

@@ -265,6 +265,9 @@ void Screen::ShowFlippedFrame(DirectDrawSurface7& front) {
         if (!SendPicture(front, sent)) SdlFailure("Flip", "presenting");
         pacing_.FlipShown(sent);
         StampPendingEvents();
+        // A rest waits for the player: one who acted while the flip waited is heard first.
+        if (!window_.VideoStarted() || !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            pacing_.RestIfQuiet();
     }
 }
 

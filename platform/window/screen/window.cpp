@@ -125,9 +125,11 @@ int32_t GameWindow::Open(const std::string& caption) {
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         SdlFailure("CreateGameWindow", "SDL_Init");
-    // Gamepads are a way to play, not a need: without them the game goes on as it is.
-    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    SDL_ClearError();
+#ifndef __EMSCRIPTEN__
+    // In a page only when the player asks for it (Browser::PadsWanted): a page that listens
+    // for gamepads makes the browser look for them sixty times a second.
+    StartPads(true);
+#endif
     videoStarted_ = true;
     RefuseInvisibleDriver();
     // On X11 the window's own pixels go to the server through shared memory; left to itself
@@ -331,6 +333,18 @@ void GameWindow::ShowErrorBox(const std::string& message) {
     const int columns = std::clamp((width - Margins) / CharacterWidth, FewestColumns, MostColumns);
     const std::string text = BoxText(message, static_cast<size_t>(columns));
     (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", text.c_str(), nullptr);
+}
+
+// Gamepads are a way to play, not a need: without them the game goes on as it is.
+void GameWindow::StartPads(bool on) {
+    if (on == padsStarted_) return;
+    if (on) {
+        padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        SDL_ClearError();
+    } else {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        padsStarted_ = false;
+    }
 }
 
 GameWindow::~GameWindow() {

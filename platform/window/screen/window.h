@@ -63,6 +63,9 @@ class GameWindow {
 
     // SDL's video subsystem is up: the window's events can be taken in.
     bool VideoStarted() const { return videoStarted_; }
+    // SDL's game-controller layer, started or stopped (the gamepads opened closed first).
+    void StartPads(bool on);
+    bool PadsStarted() const { return padsStarted_; }
     // The display restored: nothing the window system says counts.
     bool TakenDown() const { return takenDown_; }
     SDL_Window* Sdl() const { return window_.get(); }

@@ -34,6 +34,9 @@ class Mixer {
     // How loud it plays, also a sound already playing; kept for a device opened later.
     void SetLevel(const SoundLevel& level);
     SoundLevel Level() const { return level_; }
+    // In a page, a device that has had nothing to play for a while is suspended, so that the
+    // browser stops asking for sound; the next sound resumes it. Does nothing on a desktop.
+    void RestIfSilent();
 
   private:
     using ChunkHandle = std::unique_ptr<Mix_Chunk, SdlDeleter<Mix_FreeChunk>>;
@@ -46,6 +49,8 @@ class Mixer {
     bool tried_ = false;  // Start ran: a machine without sound says so only once
     bool audioStarted_ = false;
     bool open_ = false;
+    bool suspended_ = false;  // in a page: the device rests (RestIfSilent)
+    uint32_t lastHeard_ = 0;  // in a page: when a sound last played (SDL's milliseconds)
     std::map<std::string, ChunkHandle> chunks_;  // null for a file that would not load
     int bufferMilliseconds_ = 0;
     // Shared with the mixer's own thread, which alone runs the stage while the device is open.

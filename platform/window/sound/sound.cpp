@@ -28,6 +28,10 @@ constexpr int BufferFrames = 512;
 constexpr int32_t FadeMilliseconds = 12;
 // The game's sounds are short: a file larger than this is not one of them.
 constexpr size_t MaxSoundFileBytes = 16 << 20;
+#ifdef __EMSCRIPTEN__
+// A page's sound device rests after this long without a sound.
+constexpr uint32_t SilenceBeforeRestMs = 2000;
+#endif
 
 // ALSA prints its own lines on stderr for every device it cannot open, before SDL tries
 // the next one; the game's one line says it all. A browser has no ALSA.
@@ -154,6 +158,25 @@ void Mixer::FadeOut() {
     if (open_ && Mix_Playing(-1) > 0) fading_.store(true, std::memory_order_relaxed);
 }
 
+void Mixer::RestIfSilent() {
+#ifdef __EMSCRIPTEN__
+    if (!open_ || suspended_) return;
+    const uint32_t now = SDL_GetTicks();
+    if (Mix_Playing(-1) > 0) {
+        lastHeard_ = now;
+        return;
+    }
+    if (now - lastHeard_ < SilenceBeforeRestMs) return;
+    suspended_ = true;
+    EM_ASM({
+        var context = Module['SDL2'] && Module['SDL2'].audioContext;
+        if (context) {
+            if (context.state == 'running') context.suspend();
+        }
+    });
+#endif
+}
+
 // A new sound never stops one that is playing: each takes a free channel, and when all
 // are busy it is simply not heard. No file name stops every sound, as on Windows.
 bool Mixer::Play(const char* gameFileName) {
@@ -165,6 +188,18 @@ bool Mixer::Play(const char* gameFileName) {
     }
     Mix_Chunk* chunk = Chunk(gameFileName);
     if (!chunk) return false;
+#ifdef __EMSCRIPTEN__
+    lastHeard_ = SDL_GetTicks();
+    if (suspended_) {
+        suspended_ = false;
+        EM_ASM({
+            var context = Module['SDL2'] && Module['SDL2'].audioContext;
+            if (context) {
+                if (context.state == 'suspended') context.resume();
+            }
+        });
+    }
+#endif
     return Mix_PlayChannel(-1, chunk, 0) >= 0;
 }
 
