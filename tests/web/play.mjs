@@ -12,6 +12,8 @@
 //                                                page reloaded: OUT/page.ppm
 //   play.mjs SITE OUT touch SEED A-B             on a phone's screen, a tap on the ball at A and
 //                                                one on the free cell B move it there
+//   play.mjs SITE OUT gamepad SEED               the page listens for gamepads only while its
+//                                                Gamepad button is on, kept over a reload
 //   play.mjs SITE OUT missing-data               the page's message: OUT/message.txt
 // Every command writes the console's lines to OUT/console.txt and fails on any error or warning
 // there but the browser's own notices about SDL's audio output.
@@ -182,6 +184,46 @@ try {
       if (after.ball[to] !== before.ball[from] || after.ball[from] !== 0)
         throw new Error(`after the taps cell ${from} holds ${after.ball[from]} and cell ${to} ${after.ball[to]}, ` +
           `expected 0 and ${before.ball[from]}`);
+      break;
+    }
+    case 'gamepad': {
+      // How many gamepad listeners the page holds: a browser looks for pads while there is one.
+      await page.addInitScript(() => {
+        window.padListeners = 0;
+        const add = EventTarget.prototype.addEventListener, remove = EventTarget.prototype.removeEventListener;
+        const isPad = (type) => type === 'gamepadconnected' || type === 'gamepaddisconnected';
+        EventTarget.prototype.addEventListener = function (type, ...more) {
+          if (isPad(type)) ++window.padListeners;
+          return add.call(this, type, ...more);
+        };
+        EventTarget.prototype.removeEventListener = function (type, ...more) {
+          if (isPad(type)) --window.padListeners;
+          return remove.call(this, type, ...more);
+        };
+      });
+      const listening = async (wanted, label) => {
+        await page.waitForFunction((on) => (window.padListeners > 0) === on, wanted, { timeout: 10000 })
+          .catch(() => { throw new Error(`the page ${wanted ? 'does not listen' : 'still listens'} for gamepads`); });
+        const said = await page.textContent('#pad');
+        if (said !== label) throw new Error(`the button says "${said}", not "${label}"`);
+      };
+      await page.goto(`${server.url}?seed=${rest[0]}&status`);
+      await waitForGame(page);
+      await settled(page);
+      await listening(false, 'Gamepad: off');
+      await page.click('#pad');
+      await listening(true, 'Gamepad: on');
+      await page.reload();
+      await waitForGame(page);
+      await listening(true, 'Gamepad: on');
+      await page.click('#pad');
+      await listening(false, 'Gamepad: off');
+      // The game plays on: a click on a cell moves the arrow there.
+      const before = await settled(page);
+      await clickAt(page, ...cellMiddle(40));
+      const after = await settled(page);
+      if (after.cursor === undefined || JSON.stringify(after.cursor) === JSON.stringify(before.cursor))
+        throw new Error(`the arrow did not move: ${JSON.stringify(before.cursor)} then ${JSON.stringify(after.cursor)}`);
       break;
     }
     case 'missing-data': {

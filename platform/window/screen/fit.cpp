@@ -157,6 +157,8 @@ const uint32_t* AcrossRow(FitPath path, const FitPlan& plan, const uint16_t* pic
         AcrossAvx2(plan, row.data(), scratch.converted.data(), first, last);
         return row.data();
     }
+#else
+    (void)path;  // without x86 vectors (a browser), every path is the plain one
 #endif
     AcrossPlain(plan, row.data(), scratch.converted.data(), first, last);
     return row.data();
