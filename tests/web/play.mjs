@@ -7,9 +7,10 @@
 //                                                OUT/page.ppm and the session OUT/session.txt
 //   play.mjs SITE OUT whole-game SEED MOST       moves chosen from the game's status lines
 //                                                until a score (OUT/score.txt), at most MOST;
-//                                                the right
-//                                                button, the banners, the closing click; the
-//                                                page reloaded: OUT/page.ppm
+//                                                a rest (the sound output rests too); the right
+//                                                button, its sound (peak: OUT/sound.txt), the
+//                                                banners, the closing click; the page reloaded:
+//                                                OUT/page.ppm
 //   play.mjs SITE OUT touch SEED A-B             on a phone's screen, a tap on the ball at A and
 //                                                one on the free cell B move it there
 //   play.mjs SITE OUT gamepad SEED               the page listens for gamepads only while its
@@ -43,6 +44,33 @@ async function playMoves(page, moves) {
   }
   await page.mouse.move(639, 479);
   return settled(page);
+}
+
+// What the page sends to the speakers, sampled beside them: window.soundPeak is the loudest
+// sample since it was last set to 0, window.soundState() the output's state.
+async function listenToTheSound(page) {
+  await page.addInitScript(() => {
+    window.soundPeak = 0;
+    window.soundState = () => 'never opened';
+    const make = AudioContext.prototype.createScriptProcessor;
+    AudioContext.prototype.createScriptProcessor = function (...args) {
+      const node = make.apply(this, args);
+      const analyser = this.createAnalyser();
+      analyser.fftSize = 2048;
+      const samples = new Float32Array(analyser.fftSize);
+      const connect = node.connect.bind(node);
+      node.connect = (...to) => {
+        connect(analyser);
+        return connect(...to);
+      };
+      window.soundState = () => this.state;
+      setInterval(() => {
+        analyser.getFloatTimeDomainData(samples);
+        for (const v of samples) window.soundPeak = Math.max(window.soundPeak, Math.abs(v));
+      }, 20);
+      return node;
+    };
+  });
 }
 
 // The game's last status line (the page runs with ?status): read from the end of the file the
@@ -142,17 +170,26 @@ try {
       break;
     }
     case 'whole-game': {
+      await listenToTheSound(page);
       await page.goto(`${server.url}?seed=${rest[0]}&status`);
       await waitForGame(page);
       const score = await playToAScore(page, Number(rest[1]));
       fs.writeFileSync(path.join(out, 'score.txt'), `${score}\n`);
+      // Two seconds and more without a sound: the page's sound output rests; the game over's
+      // sound wakes it, heard below full scale.
       await page.mouse.move(639, 479);
+      await page.waitForTimeout(3000);
+      const resting = await page.evaluate(() => { window.soundPeak = 0; return window.soundState(); });
+      if (resting !== 'suspended') throw new Error(`the silent sound output is ${resting}, not suspended`);
       await page.mouse.click(600, 440, { button: 'right' });
       // The banners in, the game waits for the closing click.
       for (let tries = 0; (await lastStatus(page)).phase !== 'click'; ++tries) {
         if (tries > 150) throw new Error('the banners did not come to rest within 15 s');
         await page.waitForTimeout(100);
       }
+      const peak = await page.evaluate(() => window.soundPeak);
+      fs.writeFileSync(path.join(out, 'sound.txt'), `${peak}\n`);
+      if (!(peak > 0.05 && peak < 1)) throw new Error(`the game over's sound peaked at ${peak} of full scale`);
       await page.mouse.click(600, 440);
       await page.waitForFunction(() => window.Module && Module.exitStatus === 0, null, { timeout: 15000 });
       const said = await page.textContent('#message');
