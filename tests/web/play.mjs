@@ -178,7 +178,7 @@ try {
       // Two seconds and more without a sound: the page's sound output rests; the game over's
       // sound wakes it, heard below full scale.
       await page.mouse.move(639, 479);
-      await page.waitForTimeout(3000);
+      await page.waitForTimeout(4000);
       const resting = await page.evaluate(() => { window.soundPeak = 0; return window.soundState(); });
       if (resting !== 'suspended') throw new Error(`the silent sound output is ${resting}, not suspended`);
       await page.mouse.click(600, 440, { button: 'right' });
