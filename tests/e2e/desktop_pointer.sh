@@ -23,7 +23,8 @@ in_window() {
 
 start_game --window --record "$RECORDING"
 in_window
-poll 15 "the game's window with its cursor" find-cursor >/dev/null
+# A machine busy with other desktops can take a while to show the first one.
+poll 30 "the game's window with its cursor" find-cursor >/dev/null
 park_cursor
 parked
 poll 10 "the first frame" first-frame "$E2E_DIR/start.json" >/dev/null

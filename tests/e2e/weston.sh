@@ -42,7 +42,13 @@ wait_status 10 "half a second of frames in the window" "frame>=$((STATUS_FRAME +
 log "Alt+Enter: back to full screen"
 xdotool key alt+Return
 poll 10 "the same game in full screen again, in its place" state-matches "$E2E_DIR/move.out" >/dev/null
-check black-around "$SHOT.screen" "$E2E_PICTURE" || fail "the full screen around the picture after Alt+Enter"
+# weston may show its panel a moment longer, until its full screen has settled.
+deadline=$((SECONDS + 10))
+until check black-around "$SHOT.screen" "$E2E_PICTURE" >"$E2E_DIR/around.txt" 2>&1; do
+    ((SECONDS < deadline)) || fail "the full screen around the picture after Alt+Enter: $(cat "$E2E_DIR/around.txt")"
+    sleep 0.2
+    screenshot || fail "no screenshot of the desktop"
+done
 
 script_played 10 "$E2E_DIR/move.txt"
 end_by_player
