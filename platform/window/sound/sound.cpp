@@ -62,6 +62,23 @@ bool MaySound() {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's sound output (SDL's audio context) resumed or suspended.
+void PageSoundRuns(bool running) {
+    EM_ASM(
+        {
+            var context = Module['SDL2'] && Module['SDL2'].audioContext;
+            if (!context) return;
+            if ($0) {
+                if (context.state == 'suspended') context.resume();
+            } else if (context.state == 'running') {
+                context.suspend();
+            }
+        },
+        running ? 1 : 0);
+}
+#endif
+
 }  // namespace
 
 void Mixer::RunStage(void* mixer, Uint8* stream, int length) {
@@ -168,12 +185,7 @@ void Mixer::RestIfSilent() {
     }
     if (now - lastHeard_ < SilenceBeforeRestMs) return;
     suspended_ = true;
-    EM_ASM({
-        var context = Module['SDL2'] && Module['SDL2'].audioContext;
-        if (context) {
-            if (context.state == 'running') context.suspend();
-        }
-    });
+    PageSoundRuns(false);
 #endif
 }
 
@@ -192,12 +204,7 @@ bool Mixer::Play(const char* gameFileName) {
     lastHeard_ = SDL_GetTicks();
     if (suspended_) {
         suspended_ = false;
-        EM_ASM({
-            var context = Module['SDL2'] && Module['SDL2'].audioContext;
-            if (context) {
-                if (context.state == 'suspended') context.resume();
-            }
-        });
+        PageSoundRuns(true);
     }
 #endif
     return Mix_PlayChannel(-1, chunk, 0) >= 0;
