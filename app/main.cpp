@@ -14,6 +14,7 @@
 #include "model/random.h"
 #include "model/spawn.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "render/animate.h"
@@ -26,6 +27,16 @@ namespace MainM {
 namespace {
 
 uint64_t turns = 0;
+// The best score the page was last told a game over would keep (-1: not yet told).
+int32_t bestOffered = -1;
+
+// A page may go mid-game with no game over to follow: it is told of each new best at once.
+void OfferBestScore() {
+    const int32_t best = score > hiScore ? score : hiScore;
+    if (best == bestOffered) return;
+    bestOffered = best;
+    OfferBestScoreToPage(HiScoreFile, best);
+}
 
 // The cursor sprite stays wholly on the screen.
 inline constexpr int32_t CursorMaxX = ScreenWidth - CellSize;
@@ -107,6 +118,7 @@ void StartUp() {
     DealNewBoard();
     hiScore = ReadHiScore();
     score = 0;
+    OfferBestScore();
 }
 
 void MainLoopStep() {
@@ -123,6 +135,7 @@ void MainLoopStep() {
         ClickCell(static_cast<int16_t>(r * BoardSide + c));
     }
     PresentFrame();
+    OfferBestScore();
     DoEvents();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,13 @@ void ReplaceFile(const std::string& gameFileName, const std::string& text);
 // Deletes the temporary file a replace cut short by a kill has left beside the file
 // ("cannot delete <gameFileName>.tmp"); nothing to do is the usual case.
 void RemoveLeftOverTemporary(const std::string& gameFileName);
+
+// A page may be reloaded or closed in the middle of a game, and then no game over comes to keep
+// its score: the page is told the best score a game over would keep now (the best so far, or
+// the game's own score above it), and keeps it in the best-score file gameFileName when it is
+// hidden or goes, never over a higher one stored meanwhile (another tab's). Nothing on the
+// desktop, where a closed window ends the game and keeps its score.
+void OfferBestScoreToPage(const std::string& gameFileName, int32_t best);
 
 // The files the player names on the command line: host paths as given, not the game's names.
 

@@ -16,6 +16,17 @@
 //   play.mjs SITE OUT gamepad SEED               the page listens for gamepads only while its
 //                                                Gamepad button is on, kept over a reload
 //   play.mjs SITE OUT missing-data               the page's message: OUT/message.txt
+//   play.mjs SITE OUT two-pages SEED MOST        two pages of the game at once: the one opened
+//                                                last scores and ends its game, the other ends
+//                                                its game at 0 after it; a third page shows the
+//                                                first one's score as the best (OUT/best.txt)
+//   play.mjs SITE OUT page-goes SEED MOST HOW    a page scores and goes mid-game (HOW: reload
+//                                                or close); the next page shows that score as
+//                                                the best (OUT/best.txt)
+//   play.mjs SITE OUT no-storage SEED HOW        the browser has no IndexedDB (HOW: missing) or
+//                                                refuses it (blocked): the game plays a move,
+//                                                and the page says once that the best score
+//                                                will not be kept (OUT/note.txt)
 // Every command writes the console's lines to OUT/console.txt and fails on any error or warning
 // there but the browser's own notices about SDL's audio output.
 import fs from 'node:fs';
@@ -145,6 +156,39 @@ async function playToAScore(page, most) {
   throw new Error(`no score within ${most} moves`);
 }
 
+// The right button ends the game; after the banners, one click leaves. Waits until the game has
+// left and its files are in the browser's storage.
+async function endGame(page) {
+  await page.mouse.click(600, 440, { button: 'right' });
+  for (let tries = 0; (await lastStatus(page)).phase !== 'click'; ++tries) {
+    if (tries > 150) throw new Error('the banners did not come to rest within 15 s');
+    await page.waitForTimeout(100);
+  }
+  await page.mouse.click(600, 440);
+  await page.waitForFunction(() => window.Module && Module.exitStatus === 0, null, { timeout: 15000 });
+  await page.evaluate(() => PelloranStorage.settled());
+}
+
+// A new page of the game, once it has started: the best score it shows.
+async function bestShown(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await waitForGame(page);
+  const best = (await settled(page)).hiScore;
+  await page.close();
+  return best;
+}
+
+// Right clicks on the picture that the page did not keep from the browser's menu.
+async function countMenus(page) {
+  await page.addInitScript(() => {
+    window.menusLeftOpen = 0;
+    window.addEventListener('contextmenu', (e) => {
+      if (!e.defaultPrevented && e.target && e.target.id === 'canvas') ++window.menusLeftOpen;
+    });
+  });
+}
+
 const server = await serve(site);
 // A phone's screen for the touch: 390 x 844 points, three pixels to the point.
 const phone = { width: 390, height: 844, touch: true, scale: 3 };
@@ -171,6 +215,7 @@ try {
     }
     case 'whole-game': {
       await listenToTheSound(page);
+      await countMenus(page);
       await page.goto(`${server.url}?seed=${rest[0]}&status`);
       await waitForGame(page);
       const score = await playToAScore(page, Number(rest[1]));
@@ -193,6 +238,8 @@ try {
       await page.mouse.click(600, 440);
       await page.waitForFunction(() => window.Module && Module.exitStatus === 0, null, { timeout: 15000 });
       const said = await page.textContent('#message');
+      const menus = await page.evaluate(() => window.menusLeftOpen);
+      if (menus !== 0) throw new Error(`the browser's menu opened over the picture ${menus} times`);
       if (!/game is over/.test(said)) throw new Error(`after the game the page says: ${said}`);
       // The same address again: the same seed, whose first balls hold no wildcard.
       await page.reload();
@@ -270,6 +317,60 @@ try {
       await page.waitForTimeout(500);
       // The missing file's own failed load is what the page reports; nothing else is wrong.
       expected = /status of 404|File not found : \S*pelloran\.data/;
+      break;
+    }
+    case 'two-pages': {
+      const url = `${server.url}?seed=${rest[0]}&status`;
+      await page.goto(url);
+      await waitForGame(page);
+      const other = await browser.context.newPage();
+      await other.goto(url);
+      await waitForGame(other);
+      const score = await playToAScore(other, Number(rest[1]));
+      await endGame(other);
+      // This game believed the best was 0, and ends at 0 after the other stored its score.
+      await page.bringToFront();
+      if ((await settled(page)).hiScore !== 0) throw new Error('the first page began with a best score');
+      await endGame(page);
+      const best = await bestShown(browser.context, url);
+      fs.writeFileSync(path.join(out, 'best.txt'), `${score} ${best}\n`);
+      if (best !== score) throw new Error(`scored ${score} in one page, and the next page shows ${best} as the best`);
+      break;
+    }
+    case 'page-goes': {
+      const url = `${server.url}?seed=${rest[0]}&status`;
+      await page.goto(url);
+      await waitForGame(page);
+      const score = await playToAScore(page, Number(rest[1]));
+      if (rest[2] === 'reload') await page.reload();
+      else await page.close({ runBeforeUnload: true });
+      const best = await bestShown(browser.context, url);
+      fs.writeFileSync(path.join(out, 'best.txt'), `${score} ${best}\n`);
+      if (best !== score) throw new Error(`scored ${score}, the page went (${rest[2]}), and the next shows ${best} as the best`);
+      break;
+    }
+    case 'no-storage': {
+      await page.addInitScript((how) => {
+        if (how === 'missing') {
+          delete window.indexedDB;
+          Object.defineProperty(window, 'indexedDB', { value: undefined });
+        } else {
+          // As a browser that blocks the site's data refuses it.
+          IDBFactory.prototype.open = function () {
+            throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+          };
+        }
+      }, rest[1]);
+      await page.goto(`${server.url}?seed=${rest[0]}&status`);
+      await waitForGame(page);
+      const before = await settled(page);
+      await playMoves(page, [[50, 5]]);
+      const after = await settled(page);
+      if (after.ball[5] !== before.ball[50] || after.ball[50] !== 0) throw new Error('the ball at cell 50 did not move to cell 5');
+      await page.waitForSelector('#note.shown', { timeout: 5000 });
+      const said = await page.textContent('#note');
+      fs.writeFileSync(path.join(out, 'note.txt'), said);
+      if (!/best score will not be kept/.test(said)) throw new Error(`the page says: ${said}`);
       break;
     }
     default:

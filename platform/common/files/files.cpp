@@ -154,7 +154,8 @@ void RemoveTemporary(const std::string& temporary, const std::string& file,
 }
 
 // In a browser the player's files live in the page's storage, which keeps a change only once
-// the page is told (it writes in the background and the game goes on).
+// the page is told (it writes in the background and the game goes on, and never lowers a best
+// score another tab stored meanwhile: web/storage.js).
 void KeepInPageStorage() {
 #ifdef __EMSCRIPTEN__
     EM_ASM({
@@ -308,6 +309,20 @@ void ReplaceFile(const std::string& gameFileName, const std::string& text) {
         FileError("cannot write", gameFileName, error);
     }
     SyncFolderOf(target);
+}
+
+void OfferBestScoreToPage(const std::string& gameFileName, int32_t best) {
+#ifdef __EMSCRIPTEN__
+    const std::string path = HostPath(gameFileName);
+    EM_ASM(
+        {
+            if (Module['bestScoreAtStake']) Module['bestScoreAtStake'](UTF8ToString($0), $1);
+        },
+        path.c_str(), best);
+#else
+    (void)gameFileName;
+    (void)best;
+#endif
 }
 
 std::string ReadPlayerFile(const std::string& path, size_t limit) {
