@@ -22,19 +22,31 @@ add_compile_options(-fexceptions -msimd128 -msse2)
 add_link_options(-fexceptions)
 
 # The site: the page, the program's JavaScript and WebAssembly, and one packed file of the
-# pictures, the sounds and the desktop's own font, at the paths the game reads them from. The
-# font keeps only the printable ASCII the game writes, outlines and hinting as they are (the
-# same glyphs, pixel for pixel): 15 kB in place of 200 kB compressed.
-set(PELLORAN_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
-set(PELLORAN_WEB_FONT_SUBSET ${CMAKE_BINARY_DIR}/font/DejaVuSansMono.ttf)
-add_custom_command(OUTPUT ${PELLORAN_WEB_FONT_SUBSET}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
-    COMMAND /usr/bin/python3 -m fontTools.subset ${PELLORAN_WEB_FONT} --unicodes=U+0020-007E
-        --hinting --notdef-outline --legacy-kern --glyph-names --name-IDs=* --layout-features=*
-        --output-file=${PELLORAN_WEB_FONT_SUBSET}
-    DEPENDS ${PELLORAN_WEB_FONT}
-    COMMENT "The game's font, the characters it writes")
-add_custom_target(pelloran_web_font DEPENDS ${PELLORAN_WEB_FONT_SUBSET})
+# pictures, the sounds and the desktop's own two fonts (the monospaced one of the game's text,
+# the one of the notices over the picture), at the paths the game reads them from. Each font
+# keeps only the printable ASCII the game writes, outlines, hinting and kerning as they are (the
+# same glyphs, pixel for pixel), and none of the tables the game's text never reads (names,
+# glyph names, the layout tables SDL_ttf reads only through HarfBuzz, which it is built
+# without): 25 kB for the two in place of 400 kB compressed.
+set(PELLORAN_WEB_FONTS DejaVuSansMono DejaVuSans)
+set(PELLORAN_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(PELLORAN_WEB_FONT_SUBSETS "")
+set(PELLORAN_WEB_FONT_PACKING "")
+foreach(font ${PELLORAN_WEB_FONTS})
+    set(subset ${CMAKE_BINARY_DIR}/font/${font}.ttf)
+    add_custom_command(OUTPUT ${subset}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+        COMMAND /usr/bin/python3 -m fontTools.subset ${PELLORAN_WEB_FONT_DIR}/${font}.ttf
+            --unicodes=U+0020-007E --hinting --notdef-outline --legacy-kern
+            --layout-features= --name-IDs= --drop-tables+=GSUB,GPOS,GDEF,FFTM
+            --output-file=${subset}
+        DEPENDS ${PELLORAN_WEB_FONT_DIR}/${font}.ttf
+        COMMENT "The font ${font}, the characters the game writes")
+    list(APPEND PELLORAN_WEB_FONT_SUBSETS ${subset})
+    list(APPEND PELLORAN_WEB_FONT_PACKING
+        "SHELL:--preload-file ${subset}@${PELLORAN_WEB_FONT_DIR}/${font}.ttf")
+endforeach()
+add_custom_target(pelloran_web_font DEPENDS ${PELLORAN_WEB_FONT_SUBSETS})
 function(pelloran_web_page target)
     add_dependencies(${target} pelloran_web_font)
     target_link_options(${target} PRIVATE
@@ -50,8 +62,8 @@ function(pelloran_web_page target)
         -lidbfs.js
         "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/images@/data/images"
         "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/wavs@/data/wavs"
-        "SHELL:--preload-file ${PELLORAN_WEB_FONT_SUBSET}@${PELLORAN_WEB_FONT}")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PELLORAN_WEB_FONT_SUBSET})
+        ${PELLORAN_WEB_FONT_PACKING})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PELLORAN_WEB_FONT_SUBSETS})
 endfunction()
 
 # The headless frame benchmarks (bench/frame_bench.cpp) built for the browser, for make bench to

@@ -16,6 +16,10 @@
 //   play.mjs SITE OUT gamepad SEED               the page listens for gamepads only while its
 //                                                Gamepad button is on, kept over a reload
 //   play.mjs SITE OUT missing-data               the page's message: OUT/message.txt
+//   play.mjs SITE OUT notices SEED              Escape and then M each show a notice over the
+//                                                picture's band below the board, each its own,
+//                                                gone again after its time: OUT/escape.ppm,
+//                                                OUT/mute.ppm
 //   play.mjs SITE OUT two-pages SEED MOST        two pages of the game at once: the one opened
 //                                                last scores and ends its game, the other ends
 //                                                its game at 0 after it; a third page shows the
@@ -317,6 +321,40 @@ try {
       await page.waitForTimeout(500);
       // The missing file's own failed load is what the page reports; nothing else is wrong.
       expected = /status of 404|File not found : \S*pelloran\.data/;
+      break;
+    }
+    case 'notices': {
+      await page.goto(`${server.url}?seed=${rest[0]}&status`);
+      await waitForGame(page);
+      await page.mouse.move(639, 479);
+      await settled(page);
+      const still = await canvasAtRest(page);
+      // Rows of the picture: the board and the score above 420, the notices' band below it.
+      const rowsDiffer = (a, b, from, to) => {
+        const bytes = 4 * a.width;
+        return !a.rgba.subarray(from * bytes, to * bytes).equals(b.rgba.subarray(from * bytes, to * bytes));
+      };
+      const bands = [];
+      for (const [key, name] of [['Escape', 'escape'], ['m', 'mute']]) {
+        await page.keyboard.press(key);
+        let shown = null;
+        for (let tries = 0; tries < 40 && !shown; ++tries) {
+          await page.waitForTimeout(25);
+          const now = await canvasPixels(page);
+          if (rowsDiffer(now, still, 420, 480)) shown = now;
+        }
+        if (!shown) throw new Error(`${key} showed no notice below the board`);
+        writePpm(path.join(out, `${name}.ppm`), shown);
+        if (rowsDiffer(shown, still, 0, 400)) throw new Error(`the notice of ${key} reached above the band below the board`);
+        bands.push(shown);
+        let gone = false;
+        for (let tries = 0; tries < 100 && !gone; ++tries) {
+          await page.waitForTimeout(100);
+          gone = (await canvasPixels(page)).rgba.equals(still.rgba);
+        }
+        if (!gone) throw new Error(`the notice of ${key} stayed on the picture for 10 s`);
+      }
+      if (!rowsDiffer(bands[0], bands[1], 420, 480)) throw new Error('Escape and M showed the same notice');
       break;
     }
     case 'two-pages': {
