@@ -213,6 +213,9 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
 
 void WindowBackend::OfferAnotherGame(bool offered) {
     events_.OfferAnotherGame(offered);
+#ifdef __EMSCRIPTEN__
+    Browser::SayAnotherGameOffered(offered);
+#endif
     if (!offered) return;
     screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
     screen_.NeedsRepaint();

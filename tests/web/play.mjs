@@ -13,6 +13,12 @@
 //                                                OUT/page.ppm
 //   play.mjs SITE OUT touch SEED A-B             on a phone's screen, a tap on the ball at A and
 //                                                one on the free cell B move it there
+//   play.mjs SITE OUT touch-only SEED A B        on the phone's screen: a finger put on the ball
+//                                                at A and slid off the board, and a pinch over
+//                                                A and the free cell B, move nothing; the page's
+//                                                "End game" ends the game, its "Play again"
+//                                                after the banners plays another; "End game"
+//                                                again and a tap on the picture leave
 //   play.mjs SITE OUT gamepad SEED               the page listens for gamepads only while its
 //                                                Gamepad button is on, kept over a reload
 //   play.mjs SITE OUT missing-data               the page's message: OUT/message.txt
@@ -196,7 +202,7 @@ async function countMenus(page) {
 const server = await serve(site);
 // A phone's screen for the touch: 390 x 844 points, three pixels to the point.
 const phone = { width: 390, height: 844, touch: true, scale: 3 };
-const browser = await openBrowser(command === 'touch' ? phone : {});
+const browser = await openBrowser(command.startsWith('touch') ? phone : {});
 const { page, consoleLines } = browser;
 let status = 0;
 let expected = null;  // console lines the command makes happen on purpose
@@ -272,6 +278,67 @@ try {
       if (after.ball[to] !== before.ball[from] || after.ball[from] !== 0)
         throw new Error(`after the taps cell ${from} holds ${after.ball[from]} and cell ${to} ${after.ball[to]}, ` +
           `expected 0 and ${before.ball[from]}`);
+      break;
+    }
+    case 'touch-only': {
+      await page.goto(`${server.url}?seed=${rest[0]}&status`);
+      await waitForGame(page);
+      const k = phone.width / 640, top = (phone.height - 480 * k) / 2;
+      const at = (cell) => {
+        const [x, y] = cellMiddle(cell);
+        return { x: x * k, y: top + y * k };
+      };
+      const cdp = await browser.context.newCDPSession(page);
+      const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+        type, touchPoints: points.map((p, id) => ({ x: p.x, y: p.y, id })),
+      });
+      const from = Number(rest[1]), to = Number(rest[2]);
+      const before = await settled(page);
+      // The finger slides from the ball through free cells to below the board, and lifts there.
+      const start = at(from);
+      await touch('touchStart', [start]);
+      for (let step = 1; step <= 12; ++step) {
+        await touch('touchMove', [{ x: start.x, y: start.y + step * 20 * k }]);
+        await page.waitForTimeout(30);
+      }
+      await touch('touchEnd', []);
+      await page.waitForTimeout(300);
+      const slid = await settled(page);
+      if (JSON.stringify(slid.ball) !== JSON.stringify(before.ball) || slid.selected !== before.selected)
+        throw new Error(`a slide off the board changed the board: selected ${slid.selected}, ${slid.ballCount} balls`);
+      // Two fingers, one on the ball and one on the free cell, pinched together and lifted.
+      const a = at(from), b = at(to);
+      await touch('touchStart', [a]);
+      await touch('touchStart', [a, b]);
+      for (let step = 1; step <= 5; ++step) {
+        await touch('touchMove', [{ x: a.x + step * 4, y: a.y }, { x: b.x - step * 4, y: b.y }]);
+        await page.waitForTimeout(30);
+      }
+      await touch('touchEnd', [a]);
+      await touch('touchEnd', []);
+      await page.waitForTimeout(300);
+      const pinched = await settled(page);
+      if (JSON.stringify(pinched.ball) !== JSON.stringify(before.ball) || pinched.selected !== before.selected)
+        throw new Error(`a pinch changed the board: selected ${pinched.selected}, ${pinched.ballCount} balls`);
+      // The page's own end of the game, and its another game after the banners.
+      const waitPhase = async (phase) => {
+        for (let tries = 0; (await lastStatus(page)).phase !== phase; ++tries) {
+          if (tries > 150) throw new Error(`the game did not reach its ${phase} phase within 15 s`);
+          await page.waitForTimeout(100);
+        }
+      };
+      if (!(await page.isVisible('#end'))) await page.touchscreen.tap(phone.width / 2, 20);
+      await page.tap('#end');
+      await waitPhase('click');
+      await page.tap('#again');
+      await waitPhase('rest');
+      const another = await settled(page);
+      if (another.score !== 0 || another.ballCount !== 3) throw new Error(`"Play again" gave ${another.ballCount} balls`);
+      await page.tap('#end');
+      await waitPhase('click');
+      await page.waitForTimeout(300);
+      await page.touchscreen.tap(phone.width / 2, top + 240 * k);
+      await page.waitForFunction(() => window.Module && Module.exitStatus === 0, null, { timeout: 15000 });
       break;
     }
     case 'gamepad': {

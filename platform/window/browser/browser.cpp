@@ -35,6 +35,14 @@ bool FitWindowToPage(SDL_Window* window) {
     return true;
 }
 
+void SayAnotherGameOffered(bool offered) {
+    EM_ASM(
+        {
+            if (Module['anotherGameOffered']) Module['anotherGameOffered']($0 != 0);
+        },
+        offered ? 1 : 0);
+}
+
 bool PadsWanted() {
     return EM_ASM_INT({ return Module['gamepadWanted'] ? 1 : 0; }) != 0;
 }
@@ -46,3 +54,11 @@ void ToggleFullScreen() {
 }
 
 }  // namespace Platform::Browser
+
+// The page's buttons call this (Module._PelloranPageAsks) with one of the page's codes.
+extern "C" EMSCRIPTEN_KEEPALIVE void PelloranPageAsks(int32_t code) {
+    SDL_Event event{};
+    event.type = Platform::Browser::PageRequest;
+    event.user.code = code;
+    SDL_PushEvent(&event);
+}

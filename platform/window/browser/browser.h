@@ -21,4 +21,12 @@ bool PadsWanted();
 // listens for gamepads reads them every frame.
 constexpr int32_t RestBatchFrames = 4;
 
+// The page's own buttons ask the game through SDL's queue: an event of this type, its code
+// one of these. The end of the game is the right button's click; another game, Enter's.
+constexpr Uint32 PageRequest = SDL_USEREVENT;
+enum PageCode : int32_t { EndTheGame = 1, PlayAgain = 2 };
+
+// The page shows its "Play again" button while another game is offered.
+void SayAnotherGameOffered(bool offered);
+
 }  // namespace Platform::Browser

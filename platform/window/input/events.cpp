@@ -4,9 +4,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/window/input/input.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/window/browser/browser.h"
+#endif
 
 namespace Platform {
 
@@ -25,6 +29,9 @@ constexpr uint32_t LatchMs = 33;
 #else
 constexpr uint32_t LatchMs = 16;
 #endif
+
+// How far a finger may stray, in picture pixels (a fifth of a cell), and still tap.
+constexpr int32_t TapSlop = 8;
 
 int ButtonByte(uint8_t sdlButton) {
     switch (sdlButton) {
@@ -187,6 +194,51 @@ void Events::Finger(const SDL_TouchFingerEvent& finger, bool down, bool up) {
     }
 }
 
+void Events::Tap(const SDL_TouchFingerEvent& finger, bool down, bool up) {
+    const Letterbox box = screen_.ShownLetterbox();
+    const double x = finger.x * box.windowWidth, y = finger.y * box.windowHeight;
+    Spot spot;
+    const bool onPicture = PictureSpot(box, x, y, spot);
+    if (down) {
+        ++touch_.fingers;
+        if (touch_.fingers > 1) {
+            touch_.spoiled = true;
+            return;
+        }
+        finger_ = finger.fingerId;
+        touch_.start = spot;
+        touch_.startKnown = onPicture;
+        touch_.spoiled = !onPicture;
+        if (onPicture) aim_.Ask(spot);
+        return;
+    }
+    if (finger.fingerId == finger_ && touch_.fingers == 1 && onPicture) {
+        if (std::abs(spot.x - touch_.start.x) > TapSlop ||
+            std::abs(spot.y - touch_.start.y) > TapSlop)
+            touch_.spoiled = true;
+        aim_.Ask(spot);
+    }
+    if (!up) return;
+    touch_.fingers = std::max(0, touch_.fingers - 1);
+    if (finger.fingerId == finger_ && touch_.fingers == 0 && !touch_.spoiled && touch_.startKnown) {
+        Press(0, true, finger.timestamp);
+        Press(0, false, finger.timestamp);
+    }
+    if (touch_.fingers == 0) touch_ = PageTouch{};
+}
+
+#ifdef __EMSCRIPTEN__
+void Events::PageAsked(int32_t code, uint32_t timestamp) {
+    if (code == Browser::EndTheGame) {
+        Press(1, true, timestamp);
+        Press(1, false, timestamp);
+    } else if (code == Browser::PlayAgain) {
+        Act(Command::Click, true, false, timestamp);
+        Act(Command::Click, false, false, timestamp);
+    }
+}
+#endif
+
 void Events::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
@@ -203,17 +255,23 @@ void Events::Handle(const SDL_Event& event) {
         case SDL_CONTROLLERAXISMOTION:
             StickMoved(event.caxis);
             break;
-#ifndef __EMSCRIPTEN__
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
+#ifdef __EMSCRIPTEN__
+            Tap(event.tfinger, event.type == SDL_FINGERDOWN, event.type == SDL_FINGERUP);
+#else
             Finger(event.tfinger, event.type == SDL_FINGERDOWN, event.type == SDL_FINGERUP);
+#endif
+            break;
+#ifdef __EMSCRIPTEN__
+        case Browser::PageRequest:
+            PageAsked(event.user.code, event.user.timestamp);
             break;
 #endif
         case SDL_MOUSEMOTION:
-#ifndef __EMSCRIPTEN__
+            // The mouse SDL makes of a finger: the finger's own events are taken instead.
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-#endif  // in a page, the mouse SDL makes of a finger is the player's tap
             if (mode_ == MouseMode::Desktop) {
                 PointAt(event.motion.x, event.motion.y);
                 break;
@@ -232,9 +290,7 @@ void Events::Handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP: {
             const int b = ButtonByte(event.button.button);
             if (b < 0) break;
-#ifndef __EMSCRIPTEN__
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
-#endif
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             // A tablet's or a remote desktop's click may come without a motion before it.
             if (down && mode_ == MouseMode::Desktop) PointAt(event.button.x, event.button.y);

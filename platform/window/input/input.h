@@ -101,6 +101,12 @@ class Events {
     // A finger on the picture: the first one down places the hot spot and holds the left
     // button, moved it moves the hot spot, lifted it lets go.
     void Finger(const SDL_TouchFingerEvent& finger, bool down, bool up);
+    // In a page, a finger only taps: one that goes down and up where it went down clicks there;
+    // one that moves further moves the arrow and clicks nothing, and a second finger spoils the
+    // click of the first (a pinch, a scroll).
+    void Tap(const SDL_TouchFingerEvent& finger, bool down, bool up);
+    // The page's own buttons (web/index.html): the end of the game, another game.
+    void PageAsked(int32_t code, uint32_t timestamp);
 
     Clock* clock_;
     const Screen& screen_;
@@ -120,6 +126,15 @@ class Events {
     bool pointerKnown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
+    // The page's touch: the fingers down now, where the first went down, and whether its click
+    // is spoiled.
+    struct PageTouch {
+        int32_t fingers = 0;
+        Spot start;
+        bool startKnown = false;
+        bool spoiled = false;
+    };
+    PageTouch touch_;
     ScreenRequests requests_;
 };
 
