@@ -19,6 +19,14 @@
 //                                                "End game" ends the game, its "Play again"
 //                                                after the banners plays another; "End game"
 //                                                again and a tap on the picture leave
+//   play.mjs SITE OUT seeds                      the address's seed: a whole number within 64
+//                                                bits plays that game, anything else a random
+//                                                one and the page says so; no usage text
+//   play.mjs SITE OUT controls WxH ...            at each page size, while a move is played and
+//                                                after it, no button of the page covers the
+//                                                picture; brought up over the picture (where
+//                                                there is no margin), they stay off the scores
+//                                                and the board
 //   play.mjs SITE OUT gamepad SEED               the page listens for gamepads only while its
 //                                                Gamepad button is on, kept over a reload
 //   play.mjs SITE OUT missing-data               the page's message: OUT/message.txt
@@ -339,6 +347,69 @@ try {
       await page.waitForTimeout(300);
       await page.touchscreen.tap(phone.width / 2, top + 240 * k);
       await page.waitForFunction(() => window.Module && Module.exitStatus === 0, null, { timeout: 15000 });
+      break;
+    }
+    case 'seeds': {
+      // Each address's first picture: the same as seed 7's, or not and said so.
+      const firstPicture = async (query) => {
+        await page.goto(`${server.url}?${query}`);
+        await waitForGame(page);
+        await page.mouse.move(639, 479);
+        return canvasAtRest(page);
+      };
+      const seven = await firstPicture('seed=7');
+      const cases = [
+        ['seed=%2B7', true], ['seed=-5', true], ['seed=18446744073709551615', true],
+        ['seed=abc', false], ['seed=1.5', false], ['seed=0x10', false], ['seed=', false],
+        ['seed=18446744073709551616', false], ['seed=-9223372036854775809', false],
+      ];
+      for (const [query, number] of cases) {
+        const picture = await firstPicture(query);
+        const said = (await page.isVisible('#note.shown')) ? await page.textContent('#note') : '';
+        if (number && said) throw new Error(`?${query} plays its game, yet the page says: ${said}`);
+        if (!number && !/random game/.test(said)) throw new Error(`?${query} is no game number, and the page says: "${said}"`);
+        if (query === 'seed=%2B7' && !picture.rgba.equals(seven.rgba)) throw new Error('?seed=+7 is not the game of seed 7');
+      }
+      const usage = consoleLines.filter((l) => /--seed|usage|Usage/.test(l.text));
+      if (usage.length) throw new Error(`the console holds the desktop's words: ${usage[0].text}`);
+      break;
+    }
+    case 'controls': {
+      for (const size of rest) {
+        const [width, height] = size.split('x').map(Number);
+        await page.setViewportSize({ width, height });
+        await page.goto(`${server.url}?seed=1&status`);
+        await waitForGame(page);
+        const scale = Math.min(width / 640, height / 480);
+        const picture = { x: (width - 640 * scale) / 2, y: (height - 480 * scale) / 2, w: 640 * scale, h: 480 * scale };
+        const onPage = (x, y) => [picture.x + x * scale, picture.y + y * scale];
+        // The buttons the player can see, and where.
+        const buttons = () => page.evaluate(() => [...document.querySelectorAll('#controls button')]
+          .filter((b) => !b.hidden && getComputedStyle(b.parentElement).opacity > 0.01)
+          .map((b) => { const r = b.getBoundingClientRect(); return { id: b.id, x: r.x, y: r.y, w: r.width, h: r.height }; }));
+        const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+        const coverNone = async (when) => {
+          for (const b of await buttons())
+            if (overlap(b, picture)) throw new Error(`at ${size} ${when} the button ${b.id} covers the picture`);
+        };
+        // Brought up: wherever they are, never over "score", "hiscore" or the board.
+        for (const b of await buttons()) {
+          const keepOff = [[0, 0, 120, 100], [470, 0, 170, 100], [130, 50, 380, 380]].map(([x, y, w, h]) =>
+            ({ x: picture.x + x * scale, y: picture.y + y * scale, w: w * scale, h: h * scale }));
+          if (keepOff.some((r) => overlap(b, r))) throw new Error(`at ${size} the button ${b.id} covers the scores or the board`);
+        }
+        // A move played: the buttons have gone off the picture by the time it is made.
+        await page.mouse.move(...onPage(...cellMiddle(50)), { steps: 5 });
+        await page.waitForTimeout(3500);
+        await coverNone('while a ball is chosen');
+        await page.mouse.click(...onPage(...cellMiddle(50)));
+        await settled(page);
+        await page.mouse.click(...onPage(...cellMiddle(5)));
+        await page.waitForTimeout(300);
+        await coverNone('as the ball moves');
+        await settled(page);
+        await coverNone('after the move');
+      }
       break;
     }
     case 'gamepad': {
