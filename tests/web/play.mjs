@@ -29,7 +29,12 @@
 //                                                and the board
 //   play.mjs SITE OUT gamepad SEED               the page listens for gamepads only while its
 //                                                Gamepad button is on, kept over a reload
-//   play.mjs SITE OUT missing-data               the page's message: OUT/message.txt
+//   play.mjs SITE OUT missing-data               the page's message: OUT/message.txt, with its
+//                                                button to try again
+//   play.mjs SITE OUT loading                    on a slow network the loading picture's bar
+//                                                moves as the files come (OUT/bar.txt); a file
+//                                                that stalls is said in words, and the button
+//                                                to try again loads the game
 //   play.mjs SITE OUT notices SEED              Escape and then M each show a notice over the
 //                                                picture's band below the board, each its own,
 //                                                gone again after its time: OUT/escape.ppm,
@@ -455,7 +460,8 @@ try {
     case 'missing-data': {
       await page.goto(server.url);
       await page.waitForSelector('#message.shown', { timeout: 15000 });
-      fs.writeFileSync(path.join(out, 'message.txt'), await page.textContent('#message'));
+      fs.writeFileSync(path.join(out, 'message.txt'), await page.textContent('#said'));
+      if (!(await page.isVisible("#retry"))) throw new Error('the page offers no way to try again');
       await page.waitForTimeout(500);
       // The missing file's own failed load is what the page reports; nothing else is wrong.
       expected = /status of 404|File not found : \S*pelloran\.data/;
@@ -493,6 +499,47 @@ try {
         if (!gone) throw new Error(`the notice of ${key} stayed on the picture for 10 s`);
       }
       if (!rowsDiffer(bands[0], bands[1], 420, 480)) throw new Error('Escape and M showed the same notice');
+      break;
+    }
+    case 'loading': {
+      // About 1.4 MB at 400 kB/s: three seconds and more of loading.
+      const cdp = await browser.context.newCDPSession(page);
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 100, downloadThroughput: 400 * 1024, uploadThroughput: 100 * 1024,
+      });
+      await page.goto(server.url, { waitUntil: 'commit' });
+      const widths = [];
+      for (let tries = 0; tries < 600; ++tries) {
+        const now = await page.evaluate(() => {
+          const loading = document.getElementById('loading');
+          if (!loading) return null;
+          return loading.classList.contains('gone') ? 'gone' : document.querySelector('#bar div').style.width;
+        });
+        if (now === 'gone') break;
+        if (now !== null && now !== widths[widths.length - 1]) widths.push(now);
+        await page.waitForTimeout(50);
+      }
+      fs.writeFileSync(path.join(out, 'bar.txt'), widths.join(' ') + '\n');
+      const numbers = widths.map((w) => parseFloat(w) || 0);
+      if (new Set(numbers).size < 4) throw new Error(`the bar took only these widths: ${widths.join(' ')}`);
+      if (numbers.some((n, i) => i && n < numbers[i - 1])) throw new Error(`the bar went back: ${widths.join(' ')}`);
+      await waitForGame(page);
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      // The packed file never comes: after its time the page says so; trying again loads it.
+      let held = true;
+      await page.route('**/pelloran.data', async (route) => {
+        if (!held) return route.continue();
+        await new Promise(() => {});
+      });
+      await page.goto(server.url);
+      await page.waitForSelector('#message.shown', { timeout: 40000 });
+      const said = await page.textContent('#said');
+      fs.writeFileSync(path.join(out, 'message.txt'), said);
+      if (!/pelloran\.data has not come/.test(said)) throw new Error(`a stalled file, and the page says: ${said}`);
+      held = false;
+      await page.click('#retry');
+      await waitForGame(page);
       break;
     }
     case 'two-pages': {
