@@ -14,8 +14,8 @@ export const nodeModules = process.env.PELLORAN_NODE_MODULES || path.join(source
 const { chromium } = await import(pathToFileURL(path.join(nodeModules, 'playwright-core/index.mjs')).href);
 
 // The site's server, on a port the system picks; stopped with stop().
-export async function serve(site) {
-  const server = spawn('python3', [path.join(sourceDir, 'scripts/web-serve'), '--port', '0', site], {
+export async function serve(site, port = 0) {
+  const server = spawn('python3', [path.join(sourceDir, 'scripts/web-serve'), '--port', String(port), site], {
     stdio: ['ignore', 'pipe', 'inherit'],
     env: { ...process.env, PELLORAN_SERVE_QUIET: '1' },
   });
@@ -28,11 +28,14 @@ export async function serve(site) {
     });
     server.on('exit', (code) => reject(new Error(`web-serve ended (status ${code}): ${seen}`)));
   });
-  return { url, stop: () => server.kill() };
+  const stopped = new Promise((resolve) => server.on('exit', resolve));
+  return { url, port: Number(url.match(/:(\d+)\/$/)[1]), stop: () => { server.kill(); return stopped; } };
 }
 
 // Chromium as CI has it: headless, no network of its own, a profile made for this run.
-export async function openBrowser({ width = 640, height = 480, touch = false, scale = 1 } = {}) {
+// A test that stands between the page and the server (page.route) keeps the page's service
+// worker out (serviceWorkers: 'block'), as it would answer in the test's place.
+export async function openBrowser({ width = 640, height = 480, touch = false, scale = 1, serviceWorkers = 'allow' } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pelloran-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.PELLORAN_CHROMIUM || '/usr/bin/chromium',
@@ -43,6 +46,7 @@ export async function openBrowser({ width = 640, height = 480, touch = false, sc
     deviceScaleFactor: scale,
     hasTouch: touch,
     isMobile: touch,
+    serviceWorkers,
   });
   const page = context.pages()[0] || (await context.newPage());
   const consoleLines = [];

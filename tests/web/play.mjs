@@ -39,6 +39,9 @@
 //                                                picture's band below the board, each its own,
 //                                                gone again after its time: OUT/escape.ppm,
 //                                                OUT/mute.ppm
+//   play.mjs SITE OUT offline                    after one visit the page reloads and plays a
+//                                                move with the server gone; a new version of
+//                                                the site is taken whole at the next visit
 //   play.mjs SITE OUT two-pages SEED MOST        two pages of the game at once: the one opened
 //                                                last scores and ends its game, the other ends
 //                                                its game at 0 after it; a third page shows the
@@ -212,10 +215,11 @@ async function countMenus(page) {
   });
 }
 
-const server = await serve(site);
+let server = await serve(site);
 // A phone's screen for the touch: 390 x 844 points, three pixels to the point.
 const phone = { width: 390, height: 844, touch: true, scale: 3 };
-const browser = await openBrowser(command.startsWith('touch') ? phone : {});
+const browser = await openBrowser(command.startsWith('touch') ? phone
+  : command === 'loading' ? { serviceWorkers: 'block' } : {});
 const { page, consoleLines } = browser;
 let status = 0;
 let expected = null;  // console lines the command makes happen on purpose
@@ -502,6 +506,7 @@ try {
       break;
     }
     case 'loading': {
+      expected = /Service Worker registration blocked by Playwright/;
       // About 1.4 MB at 400 kB/s: three seconds and more of loading.
       const cdp = await browser.context.newCDPSession(page);
       await cdp.send('Network.enable');
@@ -528,7 +533,7 @@ try {
       await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
       // The packed file never comes: after its time the page says so; trying again loads it.
       let held = true;
-      await page.route('**/pelloran.data', async (route) => {
+      await page.route('**/pelloran.data?*', async (route) => {
         if (!held) return route.continue();
         await new Promise(() => {});
       });
@@ -540,6 +545,47 @@ try {
       held = false;
       await page.click('#retry');
       await waitForGame(page);
+      break;
+    }
+    case 'offline': {
+      const url = `${server.url}?seed=1&status`;
+      await page.goto(url);
+      await waitForGame(page);
+      // The service worker has kept every file of the site.
+      const kept = await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        const names = (await caches.keys()).filter((n) => n.startsWith('pelloran-'));
+        return names.length === 1 ? (await (await caches.open(names[0])).keys()).length : -names.length;
+      });
+      if (kept < 9) throw new Error(`the service worker kept ${kept} files`);
+      const port = server.port;
+      await server.stop();
+      await page.reload();
+      await waitForGame(page);
+      const before = await settled(page);
+      await playMoves(page, [[50, 5]]);
+      const after = await settled(page);
+      if (after.ball[5] !== before.ball[50] || after.ball[50] !== 0) throw new Error('with no network the move was not made');
+      // The next version: its own name for every file, one mark of its own.
+      const next = path.join(out, 'next-site');
+      fs.rmSync(next, { recursive: true, force: true });
+      fs.mkdirSync(next, { recursive: true });
+      for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(next, f));
+      const old = fs.readFileSync(path.join(site, 'index.html'), 'utf8').match(/var version = '([0-9a-f]+)'/)[1];
+      const fresh = 'fedcba987654';
+      for (const f of ['index.html', 'sw.js'])
+        fs.writeFileSync(path.join(next, f), fs.readFileSync(path.join(next, f), 'utf8').split(old).join(fresh));
+      fs.appendFileSync(path.join(next, 'storage.js'), `\nwindow.siteVersion = '${fresh}';\n`);
+      server = await serve(next, port);
+      await page.goto(url);
+      await waitForGame(page);
+      const taken = await page.evaluate(() => ({
+        mark: window.siteVersion,
+        files: performance.getEntriesByType('resource').map((e) => e.name).filter((n) => /pelloran\.(js|wasm|data)|storage\.js/.test(n)),
+      }));
+      if (taken.mark !== fresh) throw new Error('the next visit did not take the new version');
+      const mixed = taken.files.filter((n) => !n.includes(`v=${fresh}`));
+      if (mixed.length || taken.files.length < 4) throw new Error(`the new version's page loaded ${taken.files.join(', ')}`);
       break;
     }
     case 'two-pages': {
