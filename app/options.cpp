@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/script.h"
+#include "platform/error.h"
 
 namespace MainM {
 
@@ -83,7 +84,8 @@ std::string WalkOptions(int argc, char** argv, std::span<const Option> table,
         if (word[1] != '-') {
             // Short options: -h alone, or clustered with itself.
             for (size_t i = 1; i < word.size(); ++i) {
-                if (word[i] != 'h') return "unknown option '-" + std::string(1, word[i]) + "'";
+                if (word[i] != 'h')
+                    return "unknown option '-" + ShownText(std::string(1, word[i])) + "'";
                 std::string error = take(Help, std::string());
                 if (!error.empty()) return error;
             }
@@ -92,7 +94,7 @@ std::string WalkOptions(int argc, char** argv, std::span<const Option> table,
         const size_t equals = word.find('=');
         const std::string name = word.substr(2, equals == word.npos ? word.npos : equals - 2);
         const Option* o = Find(table, name);
-        if (!o) return "unknown option '" + word + "'";
+        if (!o) return "unknown option '" + ShownText(word, QuotedLineLimit) + "'";
         const std::string shown = std::string("--") + o->name;
         std::string value;
         if (!o->takesValue && equals != word.npos) return "option " + shown + " takes no value";
@@ -131,13 +133,15 @@ GameOptions ParseGameOptions(int argc, char** argv) {
                     break;
                 case Scale:
                     if (v != "fit" && v != "whole")
-                        return "--scale takes fit or whole, not '" + v + "'";
+                        return "--scale takes fit or whole, not '" + ShownText(v, QuotedLineLimit) +
+                               "'";
                     o.wholeScale = v == "whole";
                     o.scaleGiven = true;
                     break;
                 case Mouse:
                     if (v != "desktop" && v != "relative")
-                        return "--mouse takes desktop or relative, not '" + v + "'";
+                        return "--mouse takes desktop or relative, not '" +
+                               ShownText(v, QuotedLineLimit) + "'";
                     o.relativeMouse = v == "relative";
                     o.mouseGiven = true;
                     break;
@@ -147,7 +151,9 @@ GameOptions ParseGameOptions(int argc, char** argv) {
                     break;
                 case Seed:
                     o.seed = ParseSeed(v);
-                    if (!o.seed) return "--seed takes a whole number, not '" + v + "'";
+                    if (!o.seed)
+                        return "--seed takes a whole number, not '" +
+                               ShownText(v, QuotedLineLimit) + "'";
                     break;
                 case Record:
                 case Replay:
@@ -172,7 +178,8 @@ GameOptions ParseGameOptions(int argc, char** argv) {
             }
             return std::string();
         });
-    if (error.empty() && !operands.empty()) error = "unexpected argument '" + operands[0] + "'";
+    if (error.empty() && !operands.empty())
+        error = "unexpected argument '" + ShownText(operands[0], QuotedLineLimit) + "'";
     if (error.empty() && !o.replayFile.empty() && o.seed)
         error = "--seed and --replay both choose the game; the script names its own";
     if (error.empty() && !o.replayFile.empty() && !o.recordFile.empty())
@@ -202,7 +209,8 @@ ReplayOptions ParseReplayOptions(int argc, char** argv) {
         if (operands.empty())
             error = "no script named";
         else if (operands.size() > 1)
-            error = "one script at a time: unexpected '" + operands[1] + "'";
+            error = "one script at a time: unexpected '" + ShownText(operands[1], QuotedLineLimit) +
+                    "'";
         else
             o.scriptFile = operands[0];
     }
