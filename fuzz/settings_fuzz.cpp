@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// settings_fuzz.cpp -- the settings reader on arbitrary bytes: as text, as the file at start, and
-// through a change written in play
+// settings_fuzz.cpp -- the settings reader on arbitrary bytes: as text and as the file at start,
+// and what it read written and read back
 
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "fuzz/common.h"
-#include "platform/common/files/kept.h"
+#include "platform/error.h"
+#include "platform/files.h"
 #include "platform/settings.h"
 
 namespace {
@@ -76,31 +77,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fromFile != read) Fuzz::Fail("the file and its text read differently");
     if (FileText(path) != text) Fuzz::Fail("reading the settings changed the file");
 
-    // A change in play is written onto what the file holds: the change, every sound line kept,
-    // a copy of a file that gave warnings beside it, and nothing else left.
-    Platform::SettingsFile file;
-    file.Keep(path, fromFile);
-    const int32_t volume = size > 0 ? data[0] % 101 : 50;
-    const bool on = !read.sound.on;
-    {
-        Fuzz::QuietStderr quiet;
-        file.Note([&](Settings& s) { s.sound = SoundLevel{on, volume}; }, 0, 0);
+    // Written as the game writes it, the file reads back the same, with no warning, and
+    // nothing is left beside it.
+    try {
+        ReplaceFile(path, FormatSettings(read));
+    } catch (const PelloranError& e) {
+        Fuzz::Fail(std::string("writing the settings failed: ") + e.what());
     }
-    Settings expected = read;
-    expected.sound = SoundLevel{on, volume};
     std::vector<std::string> written;
-    if (Parsed(FileText(path), written) != expected || !written.empty())
-        Fuzz::Fail("the change was not written onto what the file held");
-    const std::string damaged = path + ".damaged";
-    if (warnings.empty() == fs::exists(damaged))
-        Fuzz::Fail(warnings.empty() ? "a sound settings file was copied aside"
-                                    : "a settings file with warnings was rewritten without a copy");
-    if (!warnings.empty() && FileText(damaged) != text)
-        Fuzz::Fail("the copy of a settings file with warnings differs from it");
+    if (Parsed(FileText(path), written) != read || !written.empty())
+        Fuzz::Fail("the settings file as written read back differently or gave a warning");
+    if (ReadSettings(path) != read) Fuzz::Fail("the settings file as written read differently");
     for (const auto& entry : fs::directory_iterator(Fuzz::WorkFolder()))
-        if (entry.path() != path && entry.path() != damaged)
+        if (entry.path() != path)
             Fuzz::Fail("writing left " + entry.path().filename().string() + " behind");
     fs::remove(path);
-    fs::remove(damaged);
     return 0;
 }
