@@ -84,6 +84,7 @@ int32_t ReadHiScore(const std::string& fileName) {
     // A kill in the middle of the last game over's write may have left its new file behind;
     // the best score itself is whole either way.
     RemoveLeftOverTemporary(fileName);
+    RemoveLeftOverTemporary(fileName + DamagedSuffix);
     std::optional<std::string> text = ReadSmallFile(fileName, ReadLimit);
     // A missing file is made empty, and is then deleted like any empty one: this proves the
     // folder can hold the file before the game starts. One made meanwhile by a game that does

@@ -194,6 +194,7 @@ void SettingsFile::Write() {
                                 error.message());
         const FolderLock lock(path_);
         RemoveLeftOverTemporary(path_);
+        RemoveLeftOverTemporary(path_ + DamagedSuffix);
         Settings stored;
         if (const std::optional<std::string> text =
                 ReadSmallFile(path_, FileLimit + 1, "cannot write")) {
