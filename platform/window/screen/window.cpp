@@ -48,6 +48,7 @@ PelloranError NoDisplayFound() {
                          Tried("WAYLAND_DISPLAY", "Wayland compositor"));
 }
 
+#ifndef __EMSCRIPTEN__
 // Whether a Wayland client could look for a compositor at all: without a socket handed down or
 // named by its whole path it needs an absolute XDG_RUNTIME_DIR to look in.
 bool WaylandCanBeFound() {
@@ -57,6 +58,7 @@ bool WaylandCanBeFound() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     return runtime && runtime[0] == '/';
 }
+#endif
 
 // Where no Wayland compositor can be found, SDL would still try its Wayland driver once the X
 // server has not answered, and the Wayland library would say on stderr, in its own words, that
