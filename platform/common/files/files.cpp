@@ -195,10 +195,20 @@ void SyncFolderOf(const std::string& path) {
 int32_t CheckWritable(const std::string& target, const std::string& gameFileName) {
     FileDescriptor old{Open(target, O_WRONLY | O_NONBLOCK | O_CLOEXEC)};
     if (old.fd < 0 && errno == ENOENT) return -1;
-    if (old.fd < 0) FileError("cannot write", gameFileName, errno);
     struct stat info {};
+    if (old.fd < 0) {
+        // A folder, or a pipe that nobody reads, is said to be one.
+        const int error = errno;
+        if ((error == EISDIR || error == ENXIO) && stat(target.c_str(), &info) == 0 &&
+            !S_ISREG(info.st_mode))
+            FileError("cannot write", gameFileName,
+                      Platform::WhatIsThere(static_cast<uint32_t>(info.st_mode)));
+        FileError("cannot write", gameFileName, error);
+    }
     if (Fstat(old.fd, info) != 0) FileError("cannot write", gameFileName, errno);
-    if (!S_ISREG(info.st_mode)) FileError("cannot write", gameFileName, EINVAL);
+    if (!S_ISREG(info.st_mode))
+        FileError("cannot write", gameFileName,
+                  Platform::WhatIsThere(static_cast<uint32_t>(info.st_mode)));
     return static_cast<int32_t>(info.st_mode & 0777);
 }
 
