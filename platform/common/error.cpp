@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -103,7 +104,7 @@ void ReportFatalError(const std::string& message) {
     ReportError(message);
     Platform::CommonState* session = Platform::RunningSession();
     if (!session || !session->display.up) return;
-    session->backend->ShowErrorBox(Escaped(message, false, std::string_view::npos, true));
+    session->backend->ShowErrorBox(message);
     session->display.up = false;
 }
 
@@ -153,8 +154,11 @@ void WrapParagraph(const std::string& paragraph, size_t columns, std::vector<std
 
 }  // namespace
 
-std::string BoxText(const std::string& message, size_t columns) {
+std::string BoxText(const std::string& raw, size_t columns) {
     columns = std::max<size_t>(columns, 1);
+    // The box shows UTF-8 alone and would drop whatever else a path may hold: such bytes, and
+    // control characters but the line ends, are shown as \xNN, so the player can still tell it.
+    const std::string message = Escaped(raw, false, std::string_view::npos, true);
     std::vector<std::string> lines;
     for (size_t at = 0; at <= message.size();) {
         const size_t end = std::min(message.find('\n', at), message.size());
