@@ -155,7 +155,8 @@ Script ReadScript(const std::string& file) {
     }
     // A file with no line at all has no line to name.
     if (line == 0)
-        throw ScriptError(ShownText(file) + ": the script is empty: it needs a seed or random line");
+        throw ScriptError(ShownText(file) +
+                          ": the script is empty: it needs a seed or random line");
     if (!script.seeded && script.values.empty())
         Malformed(file, line, "the script needs a seed or random line");
     return script;
