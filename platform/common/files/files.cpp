@@ -215,11 +215,16 @@ bool IsTemporaryOf(const std::string& name, const std::string& base) {
     return true;
 }
 
-// The permissions of a file made new, as the player's umask would have them.
+// The permissions of a file made new, as the player's umask would have them. The browser's
+// file system has no umask (its call answers "none may read" and applies nothing).
 mode_t NewFileMode() {
+#ifdef __EMSCRIPTEN__
+    return 0644;
+#else
     const mode_t mask = umask(0);
     umask(mask);
     return 0644 & ~mask;
+#endif
 }
 
 // A new file of this write's own beside path, whose name replaces the X's of the pattern.
