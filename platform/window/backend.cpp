@@ -9,6 +9,7 @@
 #include "platform/window/browser/browser.h"
 #endif
 #include "platform/common/failure.h"
+#include "platform/error.h"
 #include "platform/session.h"
 #include "platform/window/sound/level.h"
 
@@ -116,8 +117,13 @@ bool WindowBackend::RepaintScreen() {
     return screen_.Repaint();
 }
 
+void WindowBackend::ThrowIfDisplayLost() const {
+    if (window_.ConnectionLost()) throw ::DisplayLost("the display went away");
+}
+
 void WindowBackend::PresentIfPrimary(DirectDrawSurface7& surface, const char* operation,
                                      bool throwOnFail) {
+    ThrowIfDisplayLost();
     screen_.PresentIfPrimary(surface, operation, throwOnFail);
 }
 
@@ -126,6 +132,7 @@ void WindowBackend::FinishVisibleDrawing(const char* operation) {
 }
 
 void WindowBackend::ShowFlippedFrame(DirectDrawSurface7& front) {
+    ThrowIfDisplayLost();
     screen_.ShowFlippedFrame(front);
 }
 
@@ -135,6 +142,7 @@ void WindowBackend::ForgetPrimary(const DirectDrawSurface7& surface) {
 
 void WindowBackend::PumpEvents() {
     if (!window_.VideoStarted()) return;
+    ThrowIfDisplayLost();
     if (window_.Placing()) {
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_MOUSEMOTION);
@@ -244,6 +252,7 @@ void WindowBackend::TakeEvents() {
 
 void WindowBackend::AwaitEvent() {
     if (!window_.VideoStarted() || window_.TakenDown()) return;
+    ThrowIfDisplayLost();
     screen_.FinishVisibleDrawing("WaitForEvent");
     SDL_Event event;
 #ifdef __EMSCRIPTEN__
