@@ -287,6 +287,28 @@ TEST_F(WindowAnimationTest, AClickDuringTheSlideDoesNotEndTheGame) {
     EXPECT_EQ(reads, 2) << "the click made during the slide ended the wait";
 }
 
+// The closing wait: a press and a release that come together are taken in before the game
+// waits, and the read after the wait sees the click however long the wait was.
+TEST_F(WindowMouseTest, AClickWhileTheGameWaitsCountsWhateverTheWait) {
+    for (const uint32_t wait : {1u, 17u, 18u, 40u, 5000u}) {
+        SCOPED_TRACE(wait);
+        uint32_t now = T;
+        Testing::WindowProbe::SetEventClock([&now] { return now; });
+        Read();
+        now = T + 1;
+        Testing::WindowProbe::PushButton(0, true);
+        Testing::WindowProbe::PushButton(0, false);
+        DoEvents();
+        WaitForEvent();
+        now = T + 1 + wait;
+        EXPECT_EQ(Read().buttons[0], Down);
+        // Once.
+        WaitForEvent();
+        now += 17;
+        EXPECT_EQ(Read().buttons[0], 0);
+    }
+}
+
 TEST_F(WindowMouseTest, QuitRequestReadsAsTheRightButtonForever) {
     Testing::WindowProbe::PushMotion(2, 2);
     Testing::WindowProbe::PushQuit();

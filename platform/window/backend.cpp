@@ -253,6 +253,7 @@ void WindowBackend::TakeEvents() {
 void WindowBackend::AwaitEvent() {
     if (!window_.VideoStarted() || window_.TakenDown()) return;
     ThrowIfDisplayLost();
+    events_.Awaited();
     screen_.FinishVisibleDrawing("WaitForEvent");
     SDL_Event event;
 #ifdef __EMSCRIPTEN__

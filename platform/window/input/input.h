@@ -45,6 +45,9 @@ class Events {
     void TakePending();
     // The read of the mouse since the previous one (see DirectInputDevice8::GetDeviceStateMouse).
     DIMOUSESTATE TakeRead();
+    // The game waits for the player (WaitForEvent) before its next read: every click from the
+    // previous read on counts in it, however long the wait.
+    void Awaited() { awaitedSinceRead_ = true; }
     // The window was asked to close (its button, Escape, the window system's quit): every later
     // read shows the right button.
     bool Closing() const { return intake_.quit; }
@@ -106,6 +109,8 @@ class Events {
     const Screen& screen_;
     Notice& notice_;
     MouseIntake intake_;
+    uint32_t readAt_ = 0;            // the previous read, on the event clock
+    bool awaitedSinceRead_ = false;  // the game has waited for the player since then
     // How the player's hands reach the game's cursor, beyond one read's worth.
     MouseMode mode_ = MouseMode::Relative;
     Aim aim_;

@@ -40,8 +40,7 @@ int ConnectionBroken(Display* display) {
     if (inBoxProcess.load()) _exit(1);
     const char* name = DisplayString(display);
     ReportError(std::string("lost the connection to the display") +
-                (name && *name ? std::string(" ") + name : std::string()) +
-                "; the game ends");
+                (name && *name ? std::string(" ") + name : std::string()) + "; the game ends");
     if (display != watchedDisplay.load()) _exit(1);
     return 0;
 }

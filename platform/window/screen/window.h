@@ -103,11 +103,11 @@ class GameWindow {
     bool shownBefore_ = false;        // Show has run once
     bool fullScreenPending_ = false;  // to go full screen once it shows a picture
     bool placing_ = false;            // shown as a window only to be placed, not yet full screen
-    int placedWidth_ = 0, placedHeight_ = 0;  // its size as it was placed
-    uint64_t placingUntil_ = 0;               // SDL's clock, when placing ends at the latest
-    std::string caption_;                     // the window's, made with the display mode
-    SDL_Rect kept_{};                         // the window's inside as the player left it
-    bool keptPlace_ = false;                  // and where, when the desktop told
+    int placedWidth_ = 0, placedHeight_ = 0;   // its size as it was placed
+    uint64_t placingUntil_ = 0;                // SDL's clock, when placing ends at the latest
+    std::string caption_;                      // the window's, made with the display mode
+    SDL_Rect kept_{};                          // the window's inside as the player left it
+    bool keptPlace_ = false;                   // and where, when the desktop told
     std::atomic<bool> connectionLost_{false};  // set by Xlib's handler (WatchConnection)
 };
 
