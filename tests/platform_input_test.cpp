@@ -271,6 +271,27 @@ TEST_F(WindowAnimationTest, AClickDuringAnAnimationIsGoneAndAHeldButtonIsDown) {
     }
 }
 
+// A click made while the slide's last frame shows counts at the closing wait's first read,
+// however long the write of the best score before it takes; one a frame earlier does not.
+TEST_F(WindowAnimationTest, AClickAtTheSlidesLastFrameCountsAfterTheBestScoresWrite) {
+    pressAt_ = 0;
+    AnimateGameOver();
+    const int32_t last = flips_;
+    for (const uint32_t write : {0u, 40u, 500u}) {
+        for (const int32_t at : {last, last - 1}) {
+            SCOPED_TRACE("write " + std::to_string(write) + " ms, click at flip " +
+                         std::to_string(at) + " of " + std::to_string(last));
+            pressAt_ = at;
+            click_ = true;
+            flips_ = 0;
+            Read();
+            AnimateGameOver();
+            now_ += write;
+            EXPECT_EQ(Read().buttons[0], at == last ? Down : 0);
+        }
+    }
+}
+
 // The whole game over: a click made during the slide does not end the wait that follows it.
 TEST_F(WindowAnimationTest, AClickDuringTheSlideDoesNotEndTheGame) {
     int32_t reads = 0;

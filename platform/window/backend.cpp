@@ -133,6 +133,7 @@ void WindowBackend::FinishVisibleDrawing(const char* operation) {
 
 void WindowBackend::ShowFlippedFrame(DirectDrawSurface7& front) {
     ThrowIfDisplayLost();
+    if (screen_.Showing()) events_.Flipping();
     screen_.ShowFlippedFrame(front);
 }
 

@@ -20,6 +20,8 @@ constexpr int32_t WheelStep = 120;  // device counts per wheel notch, as Windows
 // reads, as it would be for a mouse read as levels. One made while the game waited for the
 // player between two reads counts whatever the wait: a press and a release that come together
 // (a touchpad's tap, a remote desktop's click) may be taken in before a wait of a whole frame.
+// So does one made while the last frame before the read was being shown: the banners' last
+// frame is followed by the write of the best score before the closing wait's first read.
 #ifdef __EMSCRIPTEN__
 // A page's timers wake the game several milliseconds late, more so while the browser is busy
 // with the player's input: there the click may have begun up to two frames before the read.
@@ -292,7 +294,9 @@ DIMOUSESTATE Events::TakeRead() {
     for (int b = 0; b < ButtonBytes; ++b) {
         const uint32_t at = intake_.clickedAt[b];
         const bool sinceRead = awaitedSinceRead_ && at - readAt_ <= now - readAt_;
-        const bool recentClick = intake_.clicked[b] && (now - at <= LatchMs || sinceRead);
+        const bool sinceFrame = flippedSinceRead_ && at - flippedAt_ <= now - flippedAt_;
+        const bool recentClick =
+            intake_.clicked[b] && (now - at <= LatchMs || sinceRead || sinceFrame);
         state.buttons[b] = (intake_.held[b] || recentClick) ? Down : 0;
         intake_.pressed[b] = false;
         intake_.clicked[b] = false;
@@ -300,7 +304,7 @@ DIMOUSESTATE Events::TakeRead() {
     if (intake_.quit) state.buttons[1] = Down;
     intake_.x = intake_.y = intake_.z = 0;
     readAt_ = now;
-    awaitedSinceRead_ = false;
+    awaitedSinceRead_ = flippedSinceRead_ = false;
     return state;
 }
 

@@ -48,6 +48,12 @@ class Events {
     // The game waits for the player (WaitForEvent) before its next read: every click from the
     // previous read on counts in it, however long the wait.
     void Awaited() { awaitedSinceRead_ = true; }
+    // A frame begins to be shown: a click from then on counts at the next read, however long
+    // the game takes to read (the game over writes the best score after its last frame).
+    void Flipping() {
+        flippedAt_ = Milliseconds();
+        flippedSinceRead_ = true;
+    }
     // The window was asked to close (its button, Escape, the window system's quit): every later
     // read shows the right button.
     bool Closing() const { return intake_.quit; }
@@ -111,6 +117,8 @@ class Events {
     MouseIntake intake_;
     uint32_t readAt_ = 0;            // the previous read, on the event clock
     bool awaitedSinceRead_ = false;  // the game has waited for the player since then
+    uint32_t flippedAt_ = 0;         // the last frame shown began to be shown
+    bool flippedSinceRead_ = false;  // since the previous read
     // How the player's hands reach the game's cursor, beyond one read's worth.
     MouseMode mode_ = MouseMode::Relative;
     Aim aim_;
