@@ -248,6 +248,10 @@ void Events::Handle(const SDL_Event& event) {
         case SDL_QUIT:
             intake_.quit = true;
             break;
+        case SDL_AUDIODEVICEREMOVED:
+            // The game opens one output device: a removed one is its own.
+            if (event.adevice.iscapture == 0) requests_.soundLost = true;
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             Act(KeyCommand(event.key.keysym.sym, event.key.keysym.mod), event.type == SDL_KEYDOWN,

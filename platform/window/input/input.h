@@ -23,6 +23,7 @@ struct ScreenRequests {
     bool repaint = false;         // exposed, resized, shown or restored
     bool geometry = false;        // the window moved or resized
     std::vector<Command> level;   // M, minus, plus, the volume and mute keys, in order
+    bool soundLost = false;       // the sound device went away (its server ended, say)
 };
 
 inline constexpr int ButtonBytes = 4;

@@ -247,6 +247,16 @@ void Mixer::Start() {
     SetLevel(level_);
 }
 
+// SDL would go on mixing into a device that is gone: it is closed, and no sound is asked for
+// again. A sound's fade has nowhere to go.
+void Mixer::DeviceLost() {
+    if (!open_) return;
+    ReportError("the sound device went away; the game plays on without sound");
+    fading_.store(false);
+    Mix_HaltChannel(-1);
+    Close();
+}
+
 // The master volume scales every channel before the mix, so the headroom stage sees the sounds
 // as quiet as they are to be heard; off is silence.
 void Mixer::SetLevel(const SoundLevel& level) {
