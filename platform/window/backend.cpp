@@ -71,6 +71,7 @@ void WindowBackend::HideWindow() {
 
 void WindowBackend::ChangeWindowed(bool windowed) {
     if (window_.windowed == windowed) return;
+    ThrowIfDisplayLost();
     window_.windowed = windowed;
     if (!screen_.Showing()) return;
     ApplyMode();
@@ -91,6 +92,7 @@ void WindowBackend::ChangeWindowGeometry(int32_t width, int32_t height, bool pla
 }
 
 void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
+    ThrowIfDisplayLost();
     window_.Ready(width, height);
     const bool pixelsAfter = window_.PixelsAfterShowing();
     if (!pixelsAfter) screen_.Start(width, height);
@@ -107,6 +109,7 @@ void WindowBackend::ApplyMode() {
 // The sound's closing fade begins while the window goes.
 void WindowBackend::HideDisplay() {
     if (!window_.Sdl()) return;
+    ThrowIfDisplayLost();
     settings_.WriteNow();
     mixer_.FadeOut();
     screen_.Stop();

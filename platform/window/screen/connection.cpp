@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <system_error>
+#include <thread>
 #endif
 
 #include <string>
@@ -45,9 +48,21 @@ int ConnectionBroken(Display* display) {
     return 0;
 }
 
+// The longest the game may take to end by itself once its connection broke. A wait of SDL's for
+// the window system's answer (a window to be shown or hidden) would wait for ever on it.
+constexpr auto EndingAtMost = std::chrono::seconds(10);
+
 // Xlib calls this where it would exit: the game's window takes note, and the game ends itself.
 void ConnectionEnds(Display*, void* lost) {
-    static_cast<std::atomic<bool>*>(lost)->store(true);
+    if (static_cast<std::atomic<bool>*>(lost)->exchange(true)) return;
+    try {
+        std::thread([] {
+            std::this_thread::sleep_for(EndingAtMost);
+            _exit(1);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the game's own end has to do.
+    }
 }
 
 // In the process SDL forks for an error box: it dies with the game, however the game ends (a
