@@ -5,6 +5,16 @@ source "$(dirname "$0")/lib.bash"
 # The box's window, as the X server lists it.
 box_shown() { xwininfo -root -tree 2>/dev/null | grep -q '"Pelloran": ()'; }
 
+# The first process whose parent is $1 (from /proc: procps may not be installed).
+child_of() {
+    local stat fields
+    for stat in /proc/[0-9]*/stat; do
+        read -r -a fields <"$stat" 2>/dev/null || continue
+        [[ ${fields[3]} == "$1" ]] && { echo "${fields[0]}"; return 0; }
+    done
+    return 1
+}
+
 # Gone, or a zombie that only waits for its new parent to reap it.
 process_gone() {
     local state
@@ -24,7 +34,7 @@ for signal in TERM INT KILL; do
         sleep 0.05
     done
     box_shown || fail "SIG$signal: no error box within 10 s"
-    box=$(pgrep -P "$GAME_PID" | head -n 1)
+    box=$(child_of "$GAME_PID")
     [[ -n $box ]] || fail "SIG$signal: the box has no process of its own"
     kill -"$signal" "$GAME_PID"
     wait_game_exit 10 || fail "SIG$signal: the game still runs 10 s after the signal"
