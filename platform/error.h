@@ -14,6 +14,16 @@ class PelloranError : public std::runtime_error {
     explicit PelloranError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The display went away under the game (its X server killed, say): raised from then on by the
+// window back end's events and frames, the loss already said in the game's words. What the game
+// does then shows nothing (DisplayWasLost).
+class DisplayLost : public PelloranError {
+  public:
+    using PelloranError::PelloranError;
+};
+// Whether the running session's display went away.
+bool DisplayWasLost();
+
 // Thrown by EndProcess and caught only by the entry procedure (or a test harness),
 // so that the end of the process unwinds cleanly on both back ends. It is not a
 // run-time error: nobody who catches PelloranError sees it.

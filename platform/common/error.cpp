@@ -98,6 +98,11 @@ void EndProcess(int status) {
     throw ProcessEnd{status};
 }
 
+bool DisplayWasLost() {
+    const Platform::CommonState* session = Platform::RunningSession();
+    return session && session->backend->DisplayLost();
+}
+
 // A full-screen player cannot see stderr, so the message also goes into a box; the display
 // stops counting as up then.
 void ReportFatalError(const std::string& message) {
