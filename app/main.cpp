@@ -27,6 +27,7 @@ namespace MainM {
 namespace {
 
 uint64_t turns = 0;
+bool bestScoreRead = false;  // start-up has read the stored best score
 // The best score the page was last told a game over would keep (-1: not yet told).
 int32_t bestOffered = -1;
 
@@ -109,6 +110,7 @@ void DealNewBoard() {
 
 void StartUp() {
     turns = 0;
+    bestScoreRead = false;
     GiveOutwardCalls(GameOutward);
     SeedRandom(SecondsSinceMidnight());
     MF = CreateGameWindow(WindowCaption);
@@ -117,8 +119,15 @@ void StartUp() {
     LoadGraphics();
     DealNewBoard();
     hiScore = ReadHiScore();
+    bestScoreRead = true;
     score = 0;
     OfferBestScore();
+}
+
+void KeepBestScore() {
+    if (!bestScoreRead) return;
+    if (score > hiScore) hiScore = score;
+    WriteHiScore(hiScore);
 }
 
 void MainLoopStep() {
