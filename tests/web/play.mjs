@@ -368,13 +368,14 @@ try {
       };
       const seven = await firstPicture('seed=7');
       const cases = [
-        ['seed=%2B7', true], ['seed=-5', true], ['seed=18446744073709551615', true],
+        ['seed=%2B7', true], ['seed=-0', true], ['seed=18446744073709551615', true],
         ['seed=abc', false], ['seed=1.5', false], ['seed=0x10', false], ['seed=', false],
-        ['seed=18446744073709551616', false], ['seed=-9223372036854775809', false],
+        ['seed=-5', false], ['seed=18446744073709551616', false],
       ];
       for (const [query, number] of cases) {
         const picture = await firstPicture(query);
-        const said = (await page.isVisible('#note.shown')) ? await page.textContent('#note') : '';
+        // Said once, for a few seconds: the words stay in the page after.
+        const said = await page.textContent('#note');
         if (number && said) throw new Error(`?${query} plays its game, yet the page says: ${said}`);
         if (!number && !/random game/.test(said)) throw new Error(`?${query} is no game number, and the page says: "${said}"`);
         if (query === 'seed=%2B7' && !picture.rgba.equals(seven.rgba)) throw new Error('?seed=+7 is not the game of seed 7');
