@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
-// web_bench.mjs -- the browser's side of make bench, in headless Chromium: the frame benchmark
-// built for the browser, the page's load to its first frame, and a minute of idle play's
-// processor time over all of Chromium's processes. Prints one JSON object.
+// web_bench.mjs -- the browser's side of make bench, in headless Chromium, one figure a run,
+// printed as a number: the frame benchmark built for the browser, the page's load to its first
+// frame that holds the picture, or idle play's processor time over all of Chromium's processes.
 //
-//   web_bench.mjs SITE BENCH_SITE IDLE_SECONDS
+//   web_bench.mjs compose BENCH_SITE          microseconds to compose a fully changed frame
+//   web_bench.mjs first-frame SITE            seconds from navigation to the picture
+//   web_bench.mjs idle SITE WxH SECONDS       share of a core at rest on a page of that size
 import fs from 'node:fs';
 import { openBrowser, serve } from '../tests/web/page.mjs';
 
-const [site, benchSite, idleSeconds] = process.argv.slice(2);
-const result = {};
+const [mode, site, ...rest] = process.argv.slice(2);
 
 // Google Benchmark's report of one run in the page.
 async function composeInBrowser() {
-  const server = await serve(benchSite);
+  const server = await serve(site);
   const browser = await openBrowser();
   try {
     const args = '--benchmark_filter=^ComposeLiveScene$ --benchmark_repetitions=5 ' +
@@ -28,8 +29,8 @@ async function composeInBrowser() {
   }
 }
 
-// From the start of the page's navigation to the first picture on the canvas, in seconds: the
-// median of five fresh loads.
+// From the start of the page's navigation to the first picture on the canvas (the first frame
+// put there that is not all black), in seconds: the median of five fresh loads.
 async function firstFrames(url) {
   const times = [];
   for (let n = 0; n < 5; ++n) {
@@ -38,7 +39,14 @@ async function firstFrames(url) {
       await browser.page.addInitScript(() => {
         const put = CanvasRenderingContext2D.prototype.putImageData;
         CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-          if (window.firstFrameAt === undefined) window.firstFrameAt = performance.now();
+          if (window.firstFrameAt === undefined) {
+            const data = args[0].data;
+            for (let i = 0; i < data.length; i += 4 * 97)
+              if (data[i] || data[i + 1] || data[i + 2]) {
+                window.firstFrameAt = performance.now();
+                break;
+              }
+          }
           return put.apply(this, args);
         };
       });
@@ -80,10 +88,10 @@ function treeSeconds(root) {
   return ticks / 100;
 }
 
-// The game's page at rest (640 x 480, seed 7, the pointer never moved) for that long: the share
-// of one core that Chromium's processes took.
-async function idle(url, seconds) {
-  const browser = await openBrowser();
+// The game's page at rest (seed 7, the pointer never moved) for that long: the share of one core
+// that Chromium's processes took.
+async function idle(url, width, height, seconds) {
+  const browser = await openBrowser({ width, height });
   try {
     await browser.page.goto(`${url}?seed=7`);
     await browser.page.waitForTimeout(3000);
@@ -113,12 +121,18 @@ function findBrowserPid(profile) {
   throw new Error('no Chromium process found');
 }
 
-const server = await serve(site);
-try {
-  result.composeMicroseconds = await composeInBrowser();
-  result.firstFrameSeconds = await firstFrames(server.url);
-  result.idleCoreShare = await idle(server.url, Number(idleSeconds));
-} finally {
-  server.stop();
+if (mode === 'compose') {
+  console.log(await composeInBrowser());
+} else {
+  const server = await serve(site);
+  try {
+    if (mode === 'first-frame') {
+      console.log(await firstFrames(server.url));
+    } else {
+      const [width, height] = rest[0].split('x').map(Number);
+      console.log(await idle(server.url, width, height, Number(rest[1])));
+    }
+  } finally {
+    server.stop();
+  }
 }
-console.log(JSON.stringify(result));
