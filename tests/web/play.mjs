@@ -394,8 +394,12 @@ try {
         const picture = { x: (width - 640 * scale) / 2, y: (height - 480 * scale) / 2, w: 640 * scale, h: 480 * scale };
         const onPage = (x, y) => [picture.x + x * scale, picture.y + y * scale];
         // The buttons the player can see, and where.
-        const buttons = () => page.evaluate(() => [...document.querySelectorAll('#controls button')]
-          .filter((b) => !b.hidden && getComputedStyle(b.parentElement).opacity > 0.01)
+        const buttons = () => page.evaluate(() => [...document.querySelectorAll('button')]
+          .filter((b) => {
+            if (!b.getClientRects().length) return false;  // not laid out: none shown
+            for (let e = b; e; e = e.parentElement) if (Number(getComputedStyle(e).opacity) < 0.01) return false;
+            return true;
+          })
           .map((b) => { const r = b.getBoundingClientRect(); return { id: b.id, x: r.x, y: r.y, w: r.width, h: r.height }; }));
         const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
         const coverNone = async (when) => {
@@ -419,6 +423,8 @@ try {
         await coverNone('as the ball moves');
         await settled(page);
         await coverNone('after the move');
+        // Beside a wide picture the buttons stay in the margin, always there.
+        if (width / height > 1.5 && (await buttons()).length < 2) throw new Error(`at ${size} the buttons are gone`);
       }
       break;
     }
