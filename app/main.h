@@ -23,7 +23,7 @@ void StartAnotherGame();
 void SeedEveryGame(uint64_t seed);
 // One iteration of the main loop (Main runs it for ever).
 void MainLoopStep();
-// The start-up sequence, steps 1 to 12.
+// The start-up sequence, steps 1 to 12, and then the player greeted (GreetPlayer).
 void StartUp();
 // Turns of the main loop begun since start-up: each reads the mouse once, so the turn of a
 // replay's last read is the number of its reads.

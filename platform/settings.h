@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct Settings {
     Scaling scaling = Scaling::Fit;
     MouseMode mouse = MouseMode::Desktop;
     SoundLevel sound;
+    // The player has made a move in some game: a newcomer's greeting is not shown again.
+    bool played = false;
     bool operator==(const Settings&) const = default;
 };
 
@@ -26,6 +29,7 @@ struct Settings {
 //   screen=fullscreen | window     window=WIDTHxHEIGHT     place=X,Y
 //   scale=fit | whole              mouse=desktop | relative
 //   volume=0..100                  sound=on | off
+//   played=yes | no
 // Every line that is not one of these adds "FILE:LINE: what is wrong" to warnings and is left
 // out; the other lines still count.
 Settings ParseSettings(const std::string& text, const std::string& fileName,
@@ -43,5 +47,8 @@ Settings ReadSettings(const std::string& path);
 // player changes one in play; kept holds what the file says, so that the options of this run
 // alone are never written. A file that cannot be written is said once, and the game plays on.
 void KeepSettings(const std::string& path, const Settings& kept);
-// What is kept now (tests).
+// What is kept now.
 Settings KeptSettings();
+// A change the game itself makes to the kept settings (not one of the player's keys): written
+// at once, as the player's changes are, when the settings are kept.
+void ChangeKeptSettings(const std::function<void(Settings&)>& change);

@@ -501,6 +501,10 @@ prepare_work() {
 GAME_ENV=()
 GAME_AS=()
 E2E_CONFIG="$E2E_DIR/config"
+# The game's player has played before, unless a test takes the settings away: a newcomer's
+# greeting stays over the picture for its first seconds.
+mkdir -p "$E2E_CONFIG/pelloran"
+echo played=yes >"$E2E_CONFIG/pelloran/pelloran.conf"
 start_game() {
     local bin=${GAME_BIN:-$E2E_BIN} word
     [[ -x $bin ]] || fail "no game binary at $bin"

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // folders.cpp -- where the pictures, sounds and best score live, and the paths of the game's names
+#include "platform/common/files/folders.h"
+
 #include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,22 +83,30 @@ std::vector<std::string> InstalledDataFolders(const std::string& programFolder) 
     return found;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page SDL's folder is the one kept in the browser's storage.
 std::string UserFolder() {
-    // An empty or relative XDG_DATA_HOME counts as unset, as the XDG rules say: SDL would take
-    // it as it is and make the folder in / or in the working folder.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] != '/') unsetenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (!std::getenv("XDG_DATA_HOME") && (!home || home[0] != '/'))
-        throw PelloranError(
-            "cannot make the folder for the best score: neither XDG_DATA_HOME nor HOME names "
-            "an absolute folder");
     std::unique_ptr<char, SdlFree> path{SDL_GetPrefPath("", UserFolderName)};
     if (!path)
         throw PelloranError(std::string("cannot make the folder for the best score: ") +
                             SDL_GetError());
     return WithoutTrailingSlash(path.get());
 }
+#else
+// Where SDL_GetPrefPath would make it, named only: the folder is made when the first file is
+// written there (MakeSaveFolderFor), so that a game that cannot start leaves nothing behind.
+std::string UserFolder() {
+    // An empty or relative XDG_DATA_HOME counts as unset, as the XDG rules say.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return WithoutTrailingSlash(xdg) + "/" + UserFolderName;
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/')
+        throw PelloranError(
+            "cannot make the folder for the best score: neither XDG_DATA_HOME nor HOME names "
+            "an absolute folder");
+    return WithoutTrailingSlash(home) + "/.local/share/" + UserFolderName;
+}
+#endif
 
 }  // namespace
 
@@ -144,6 +154,27 @@ GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) 
     if (withSaveFolder) found.save = UserFolder();
     return found;
 }
+
+namespace Platform {
+
+// Each missing folder on the way made as SDL_GetPrefPath makes them: for the player alone.
+void MakeSaveFolderFor(const std::string& gameFileName) {
+    const CommonState* session = RunningSession();
+    if (!session || session->folders.save.empty()) return;
+    const std::string& save = session->folders.save;
+    const std::string path = HostPath(gameFileName);
+    if (path.size() <= save.size() + 1 || path.compare(0, save.size() + 1, save + "/") != 0 ||
+        path.find('/', save.size() + 1) != std::string::npos || IsFolder(save))
+        return;
+    for (size_t at = save.find('/', 1);; at = save.find('/', at + 1)) {
+        const std::string folder = save.substr(0, at);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            throw PelloranError("cannot make the folder " + folder + ": " + std::strerror(errno));
+        if (at == std::string::npos) return;
+    }
+}
+
+}  // namespace Platform
 
 std::string HostPath(const std::string& gameFileName) {
     std::string path = gameFileName;

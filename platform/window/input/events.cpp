@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "platform/window/input/input.h"
 
@@ -70,7 +71,38 @@ void Events::PointAt(double x, double y) {
     SDL_ShowCursor(OnPicture(box, x, y) ? SDL_DISABLE : SDL_ENABLE);
 }
 
+void Events::OfferAnotherGame(bool offered) {
+    anotherOffered_ = offered;
+    anotherAsked_ = false;
+    // The game is over: an Escape asked before is no question any more.
+    endQuestion_ = EndQuestion{};
+    if (offered && keyHoldsRight_) {
+        intake_.held[1] = intake_.pressed[1] = intake_.clicked[1] = false;
+        keyHoldsRight_ = false;
+    }
+}
+
+bool Events::ClosesCard(bool down, bool repeat) {
+    if (!notice_.CardOpen()) return false;
+    if (down && !repeat) {
+        notice_.CloseCard();
+        requests_.repaint = true;
+        swallowText_ = true;
+    }
+    return true;
+}
+
 void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
+    if (command == Command::NewGame) {
+        if (anotherOffered_) {
+            if (down && !repeat) anotherAsked_ = true;
+            return;
+        }
+        if (repeat) return;
+        Press(1, down, timestamp);
+        keyHoldsRight_ = down;
+        return;
+    }
     if (command == Command::Click) {
         if (anotherOffered_) {
             if (down && !repeat) anotherAsked_ = true;
@@ -112,12 +144,25 @@ void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
             break;
         case Command::End:
             if (repeat) break;
-            if (endQuestion_.Ask(Milliseconds())) {
+            // Once the game is over nothing is lost: Escape leaves at once, as a click does.
+            if (anotherOffered_ || endQuestion_.Ask(Milliseconds())) {
                 intake_.quit = true;
+                notice_.Hide(texts_.endQuestion, Milliseconds());
             } else {
-                notice_.Show("Escape again to end the game", Milliseconds());
-                requests_.repaint = true;
+                notice_.Show(texts_.endQuestion, Milliseconds(), EndQuestionMs);
             }
+            requests_.repaint = true;
+            break;
+        case Command::Quit:
+            if (repeat) break;
+            intake_.quit = true;
+            notice_.Hide(texts_.endQuestion, Milliseconds());
+            requests_.repaint = true;
+            break;
+        case Command::Help:
+            if (repeat || texts_.helpCard.empty()) break;
+            notice_.OpenCard(texts_.helpCard);
+            requests_.repaint = true;
             break;
         default:
             break;
@@ -197,6 +242,7 @@ void Events::Handle(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            if (ClosesCard(event.type == SDL_CONTROLLERBUTTONDOWN, false)) break;
             Act(PadCommand(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN, false,
                 event.cbutton.timestamp);
             break;
@@ -207,6 +253,8 @@ void Events::Handle(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
+            // A finger already down goes on; a new one closes the card.
+            if (!fingerDown_ && ClosesCard(event.type == SDL_FINGERDOWN, false)) break;
             Finger(event.tfinger, event.type == SDL_FINGERDOWN, event.type == SDL_FINGERUP);
             break;
 #endif
@@ -236,6 +284,7 @@ void Events::Handle(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
 #endif
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (down && ClosesCard(true, false)) break;
             // A tablet's or a remote desktop's click may come without a motion before it.
             if (down && mode_ == MouseMode::Desktop) PointAt(event.button.x, event.button.y);
             Press(b, down, event.button.timestamp);
@@ -245,9 +294,22 @@ void Events::Handle(const SDL_Event& event) {
             intake_.quit = true;
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            Act(KeyCommand(event.key.keysym.sym, event.key.keysym.mod), event.type == SDL_KEYDOWN,
-                event.key.repeat != 0, event.key.timestamp);
+        case SDL_KEYUP: {
+            const bool down = event.type == SDL_KEYDOWN;
+            if (!down) swallowText_ = false;
+            if (down && !IsModifierKey(event.key.keysym.sym) &&
+                ClosesCard(true, event.key.repeat != 0))
+                break;
+            if (down) swallowText_ = false;
+            Act(KeyCommand(event.key.keysym.sym, event.key.keysym.mod), down, event.key.repeat != 0,
+                event.key.timestamp);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            // '?' is text on most keyboards (Shift and another key); the card's key brings none.
+            if (!swallowText_ && std::string_view(event.text.text) == "?")
+                Act(Command::Help, true, false, event.text.timestamp);
+            swallowText_ = false;
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

@@ -55,11 +55,10 @@ class Events {
     // SetMouseMode: the desktop's pointer or raw relative motion, before the display is up.
     void ChangeMouseMode(MouseMode mode) { mode_ = mode; }
     MouseMode Mode() const { return mode_; }
-    // After the banners: the keys and the pad's button that click ask for another game instead.
-    void OfferAnotherGame(bool offered) {
-        anotherOffered_ = offered;
-        anotherAsked_ = false;
-    }
+    // After the banners: the keys and the pad's buttons that click or end the game ask for
+    // another game instead, and Escape leaves at once. A right button that a key or the pad
+    // holds since it ended the game is let go of: it does not leave.
+    void OfferAnotherGame(bool offered);
     bool AnotherGameOffered() const { return anotherOffered_; }
     bool AnotherGameAsked() const { return anotherAsked_; }
     // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
@@ -71,6 +70,9 @@ class Events {
     // The read handed to the game, the player's or a script's: the counts toward the place the
     // player asked for added to the player's, the cursor followed.
     void Hand(DIMOUSESTATE& read, bool fromPlayer) { aim_.Hand(read, fromPlayer); }
+    // The game's words for the Escape question, the offer and the help card.
+    void UseTexts(const NoticeTexts& texts) { texts_ = texts; }
+    const NoticeTexts& Texts() const { return texts_; }
 
   private:
     // What the window's events say about the mouse since the previous read. Motion is summed
@@ -92,6 +94,9 @@ class Events {
     // The pointer at the window's point (x, y): the game's cursor is to go there.
     void PointAt(double x, double y);
     void Act(Command command, bool down, bool repeat, uint32_t timestamp);
+    // While the help card is open, the press that closes it (a key, a button, a tap) does
+    // nothing else; true when it was taken so.
+    bool ClosesCard(bool down, bool repeat);
     // A gamepad connected (before or during play) is opened, one taken away closed.
     void PadAdded(int32_t deviceIndex);
     void PadRemoved(SDL_JoystickID id);
@@ -110,8 +115,11 @@ class Events {
     MouseMode mode_ = MouseMode::Relative;
     Aim aim_;
     EndQuestion endQuestion_;
+    NoticeTexts texts_;
     bool anotherOffered_ = false;
     bool anotherAsked_ = false;
+    bool keyHoldsRight_ = false;  // N, F2 or the pad's Y holds the right button down
+    bool swallowText_ = false;    // the key that closed the card may still bring its '?'
     std::vector<SDL_GameController*> pads_;
     int32_t stickX_ = 0, stickY_ = 0;
     Command stickHeld_ = Command::None;
