@@ -53,6 +53,7 @@ class Screen {
     Letterbox ShownLetterbox() const;
     // The notice drawn over the picture it sends.
     Notice& TheNotice() { return notice_; }
+    const Notice& TheNotice() const { return notice_; }
 
   private:
     bool Accelerated() const { return window_.renderer != nullptr; }
