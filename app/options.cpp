@@ -2,11 +2,14 @@
 // options.cpp -- long options of the game and the replay runner, read by a small parser of our own
 #include "app/options.h"
 
+#include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/script.h"
+#include "platform/files.h"
 
 namespace MainM {
 
@@ -115,6 +118,28 @@ Outcome OutcomeOf(const std::string& error, bool help, bool version) {
     return version ? Outcome::Version : Outcome::Run;
 }
 
+// The seed the command line gives: a whole number from 0 to 2^64 - 1, nothing else (a script's
+// seed line may still be negative, as older recordings wrote them). Nothing, with the reason in
+// error, when it is no such number.
+std::optional<uint64_t> CommandLineSeed(const std::string& text, std::string& error) {
+    const std::string digits =
+        !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
+    const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == digits.npos;
+    const std::string range = "--seed takes a whole number from 0 to " +
+                              std::to_string(std::numeric_limits<uint64_t>::max());
+    if (!number) {
+        error = "--seed takes a whole number, not '" + text + "'";
+        return std::nullopt;
+    }
+    if (text[0] == '-' && digits.find_first_not_of('0') != digits.npos) {
+        error = range + ", not the negative " + text;
+        return std::nullopt;
+    }
+    const std::optional<uint64_t> seed = ParseSeed(digits);
+    if (!seed) error = range + ": " + text + " is too large";
+    return seed;
+}
+
 }  // namespace
 
 GameOptions ParseGameOptions(int argc, char** argv) {
@@ -147,10 +172,12 @@ GameOptions ParseGameOptions(int argc, char** argv) {
                     if (v.empty()) return std::string("--data needs a folder");
                     o.dataFolder = v;
                     break;
-                case Seed:
-                    o.seed = ParseSeed(v);
-                    if (!o.seed) return "--seed takes a whole number, not '" + v + "'";
+                case Seed: {
+                    std::string why;
+                    o.seed = CommandLineSeed(v, why);
+                    if (!o.seed) return why;
                     break;
+                }
                 case Record:
                 case Replay:
                     if (v.empty())
@@ -181,8 +208,14 @@ GameOptions ParseGameOptions(int argc, char** argv) {
         error = "--seed and --replay both choose the game; the script names its own";
     if (error.empty() && !o.replayFile.empty() && !o.recordFile.empty())
         error = "--record and --replay cannot go together";
-    if (error.empty() && !o.statusFile.empty() && o.statusFile == o.recordFile)
+    // Files are compared as the files they are, not as their names are spelt: the status
+    // lines would empty the script before it is read, or mix with the recording.
+    if (error.empty() && !o.statusFile.empty() && !o.recordFile.empty() &&
+        SamePlayerFile(o.statusFile, o.recordFile))
         error = "--record and --status cannot write the same file";
+    if (error.empty() && !o.statusFile.empty() && !o.replayFile.empty() &&
+        SamePlayerFile(o.statusFile, o.replayFile))
+        error = "--status cannot write the script that --replay reads";
     if (error.empty() && o.force && o.recordFile.empty() && o.statusFile.empty())
         error = "--force goes with --record or --status: it lets them write over a file";
     o.error = error;

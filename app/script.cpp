@@ -163,6 +163,9 @@ Script ReadScript(const std::string& file) {
         std::string rest;
         if (verb != "random" && words >> rest) Malformed(file, line, "unexpected '" + rest + "'");
     }
+    // A file with no line at all has no line to name.
+    if (line == 0)
+        throw ScriptError(Shown(file + ": the script is empty: it needs a seed or random line"));
     if (!script.seeded && script.values.empty())
         Malformed(file, line, "the script needs a seed or random line");
     return script;

@@ -9,12 +9,13 @@
 #include <string>
 
 // Every name here is the game's own (backslashes allowed); a failure raises PelloranError
-// "<what> <gameFileName>: <reason>". A name that is a symbolic link stands for the file at
-// the end of its chain: that file is read, made, deleted or replaced, and the link stays.
+// "<what> <path>: <reason>", the path the whole one from the root, in the folder the game keeps
+// the file in. A name that is a symbolic link stands for the file at the end of its chain: that
+// file is read, made, deleted or replaced, and the link stays.
 
 // At most limit bytes of the file, read without blocking: a pipe, device or folder in its
-// place is refused ("cannot open"), so it can never hold the game up. Nothing when there
-// is no file.
+// place is refused ("cannot open <path>: it is a pipe, not a plain file"), so it can never
+// hold the game up. Nothing when there is no file.
 std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t limit);
 // Makes an empty file where there is none ("cannot create").
 void CreateEmptyFile(const std::string& gameFileName);
@@ -35,13 +36,20 @@ void RemoveLeftOverTemporary(const std::string& gameFileName);
 // <reason>" ("it is a folder" for a folder, else the system's reason).
 std::string ReadPlayerFile(const std::string& path, size_t limit);
 
+// Whether two paths stand for one file, however they are spelt: the same file when both are
+// there (links followed, hard links alike), else the same name in the same folder once the
+// folders are resolved. A path that is there and one that is not are never the same.
+bool SamePlayerFile(const std::string& a, const std::string& b);
+
 // A file written a line at a time, each line handed to the system at once, so that a crash of
 // the game keeps every line before it.
 class LineFile {
   public:
-    // The new file at path, or nothing when a file (or anything else) is there already and
-    // overwrite is false. Raises PelloranError "cannot write <path>: <reason>" ("it is a
-    // folder" for a folder, overwrite or not).
+    // The new file at path, or nothing when a plain file is there already and overwrite is
+    // false; with overwrite that file is emptied and written anew. Anything else in its place
+    // is refused, overwrite or not, and never opened or followed: a folder, a symbolic link (to
+    // anything), a pipe or a device. Raises PelloranError "cannot write <path>: <reason>"
+    // ("it is a folder", "it is a symbolic link, not a plain file", the system's reason).
     static std::unique_ptr<LineFile> Create(const std::string& path, bool overwrite);
     ~LineFile();
     LineFile(const LineFile&) = delete;

@@ -284,7 +284,9 @@ TEST_F(BestScoreAtStartUp, EachOddFileHasAClearOutcome) {
 
 TEST_F(BestScoreAtStartUp, AFolderInItsPlaceEndsTheRealGameWithStatusOne) {
     fs::create_directory(HiScoreFile);
-    ExpectCleanFailure(RunGame(std::chrono::seconds(10)), "cannot open hdat.dat: ");
+    ExpectCleanFailure(
+        RunGame(std::chrono::seconds(10)),
+        "cannot open " + (fs::current_path() / HiScoreFile).string() + ": it is a folder");
 }
 
 // A pipe in the file's place has no end to read to: the game must not hang on it.

@@ -204,6 +204,11 @@ TEST_F(DisplayTest, AnErrorBoxsTextFitsItsColumnsWithEveryPathOnALineOfItsOwn) {
          "cannot read\n/home/player/games/\npelloran/data:\nit is a folder"},
         {"x/" + std::string(25, 'a') + " b", 10, "x/\naaaaaaaaaa\naaaaaaaaaa\naaaaa\nb"},
         {"one\n\ntwo  words", 72, "one\n\ntwo words"},
+        // A path's bytes of another encoding and its control characters are shown, not lost;
+        // UTF-8 stays as it is.
+        {"cannot load /tmp/caf\xe9/\x1b[2J/\xc3\xa9t\xc3/\xed\xa0\x80/x.jpg: cannot open it", 72,
+         "cannot load\n/tmp/caf\\xe9/\\x1b[2J/\xc3\xa9t\\xc3/\\xed\\xa0\\x80/x.jpg:\ncannot open "
+         "it"},
         {"short", 72, "short"},
     };
     for (const Case& c : cases)

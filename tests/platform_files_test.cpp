@@ -41,6 +41,11 @@ void Write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// The start of a message about one of the game's files, which names it by its whole path.
+std::string About(const std::string& what, const std::string& name) {
+    return what + " " + (fs::current_path() / name).string() + ": ";
+}
+
 uint32_t Mode(const fs::path& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
@@ -181,7 +186,7 @@ TEST_F(BestScoreFile, ThePlayersRightsDecideWhetherTheFileIsWritten) {
             EXPECT_TRUE(run.finished) << run.error;
             EXPECT_EQ(Text(file), "250\n");
         } else {
-            EXPECT_EQ(run.error.rfind("cannot write hdat.dat: ", 0), 0u) << run.error;
+            EXPECT_EQ(run.error.rfind(About("cannot write", HiScoreFile), 0), 0u) << run.error;
             EXPECT_NE(run.error.find(std::strerror(EACCES)), std::string::npos) << run.error;
             EXPECT_EQ(Text(file), "100\n");
         }
@@ -206,7 +211,7 @@ TEST_F(BestScoreFile, AReadOnlyFileEndsTheGameOverWithTheErrorNamingIt) {
         MainLoopStep();
     });
     EXPECT_EQ(run.other, "");
-    EXPECT_EQ(run.error, std::string("cannot write hdat.dat: ") + std::strerror(EACCES));
+    EXPECT_EQ(run.error, About("cannot write", HiScoreFile) + std::strerror(EACCES));
     EXPECT_EQ(Text(HiScoreFile), "100\n");
     EXPECT_EQ(Mode(HiScoreFile), 0444u);
     EXPECT_EQ(Tree(), std::vector<std::string>{HiScoreFile});
@@ -344,7 +349,7 @@ TEST_F(BestScoreFile, AFolderUnderTheTemporarysNameEndsTheStartUp) {
         ADD_FAILURE() << "the read went on";
     } catch (const PelloranError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  std::string("cannot delete hdat.dat.tmp: ") + std::strerror(EISDIR));
+                  About("cannot delete", "hdat.dat.tmp") + std::strerror(EISDIR));
     }
     EXPECT_EQ(Tree(), (std::vector<std::string>{"hdat.dat", "hdat.dat.tmp"}));
 }
@@ -387,7 +392,7 @@ TEST_F(BestScoreFile, EveryFailingCallOfAReplaceLeavesTheOldFileWhole) {
             } catch (const PelloranError& e) {
                 failed = true;
                 EXPECT_EQ(std::string(e.what()),
-                          std::string("cannot write hdat.dat: ") + std::strerror(EIO));
+                          About("cannot write", HiScoreFile) + std::strerror(EIO));
             }
             Testing::SetFailHook(nullptr);
             // Only the folder's sync, after the rename, may fail unseen.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // platform_settings_test.cpp -- the settings file: its lines read and written, bad lines named,
 // the changes made in play written once, and a folder that cannot be written said once
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -166,6 +168,34 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsSaidOnceAndThePlayGoesOn) {
     EXPECT_NE(said.find("the settings are not kept"), std::string::npos) << said;
     EXPECT_TRUE(file.Kept().windowed) << "the run still follows the player's changes";
     EXPECT_FALSE(fs::exists(Path()));
+}
+
+// A pipe or a device in the file's place is said to be one when it is read and when a change
+// would be written, and stays as it is: the game neither waits on it nor writes over it.
+TEST_F(SettingsFileTest, APipeOrADeviceInTheFilesPlaceIsSaidToBeOne) {
+    fs::create_directories(fs::path(Path()).parent_path());
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a device");
+        fs::remove(Path());
+        if (pipe) {
+            ASSERT_EQ(mkfifo(Path().c_str(), 0644), 0);
+        } else {
+            fs::create_symlink("/dev/null", Path());
+        }
+        const std::string kind =
+            pipe ? "it is a pipe, not a plain file" : "it is a device, not a plain file";
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadSettings(Path()), Settings{});
+        Platform::SettingsFile file;
+        file.Keep(Path(), Settings{});
+        file.Note([](Settings& s) { s.windowed = true; }, 10, 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "pelloran: cannot open " + Path() + ": " + kind +
+                            "; the settings are the game's own\npelloran: cannot write " + Path() +
+                            ": " + kind + "; the settings are not kept\n");
+        EXPECT_EQ(fs::symlink_status(Path()).type(),
+                  pipe ? fs::file_type::fifo : fs::file_type::symlink);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -86,10 +87,61 @@ void WrapParagraph(const std::string& paragraph, size_t columns, std::vector<std
     if (words.empty()) lines.push_back("");  // a blank line of the message stays
 }
 
+// The length of the UTF-8 character that starts at text[at], or 0 when the bytes there are no
+// such character (a byte of another encoding, a sequence cut short, too long or a surrogate).
+size_t Utf8Length(const std::string& text, size_t at) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    size_t length = 0;
+    uint32_t lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    uint32_t code = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(k) & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
+// The box shows UTF-8 alone and drops whatever else a path may hold: such bytes, and control
+// characters but the line ends, are shown as \xNN, so the player can still tell the path.
+std::string Printable(const std::string& message) {
+    std::string shown;
+    for (size_t at = 0; at < message.size();) {
+        const size_t length = Utf8Length(message, at);
+        const auto lead = static_cast<unsigned char>(message[at]);
+        if (length > 0 && (lead >= 0x20 || lead == '\n') && lead != 0x7F) {
+            shown.append(message, at, length);
+            at += length;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", lead);
+        shown += escaped;
+        ++at;
+    }
+    return shown;
+}
+
 }  // namespace
 
-std::string BoxText(const std::string& message, size_t columns) {
+std::string BoxText(const std::string& raw, size_t columns) {
     columns = std::max<size_t>(columns, 1);
+    const std::string message = Printable(raw);
     std::vector<std::string> lines;
     for (size_t at = 0; at <= message.size();) {
         const size_t end = std::min(message.find('\n', at), message.size());

@@ -53,9 +53,9 @@ std::string CheckBmp(const std::vector<uint8_t>& b) {
         w = static_cast<int32_t>(Little(b, 18, 4));
         h = static_cast<int32_t>(Little(b, 22, 4));
     }
-    if (w < 0) w = -w;
-    if (h < 0) h = -h;
-    if (w > MaxPictureSide || h > MaxPictureSide)
+    // A negative height stores the rows top down; a width is never negative. The sizes are
+    // said as the header claims them.
+    if (w <= 0 || w > MaxPictureSide || h == 0 || h < -MaxPictureSide || h > MaxPictureSide)
         return "the picture claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
     return "";
 }
@@ -122,8 +122,12 @@ SdlSurfacePtr DecodeGamePicture(const std::string& hostPath, std::string& why) {
         why = "the file is too large for a picture";
         return nullptr;
     }
+    if (file.outcome == Platform::FileRead::CannotRead) {
+        why = std::string("cannot read it: ") + std::strerror(file.error);
+        return nullptr;
+    }
     if (file.outcome != Platform::FileRead::Read) {
-        why = "cannot read it";
+        why = Platform::WhyNotRead(file, rules.limit);  // a folder, a pipe or a device
         return nullptr;
     }
     const std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.end());

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/common/failure.h"
@@ -26,8 +28,22 @@ namespace {
 constexpr int MaxLinkHops = 40;  // the kernel's own limit on a chain of links
 constexpr const char* TemporarySuffix = ".tmp";
 
+// A file as the player would look for it: the whole path from the root, whatever the working
+// folder, and the game's own names in the folder the game keeps them in.
+std::string ShownPath(const std::string& fileName) {
+    const std::string host = HostPath(fileName);
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(host, error);
+    return error ? host : full.lexically_normal().string();
+}
+
+[[noreturn]] void FileError(const std::string& what, const std::string& fileName,
+                            const std::string& why) {
+    throw PelloranError(what + " " + ShownPath(fileName) + ": " + why);
+}
+
 [[noreturn]] void FileError(const std::string& what, const std::string& fileName, int error) {
-    throw PelloranError(what + " " + fileName + ": " + std::strerror(error));
+    FileError(what, fileName, std::strerror(error));
 }
 
 // Every system call below asks the fail hook first; a call made to fail reports what a
@@ -180,10 +196,20 @@ void SyncFolderOf(const std::string& path) {
 int32_t CheckWritable(const std::string& target, const std::string& gameFileName) {
     FileDescriptor old{Open(target, O_WRONLY | O_NONBLOCK | O_CLOEXEC)};
     if (old.fd < 0 && errno == ENOENT) return -1;
-    if (old.fd < 0) FileError("cannot write", gameFileName, errno);
     struct stat info {};
+    if (old.fd < 0) {
+        // A folder, or a pipe that nobody reads, is said to be one.
+        const int error = errno;
+        if ((error == EISDIR || error == ENXIO) && stat(target.c_str(), &info) == 0 &&
+            !S_ISREG(info.st_mode))
+            FileError("cannot write", gameFileName,
+                      Platform::WhatIsThere(static_cast<uint32_t>(info.st_mode)));
+        FileError("cannot write", gameFileName, error);
+    }
     if (Fstat(old.fd, info) != 0) FileError("cannot write", gameFileName, errno);
-    if (!S_ISREG(info.st_mode)) FileError("cannot write", gameFileName, EINVAL);
+    if (!S_ISREG(info.st_mode))
+        FileError("cannot write", gameFileName,
+                  Platform::WhatIsThere(static_cast<uint32_t>(info.st_mode)));
     return static_cast<int32_t>(info.st_mode & 0777);
 }
 
@@ -209,6 +235,7 @@ FileRead ReadWholeFile(const std::string& path, const ReadRules& rules) {
         got.outcome = FileRead::CannotOpen;
         return got;
     }
+    got.mode = static_cast<uint32_t>(info.st_mode);
     if (S_ISDIR(info.st_mode) || (!rules.streams && !S_ISREG(info.st_mode))) {
         got.error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         got.outcome = S_ISDIR(info.st_mode) ? FileRead::Folder : FileRead::NotAFile;
@@ -248,6 +275,28 @@ FileRead ReadWholeFile(const std::string& path, const ReadRules& rules) {
     return got;
 }
 
+std::string WhatIsThere(uint32_t mode) {
+    const auto kind = static_cast<mode_t>(mode);
+    if (S_ISDIR(kind)) return "it is a folder";
+    if (S_ISLNK(kind)) return "it is a symbolic link, not a plain file";
+    if (S_ISFIFO(kind)) return "it is a pipe, not a plain file";
+    if (S_ISCHR(kind) || S_ISBLK(kind)) return "it is a device, not a plain file";
+    if (S_ISSOCK(kind)) return "it is a socket, not a plain file";
+    return "it is not a plain file";
+}
+
+std::string WhyNotRead(const FileRead& got, size_t limit) {
+    switch (got.outcome) {
+        case FileRead::Folder:
+        case FileRead::NotAFile:
+            return WhatIsThere(got.mode);
+        case FileRead::TooLarge:
+            return "it holds more than " + std::to_string(limit) + " bytes";
+        default:
+            return std::strerror(got.error);
+    }
+}
+
 }  // namespace Platform
 
 std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t limit) {
@@ -264,7 +313,7 @@ std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t
         case Platform::FileRead::CannotRead:
             FileError("cannot read", gameFileName, got.error);
         default:
-            FileError("cannot open", gameFileName, got.error);
+            FileError("cannot open", gameFileName, Platform::WhyNotRead(got, limit));
     }
 }
 
@@ -319,27 +368,74 @@ std::string ReadPlayerFile(const std::string& path, size_t limit) {
     rules.streams = true;
     Platform::FileRead got = Platform::ReadWholeFile(path, rules);
     if (got.outcome == Platform::FileRead::Read) return std::move(got.bytes);
-    const std::string why = got.outcome == Platform::FileRead::Folder ? "it is a folder"
-                            : got.outcome == Platform::FileRead::TooLarge
-                                ? "it holds more than " + std::to_string(limit) + " bytes"
-                                : std::strerror(got.error);
-    throw PelloranError("cannot read " + path + ": " + why);
+    throw PelloranError("cannot read " + path + ": " + Platform::WhyNotRead(got, limit));
 }
 
+namespace {
+
+// The place of a path that may not be there yet: its folder, resolved, and its last name.
+// False when the folder cannot be found.
+bool PlaceOf(const std::string& path, std::string& place) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(folder, error);
+    if (error) return false;
+    place = resolved.string() + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+    return true;
+}
+
+[[noreturn]] void PlayerFileError(const std::string& path, const std::string& why) {
+    throw PelloranError("cannot write " + path + ": " + why);
+}
+
+}  // namespace
+
+bool SamePlayerFile(const std::string& a, const std::string& b) {
+    struct stat infoA {};
+    struct stat infoB {};
+    const bool thereA = stat(a.c_str(), &infoA) == 0;
+    const bool thereB = stat(b.c_str(), &infoB) == 0;
+    if (thereA && thereB) return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    if (thereA || thereB) return false;
+    std::string placeA, placeB;
+    return PlaceOf(a, placeA) && PlaceOf(b, placeB) && placeA == placeB;
+}
+
+// Only a plain file is written, or written over: a link is never followed (whoever made it may
+// point it at a file the player never meant to lose), and a pipe or device is never opened, as
+// its open for writing could wait for a reader that never comes. What is there is looked at
+// first, and the open checks again, for what may have been put there in between.
 std::unique_ptr<LineFile> LineFile::Create(const std::string& path, bool overwrite) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
-    const int fd = open(path.c_str(), flags, 0644);
-    if (fd < 0) {
-        // A folder in its place is named as one: writing over it could never help.
-        const int error = errno;
-        struct stat info {};
-        if ((error == EEXIST || error == EISDIR) && stat(path.c_str(), &info) == 0 &&
-            S_ISDIR(info.st_mode))
-            throw PelloranError("cannot write " + path + ": it is a folder");
-        if (error == EEXIST && !overwrite) return nullptr;
-        FileError("cannot write", path, error);
+    struct stat found {};
+    if (lstat(path.c_str(), &found) == 0) {
+        if (!S_ISREG(found.st_mode))
+            PlayerFileError(path, Platform::WhatIsThere(static_cast<uint32_t>(found.st_mode)));
+        if (!overwrite) return nullptr;
+    } else if (errno != ENOENT) {
+        PlayerFileError(path, std::strerror(errno));
     }
-    return std::unique_ptr<LineFile>(new LineFile(fd));
+    const int flags =
+        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (overwrite ? 0 : O_EXCL);
+    FileDescriptor file{open(path.c_str(), flags, 0644)};
+    if (file.fd < 0) {
+        const int error = errno;
+        if (lstat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode))
+            PlayerFileError(path, Platform::WhatIsThere(static_cast<uint32_t>(found.st_mode)));
+        if (error == EEXIST && !overwrite) return nullptr;
+        PlayerFileError(path, std::strerror(error));
+    }
+    if (fstat(file.fd, &found) != 0) PlayerFileError(path, std::strerror(errno));
+    if (!S_ISREG(found.st_mode))
+        PlayerFileError(path, Platform::WhatIsThere(static_cast<uint32_t>(found.st_mode)));
+    // Emptied only now that it is known to be a plain file; the lines then wait for the disk.
+    if (overwrite && ftruncate(file.fd, 0) != 0) PlayerFileError(path, std::strerror(errno));
+    const int status = fcntl(file.fd, F_GETFL);
+    if (status < 0 || fcntl(file.fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+        PlayerFileError(path, std::strerror(errno));
+    return std::unique_ptr<LineFile>(new LineFile(file.Release()));
 }
 
 LineFile::~LineFile() {

@@ -43,6 +43,45 @@ std::string Tried(const char* variable, const char* server) {
     return std::string("no ") + server + " answers at " + variable + "=\"" + value + "\"";
 }
 
+PelloranError NoDisplayFound() {
+    return PelloranError("no display found: " + Tried("DISPLAY", "X server") + ", " +
+                         Tried("WAYLAND_DISPLAY", "Wayland compositor"));
+}
+
+#ifndef __EMSCRIPTEN__
+// Whether a Wayland client could look for a compositor at all: without a socket handed down or
+// named by its whole path it needs an absolute XDG_RUNTIME_DIR to look in.
+bool WaylandCanBeFound() {
+    if (std::getenv("WAYLAND_SOCKET")) return true;
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (display && display[0] == '/') return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && runtime[0] == '/';
+}
+#endif
+
+// Where no Wayland compositor can be found, SDL would still try its Wayland driver once the X
+// server has not answered, and the Wayland library would say on stderr, in its own words, that
+// XDG_RUNTIME_DIR is not set, before the game can say that no display was found. The drivers
+// SDL tries are then the ones before its invisible ones, Wayland left out, unless the player
+// (or a test) has named drivers. True when the list was narrowed so.
+bool LeaveOutUnfindableWayland() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    if (WaylandCanBeFound() || SDL_GetHint(SDL_HINT_VIDEODRIVER)) return false;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy") break;
+        if (name != "wayland") drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    if (drivers.empty()) throw NoDisplayFound();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return true;
+#endif
+}
+
 }  // namespace
 
 // SDL falls back to drivers that show nothing when no X server or Wayland compositor answers:
@@ -57,8 +96,7 @@ void GameWindow::RefuseInvisibleDriver() {
     if (asked && std::string(asked).find(name) != std::string::npos) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
-    throw PelloranError("no display found: " + Tried("DISPLAY", "X server") + ", " +
-                        Tried("WAYLAND_DISPLAY", "Wayland compositor"));
+    throw NoDisplayFound();
 }
 
 // The window's display, for its bounds; the first one before the window, or when SDL cannot
@@ -123,8 +161,12 @@ int32_t GameWindow::Open(const std::string& caption) {
     // Fingers are taken as they are, mapped through the letterbox: no mouse made of them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    const bool narrowed = LeaveOutUnfindableWayland();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // None of the drivers left answered: no X server, and no compositor to be found.
+        if (narrowed) throw NoDisplayFound();
         SdlFailure("CreateGameWindow", "SDL_Init");
+    }
 #ifndef __EMSCRIPTEN__
     // In a page only when the player asks for it (Browser::PadsWanted): a page that listens
     // for gamepads makes the browser look for them sixty times a second.
