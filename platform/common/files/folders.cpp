@@ -93,18 +93,40 @@ std::string UserFolder() {
     return WithoutTrailingSlash(path.get());
 }
 #else
+// Raises the error of a folder for the best score that could not be made: its nearest folder
+// that is there must be one the player may write in. Nothing is made.
+void CheckFolderCanBeMade(const std::string& folder) {
+    std::string above = folder;
+    while (above.size() > 1 && !IsFolder(above)) {
+        struct stat info {};
+        if (stat(above.c_str(), &info) == 0)
+            throw PelloranError("cannot make the folder for the best score " + folder + ": " +
+                                std::strerror(ENOTDIR));
+        above = std::filesystem::path(above).parent_path().string();
+    }
+    if (above != folder && access(above.c_str(), W_OK | X_OK) != 0)
+        throw PelloranError("cannot make the folder for the best score " + folder + ": " +
+                            std::strerror(errno));
+}
+
 // Where SDL_GetPrefPath would make it, named only: the folder is made when the first file is
-// written there (MakeSaveFolderFor), so that a game that cannot start leaves nothing behind.
+// written there (MakeSaveFolderFor), so that a game that cannot start leaves nothing behind; one
+// that could never be made is said before any window opens.
 std::string UserFolder() {
     // An empty or relative XDG_DATA_HOME counts as unset, as the XDG rules say.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return WithoutTrailingSlash(xdg) + "/" + UserFolderName;
     const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/')
+    std::string folder;
+    if (xdg && xdg[0] == '/')
+        folder = WithoutTrailingSlash(xdg) + "/" + UserFolderName;
+    else if (home && home[0] == '/')
+        folder = WithoutTrailingSlash(home) + "/.local/share/" + UserFolderName;
+    else
         throw PelloranError(
             "cannot make the folder for the best score: neither XDG_DATA_HOME nor HOME names "
             "an absolute folder");
-    return WithoutTrailingSlash(home) + "/.local/share/" + UserFolderName;
+    CheckFolderCanBeMade(folder);
+    return folder;
 }
 #endif
 
@@ -169,7 +191,8 @@ void MakeSaveFolderFor(const std::string& gameFileName) {
     for (size_t at = save.find('/', 1);; at = save.find('/', at + 1)) {
         const std::string folder = save.substr(0, at);
         if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            throw PelloranError("cannot make the folder " + folder + ": " + std::strerror(errno));
+            throw PelloranError("cannot make the folder for the best score " + folder + ": " +
+                                std::strerror(errno));
         if (at == std::string::npos) return;
     }
 }
