@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/script.h"
+#include "platform/error.h"
 #include "platform/files.h"
 
 namespace MainM {
@@ -86,7 +87,8 @@ std::string WalkOptions(int argc, char** argv, std::span<const Option> table,
         if (word[1] != '-') {
             // Short options: -h alone, or clustered with itself.
             for (size_t i = 1; i < word.size(); ++i) {
-                if (word[i] != 'h') return "unknown option '-" + std::string(1, word[i]) + "'";
+                if (word[i] != 'h')
+                    return "unknown option '-" + ShownText(std::string(1, word[i])) + "'";
                 std::string error = take(Help, std::string());
                 if (!error.empty()) return error;
             }
@@ -95,7 +97,7 @@ std::string WalkOptions(int argc, char** argv, std::span<const Option> table,
         const size_t equals = word.find('=');
         const std::string name = word.substr(2, equals == word.npos ? word.npos : equals - 2);
         const Option* o = Find(table, name);
-        if (!o) return "unknown option '" + word + "'";
+        if (!o) return "unknown option '" + ShownText(word, QuotedLineLimit) + "'";
         const std::string shown = std::string("--") + o->name;
         std::string value;
         if (!o->takesValue && equals != word.npos) return "option " + shown + " takes no value";
@@ -128,15 +130,15 @@ std::optional<uint64_t> CommandLineSeed(const std::string& text, std::string& er
     const std::string range = "--seed takes a whole number from 0 to " +
                               std::to_string(std::numeric_limits<uint64_t>::max());
     if (!number) {
-        error = "--seed takes a whole number, not '" + text + "'";
+        error = "--seed takes a whole number, not '" + ShownText(text, QuotedLineLimit) + "'";
         return std::nullopt;
     }
     if (text[0] == '-' && digits.find_first_not_of('0') != digits.npos) {
-        error = range + ", not the negative " + text;
+        error = range + ", not the negative " + ShownText(text, QuotedLineLimit);
         return std::nullopt;
     }
     const std::optional<uint64_t> seed = ParseSeed(digits);
-    if (!seed) error = range + ": " + text + " is too large";
+    if (!seed) error = range + ": " + ShownText(text, QuotedLineLimit) + " is too large";
     return seed;
 }
 
@@ -158,13 +160,15 @@ GameOptions ParseGameOptions(int argc, char** argv) {
                     break;
                 case Scale:
                     if (v != "fit" && v != "whole")
-                        return "--scale takes fit or whole, not '" + v + "'";
+                        return "--scale takes fit or whole, not '" + ShownText(v, QuotedLineLimit) +
+                               "'";
                     o.wholeScale = v == "whole";
                     o.scaleGiven = true;
                     break;
                 case Mouse:
                     if (v != "desktop" && v != "relative")
-                        return "--mouse takes desktop or relative, not '" + v + "'";
+                        return "--mouse takes desktop or relative, not '" +
+                               ShownText(v, QuotedLineLimit) + "'";
                     o.relativeMouse = v == "relative";
                     o.mouseGiven = true;
                     break;
@@ -201,7 +205,8 @@ GameOptions ParseGameOptions(int argc, char** argv) {
             }
             return std::string();
         });
-    if (error.empty() && !operands.empty()) error = "unexpected argument '" + operands[0] + "'";
+    if (error.empty() && !operands.empty())
+        error = "unexpected argument '" + ShownText(operands[0], QuotedLineLimit) + "'";
     if (error.empty() && window && fullscreen)
         error = "--window and --fullscreen cannot go together: choose one";
     if (error.empty() && !o.replayFile.empty() && o.seed)
@@ -239,7 +244,8 @@ ReplayOptions ParseReplayOptions(int argc, char** argv) {
         if (operands.empty())
             error = "no script named";
         else if (operands.size() > 1)
-            error = "one script at a time: unexpected '" + operands[1] + "'";
+            error = "one script at a time: unexpected '" + ShownText(operands[1], QuotedLineLimit) +
+                    "'";
         else
             o.scriptFile = operands[0];
     }

@@ -14,20 +14,40 @@
 // file is read, made, deleted or replaced, and the link stays.
 
 // At most limit bytes of the file, read without blocking: a pipe, device or folder in its
-// place is refused ("cannot open <path>: it is a pipe, not a plain file"), so it can never
-// hold the game up. Nothing when there is no file.
-std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t limit);
-// Makes an empty file where there is none ("cannot create").
-void CreateEmptyFile(const std::string& gameFileName);
-void DeleteFile(const std::string& gameFileName);  // "cannot delete"
-// The file's contents become text, all or nothing: written to a temporary file beside it,
-// flushed to disk, renamed over it and the folder synced; the new file keeps the old one's
-// permissions. A file the player may not write is refused before anything changes. On
-// failure the old file stays as it was and no temporary file is left ("cannot write").
+// place is refused ("cannot open <path>: it is a pipe, not a plain file", or failure in place of
+// "cannot open" when given), so it can never hold the game up. Nothing when there is no file.
+std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t limit,
+                                         const char* failure = nullptr);
+// Makes an empty file where there is none ("cannot create"); false when one is there already
+// (another game may have made it a moment ago).
+bool CreateEmptyFile(const std::string& gameFileName);
+// "cannot delete"; a file already gone is no failure.
+void DeleteFile(const std::string& gameFileName);
+// The file's contents become text, all or nothing: written to a temporary file of this write's
+// own beside it, flushed to disk, renamed over it and the folder synced; the new file keeps the
+// old one's permissions. A file the player may not write is refused before anything changes.
+// On failure the old file stays as it was and no temporary file is left ("cannot write").
 void ReplaceFile(const std::string& gameFileName, const std::string& text);
-// Deletes the temporary file a replace cut short by a kill has left beside the file
-// ("cannot delete <gameFileName>.tmp"); nothing to do is the usual case.
+// Deletes the temporary files that replaces cut short by a kill have left beside the file
+// ("cannot delete <temporary>"); nothing to do is the usual case. Only under a FolderLock:
+// another game's write may be going on.
 void RemoveLeftOverTemporary(const std::string& gameFileName);
+
+// While it lives, no other game that takes it reads or replaces the files of the folder that
+// holds the file (the end of its links): two games of one player each read what is there and
+// write over it in turn, so that neither loses the other's best score or settings. A folder that
+// cannot be locked (a file system without locks, a lock held far longer than any write) is
+// written unlocked, as before there were locks.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& gameFileName);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
 
 // The files the player names on the command line: host paths as given, not the game's names.
 

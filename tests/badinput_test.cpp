@@ -354,8 +354,9 @@ std::vector<std::string> FolderEntries() {
 }
 
 const WriteFailure WriteFailures[] = {
-    {"a folder where the new file is made",
-     [] { fs::create_directory(std::string(HiScoreFile) + ".tmp"); }, RLIM_INFINITY},
+    {"the new file cannot be made",
+     [] { Testing::SetFailHook([](const char* call) { return std::string(call) == "mkstemp"; }); },
+     RLIM_INFINITY},
     {"a full disk", [] {}, 0},
     {"a disk full after one byte", [] {}, 1},
 };

@@ -188,10 +188,16 @@ void CopyRegion(SDL_Surface* picture, DirectDrawSurface7& target, int32_t destX,
 }  // namespace
 
 void CopyPictureRegion(const std::string& hostPath, DirectDrawSurface7& target, int32_t destX,
-                       int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h) {
+                       int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h,
+                       int32_t needW, int32_t needH) {
     std::string why;
     SdlSurfacePtr picture = DecodeGamePicture(hostPath, why);
     const std::string tried = FullPath(hostPath);
     if (!picture) throw PelloranError("cannot load " + tried + ": " + why);
+    if (picture->w < needW || picture->h < needH)
+        throw PelloranError("cannot load " + tried + ": the picture is " +
+                            std::to_string(picture->w) + " x " + std::to_string(picture->h) +
+                            " pixels, smaller than the " + std::to_string(needW) + " x " +
+                            std::to_string(needH) + " the game needs of it");
     CopyRegion(picture.get(), target, destX, destY, srcX, srcY, w, h, "cannot load " + tried);
 }

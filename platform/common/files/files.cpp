@@ -3,7 +3,9 @@
 // and the player's scripts and recordings
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -26,7 +29,15 @@
 namespace {
 
 constexpr int MaxLinkHops = 40;  // the kernel's own limit on a chain of links
+// The one name every write used before each had its own; a kill may have left it behind.
 constexpr const char* TemporarySuffix = ".tmp";
+// Each write's own temporary: the file's name, this, and six letters or digits.
+constexpr const char* TemporaryPrefix = ".tmp-";
+constexpr size_t TemporaryUnique = 6;
+// A write holds its folder's lock for a few flushes to disk; one far slower than that (a busy
+// disk, a game stopped in the middle) is waited for this long, then the folder is written unlocked.
+constexpr int LockWaitMs = 15000;
+constexpr int LockPollMs = 5;
 
 // A file as the player would look for it: the whole path from the root, whatever the working
 // folder, and the game's own names in the folder the game keeps them in.
@@ -82,8 +93,8 @@ int Close(int fd) {
     return -1;
 }
 
-bool ReadLink(const std::string& path, std::string& to) {
-    if (Faulted("readlink")) return false;
+bool ReadLink(const std::string& path, std::string& to, bool faultPoints) {
+    if (faultPoints && Faulted("readlink")) return false;
     std::vector<char> buffer(4096);
     const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
     if (n < 0) return false;
@@ -131,14 +142,15 @@ std::string FolderOf(const std::string& path) {
 // The file a path stands for: the path itself, or the end of the chain of symbolic links
 // that starts there (a player may keep the file elsewhere). The end need not exist yet.
 // False, with errno set, when the chain cannot be followed.
-bool FinalTarget(const std::string& path, std::string& target) {
+bool FinalTarget(const std::string& path, std::string& target, bool faultPoints = true) {
     target = path;
     for (int hop = 0; hop <= MaxLinkHops; ++hop) {
         struct stat info {};
-        if (Lstat(target, info) != 0) return errno == ENOENT;
+        if ((faultPoints ? Lstat(target, info) : lstat(target.c_str(), &info)) != 0)
+            return errno == ENOENT;
         if (!S_ISLNK(info.st_mode)) return true;
         std::string to;
-        if (!ReadLink(target, to)) return false;
+        if (!ReadLink(target, to, faultPoints)) return false;
         // A relative link is read from the link's own folder.
         target = !to.empty() && to[0] == '/' ? to : FolderOf(target) + to;
     }
@@ -152,7 +164,8 @@ std::string TargetOf(const std::string& gameFileName, const char* what) {
     return target;
 }
 
-// Deletes a temporary file left behind, unless it is in fact the file it stood in for.
+// Deletes a temporary file left behind, unless it is in fact the file it stood in for. A folder
+// under its name is no file of ours and stays.
 void RemoveTemporary(const std::string& temporary, const std::string& file,
                      const std::string& shownName) {
     struct stat mine {};
@@ -161,7 +174,7 @@ void RemoveTemporary(const std::string& temporary, const std::string& file,
         if (errno == ENOENT) return;
         FileError("cannot delete", shownName, errno);
     }
-    if (S_ISDIR(mine.st_mode)) FileError("cannot delete", shownName, EISDIR);
+    if (S_ISDIR(mine.st_mode)) return;
     if (Lstat(file, theirs) == 0) {
         if (theirs.st_dev == mine.st_dev && theirs.st_ino == mine.st_ino) return;
     } else if (errno != ENOENT) {
@@ -189,6 +202,35 @@ void SyncFolderOf(const std::string& path) {
     FileDescriptor directory{
         open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (directory.fd >= 0) fsync(directory.fd);
+}
+
+// A name a write of the file named base gives its temporary.
+bool IsTemporaryOf(const std::string& name, const std::string& base) {
+    const std::string prefix = base + TemporaryPrefix;
+    if (name.size() != prefix.size() + TemporaryUnique || !name.starts_with(prefix)) return false;
+    for (size_t at = prefix.size(); at < name.size(); ++at) {
+        const char c = name[at];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
+// The permissions of a file made new, as the player's umask would have them. The browser's
+// file system has no umask (its call answers "none may read" and applies nothing).
+mode_t NewFileMode() {
+#ifdef __EMSCRIPTEN__
+    return 0644;
+#else
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0644 & ~mask;
+#endif
+}
+
+// A new file of this write's own beside path, whose name replaces the X's of the pattern.
+int MakeTemporary(std::string& pattern) {
+    return Faulted("mkstemp") ? -1 : mkostemp(pattern.data(), O_CLOEXEC);
 }
 
 // The player's own rights decide whether the file may change: the rename of a replace needs
@@ -299,7 +341,8 @@ std::string WhyNotRead(const FileRead& got, size_t limit) {
 
 }  // namespace Platform
 
-std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t limit) {
+std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t limit,
+                                         const char* failure) {
     Platform::ReadRules rules;
     rules.limit = limit;
     rules.cutAtLimit = true;
@@ -311,23 +354,26 @@ std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t
         case Platform::FileRead::Missing:
             return std::nullopt;
         case Platform::FileRead::CannotRead:
-            FileError("cannot read", gameFileName, got.error);
+            FileError(failure ? failure : "cannot read", gameFileName, got.error);
         default:
-            FileError("cannot open", gameFileName, Platform::WhyNotRead(got, limit));
+            FileError(failure ? failure : "cannot open", gameFileName,
+                      Platform::WhyNotRead(got, limit));
     }
 }
 
-void CreateEmptyFile(const std::string& gameFileName) {
+bool CreateEmptyFile(const std::string& gameFileName) {
     Platform::MakeSaveFolderFor(gameFileName);
     const std::string target = TargetOf(gameFileName, "cannot create");
     FileDescriptor file{Open(target, O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+    if (file.fd < 0 && errno == EEXIST) return false;
     if (file.fd < 0) FileError("cannot create", gameFileName, errno);
     KeepInPageStorage();
+    return true;
 }
 
 void DeleteFile(const std::string& gameFileName) {
     const std::string target = TargetOf(gameFileName, "cannot delete");
-    if (Unlink(target) != 0) FileError("cannot delete", gameFileName, errno);
+    if (Unlink(target) != 0 && errno != ENOENT) FileError("cannot delete", gameFileName, errno);
     KeepInPageStorage();
 }
 
@@ -336,21 +382,55 @@ void RemoveLeftOverTemporary(const std::string& gameFileName) {
     const std::string target = TargetOf(gameFileName, "cannot open");
     RemoveTemporary(path + TemporarySuffix, target, gameFileName + TemporarySuffix);
     if (target != path) RemoveTemporary(target + TemporarySuffix, target, target + TemporarySuffix);
+    // Every write's own names, beside the file it replaces. A folder that cannot be listed has
+    // none the game could have made.
+    const std::string folder = FolderOf(target);
+    const std::string base = target.substr(folder.size());
+    std::unique_ptr<DIR, int (*)(DIR*)> listing{opendir(folder.empty() ? "." : folder.c_str()),
+                                                closedir};
+    if (!listing) return;
+    std::vector<std::string> found;
+    while (const dirent* entry = readdir(listing.get()))
+        if (IsTemporaryOf(entry->d_name, base)) found.push_back(entry->d_name);
+    for (const std::string& name : found)
+        RemoveTemporary(folder + name, target,
+                        target == path ? FolderOf(gameFileName) + name : folder + name);
+}
+
+FolderLock::FolderLock(const std::string& gameFileName) {
+    std::string target;
+    if (!FinalTarget(HostPath(gameFileName), target, false)) return;
+    const std::string folder = FolderOf(target);
+    fd_ = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    for (int waited = 0;; waited += LockPollMs) {
+        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= LockWaitMs) break;
+        const timespec pause{0, LockPollMs * 1000000L};
+        nanosleep(&pause, nullptr);
+    }
+    close(fd_);
+    fd_ = -1;
+}
+
+// Closing the folder lets go of its lock.
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) close(fd_);
 }
 
 void ReplaceFile(const std::string& gameFileName, const std::string& text) {
     Platform::MakeSaveFolderFor(gameFileName);
     const std::string target = TargetOf(gameFileName, "cannot write");
     const int32_t oldMode = CheckWritable(target, gameFileName);
-    // Beside the file itself, so that the rename stays within one file system.
-    const std::string temporary = target + TemporarySuffix;
+    // Beside the file itself, so that the rename stays within one file system; a name of this
+    // write's own, so that two games writing at once never write into one file.
+    std::string temporary = target + TemporaryPrefix + std::string(TemporaryUnique, 'X');
     int error = 0;
     {
-        FileDescriptor file{
-            Open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644)};
+        FileDescriptor file{MakeTemporary(temporary)};
         if (file.fd < 0) FileError("cannot write", gameFileName, errno);
-        if ((oldMode >= 0 && Fchmod(file.fd, static_cast<mode_t>(oldMode)) != 0) ||
-            !WriteAll(file.fd, text) || Fsync(file.fd) != 0)
+        const mode_t mode = oldMode >= 0 ? static_cast<mode_t>(oldMode) : NewFileMode();
+        if (Fchmod(file.fd, mode) != 0 || !WriteAll(file.fd, text) || Fsync(file.fd) != 0)
             error = errno != 0 ? errno : EIO;
         if (!error && Close(file.Release()) != 0) error = errno;
     }

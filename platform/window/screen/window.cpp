@@ -144,6 +144,7 @@ void GameWindow::Make(int32_t modeWidth, int32_t modeHeight) {
                                    SDL_WINDOWPOS_CENTERED_DISPLAY(display), place.w, place.h,
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
     if (!window_) SdlFailure("SetDisplayMode", "SDL_CreateWindow");
+    WatchConnection();
 }
 
 void GameWindow::MakeResizable(int32_t modeWidth, int32_t modeHeight) {
@@ -161,6 +162,7 @@ int32_t GameWindow::Open(const std::string& caption) {
     // Fingers are taken as they are, mapped through the letterbox: no mouse made of them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 #endif
+    WatchConnections();
     const bool narrowed = LeaveOutUnfindableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         // None of the drivers left answered: no X server, and no compositor to be found.
@@ -361,11 +363,14 @@ void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
 // box is as wide as its longest line, so the text is wrapped to the desktop's width: SDL's
 // box on X draws some 7 pixels a character, and 8 leaves room for wide letters and its margins.
 void GameWindow::ShowErrorBox(const std::string& message) {
-    if (!window_) return;
+    if (!window_ || ConnectionLost()) return;
 #ifdef __EMSCRIPTEN__
     (void)message;
     return;  // the page shows the message in its own words, over the picture
 #endif
+    // SDL shows the box from a process of its own (on X11 a fork of the game, on Wayland
+    // zenity): a game killed meanwhile takes it along.
+    BoxGoesWithTheGame();
     (void)SDL_SetRelativeMouseMode(SDL_FALSE);
     (void)SDL_SetWindowFullscreen(window_.get(), 0);
     SDL_HideWindow(window_.get());
@@ -390,6 +395,14 @@ void GameWindow::StartPads(bool on) {
 }
 
 GameWindow::~GameWindow() {
+    // A broken connection is left as it is: SDL would wait on it for ever for the window's
+    // last events.
+    if (ConnectionLost()) {
+        (void)texture.release();
+        (void)renderer.release();
+        (void)window_.release();
+        videoStarted_ = false;
+    }
     texture.reset();
     renderer.reset();
     window_.reset();
