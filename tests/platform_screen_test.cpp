@@ -574,7 +574,8 @@ TEST_F(ScreenTest, TheHelpCardShowsOverThePictureUntilAKeyOrAClickClosesItAndDoe
 TEST_F(ScreenTest, TheEscapeQuestionIsRightInEveryPhaseAndNEndsTheGameThenPlaysAgain) {
     uint32_t now = 50000;
     Testing::WindowProbe::SetEventClock([&now] { return now; });
-    SetNoticeTexts(NoticeTexts{.endQuestion = "quit?", .anotherGame = "again?", .helpCard = ""});
+    SetNoticeTexts(
+        NoticeTexts{.endQuestion = "quit?", .anotherGame = "again?", .helpCard = "help"});
     InitDirectX();
     using Testing::WindowProbe::Key;
     using Testing::WindowProbe::NoticeShowing;
@@ -605,6 +606,16 @@ TEST_F(ScreenTest, TheEscapeQuestionIsRightInEveryPhaseAndNEndsTheGameThenPlaysA
     now += 2500;
     DoEvents();
     EXPECT_EQ(NoticeShowing(), "again?") << "the offer is said for as long as it stands";
+    // The help card opened and closed at the banners: the offer is said again after it.
+    PushKeyCode(SDLK_F1, KMOD_NONE, true);
+    DoEvents();
+    now += 2500;
+    DoEvents();
+    PushKeyCode(SDLK_n, KMOD_NONE, true);
+    DoEvents();
+    EXPECT_FALSE(AnotherGameAsked()) << "the N that closed the card asked for another game";
+    PushKeyCode(SDLK_n, KMOD_NONE, false);
+    EXPECT_EQ(NoticeShowing(), "again?");
     PushKeyCode(SDLK_n, KMOD_NONE, true);
     DoEvents();
     EXPECT_TRUE(AnotherGameAsked());

@@ -167,7 +167,7 @@ void WindowBackend::AfterEvents() {
     if (Notice& notice = screen_.TheNotice(); notice.Ended(events_.Milliseconds())) {
         screen_.NeedsRepaint();
         // The offer of another game stays said for as long as it stands.
-        if (events_.AnotherGameOffered() && notice.At(events_.Milliseconds()).empty())
+        if (events_.AnotherGameOffered() && notice.NoticeAt(events_.Milliseconds()).empty())
             notice.Show(events_.Texts().anotherGame, events_.Milliseconds());
     }
 #ifdef __EMSCRIPTEN__

@@ -96,7 +96,10 @@ void Notice::Hide(const std::string& text, uint32_t now) {
 }
 
 std::string Notice::At(uint32_t now) const {
-    if (CardOpen()) return card_;
+    return CardOpen() ? card_ : NoticeAt(now);
+}
+
+std::string Notice::NoticeAt(uint32_t now) const {
     if (!showing_ || now - since_ >= lasting_) return "";
     return text_;
 }

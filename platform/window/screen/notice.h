@@ -44,6 +44,8 @@ class Notice {
     void Hide(const std::string& text, uint32_t now);
     // What shows at now: the help card while it is open, else the notice; empty when none.
     std::string At(uint32_t now) const;
+    // The notice at now, shown or under the card; empty when none.
+    std::string NoticeAt(uint32_t now) const;
     // True once when the notice showing has had its time: the screen is to be painted without
     // it, or with the next one waiting, which begins now.
     bool Ended(uint32_t now);
