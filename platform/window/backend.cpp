@@ -148,6 +148,7 @@ void WindowBackend::AfterEvents() {
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
+    window_.SettlePlace();
     if (screen_.PicturesSent() > 0 && window_.AfterPicture(screen_.Width(), screen_.Height())) {
         appliedAt_ = events_.Milliseconds();
         screen_.NeedsRepaint();
@@ -197,8 +198,10 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
         screen_.NeedsRepaint();
     }
     SDL_Rect inside{};
-    if (asked.geometry && window_.GeometryChanged(screen_.Width(), screen_.Height(), inside) &&
-        now - appliedAt_ >= PlacingMs)
+    // Asked first, so that the window manager's own placing is not taken for the player's.
+    const bool settled = now - appliedAt_ >= PlacingMs;
+    if (asked.geometry && settled &&
+        window_.GeometryChanged(screen_.Width(), screen_.Height(), inside))
         settings_.Note(
             [inside](Settings& s) {
                 s.windowWidth = inside.w;
@@ -208,6 +211,9 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
                 s.windowY = inside.y;
             },
             now, GeometryRestMs);
+    bool maximised = false;
+    if (asked.geometry && settled && window_.MaximisedChanged(maximised))
+        settings_.Note([maximised](Settings& s) { s.maximised = maximised; }, now, GeometryRestMs);
     settings_.WriteWhenDue(now);
 }
 
@@ -232,6 +238,7 @@ SoundLevel WindowBackend::SoundLevelNow() const {
 
 void WindowBackend::KeepSettings(const std::string& path, const Settings& kept) {
     settings_.Keep(path, kept);
+    window_.KeepMaximised(kept.maximised);
 }
 
 Settings WindowBackend::KeptSettings() const {

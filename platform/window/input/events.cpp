@@ -261,9 +261,15 @@ void Events::Handle(const SDL_Event& event) {
                     requests_.geometry = true;
                     requests_.repaint = true;
                     break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    requests_.geometry = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    requests_.geometry = true;
+                    requests_.repaint = true;
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
                     requests_.repaint = true;
                     break;
                 default:
