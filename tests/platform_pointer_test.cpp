@@ -376,7 +376,7 @@ TEST(WindowPlanTest, AKeptWindowThatNoLongerFitsIsFittedIntoTheUsableArea) {
          {0, 0, 1366, 768},
          {1000, 700, 640, 480},
          true,
-         {725, 262, 640, 480},
+         {725, 284, 640, 480},
          true,
          640,
          480},
