@@ -8,22 +8,6 @@ E2E_SCALE=whole
 prepare_work
 CONF=$E2E_CONFIG/pelloran/pelloran.conf
 
-# frame_of: the game window's frame, WIDTHxHEIGHT+X+Y, from the inside and the frame's sides the
-# window manager gives in _NET_FRAME_EXTENTS (left, right, top, bottom).
-frame_of() {
-    local id sides
-    id=$(xdotool search --name '^Pelloran$' | head -n 1)
-    sides=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
-    [[ $sides =~ ^([0-9]+),([0-9]+),([0-9]+),([0-9]+)$ && $geometry =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] ||
-        return 1
-    local l=${sides%%,*} rest=${sides#*,}
-    local r=${rest%%,*} t=${rest#*,}
-    local b=${t#*,}
-    t=${t%%,*}
-    [[ $geometry =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]
-    echo "$((BASH_REMATCH[1] + l + r))x$((BASH_REMATCH[2] + t + b))+$((BASH_REMATCH[3] - l))+$((BASH_REMATCH[4] - t))"
-}
-
 # where_left WHAT: the window is at the kept place (inside 640 x 480 at 200,150) and stays there
 # once the window manager is done; its frame is where it was the first time.
 where_left() {
@@ -31,7 +15,7 @@ where_left() {
     sleep 1
     wait_for_geometry "640x480+200+150" || fail "$1: the window moved on to $geometry"
     local frame
-    frame=$(frame_of) || fail "$1: no frame around the window"
+    frame=$(game_window_frame) || fail "$1: no frame around the window"
     [[ -z $FRAME || $frame == "$FRAME" ]] || fail "$1: the frame is $frame, it was $FRAME"
     FRAME=$frame
     log "$1: inside $geometry, frame $frame"
