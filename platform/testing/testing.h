@@ -68,6 +68,8 @@ void PushQuit();  // as closing the window does
 enum class Key { Escape, Enter, AltEnter, M };
 void PushKey(Key key);
 void PushExposed();  // as the window system says when a covered window is uncovered
+void PushMinimised();
+void PushRestored();
 // A finger on a touchscreen at (x, y), in fractions of the window's width and height.
 enum class Finger { Down, Move, Up };
 void PushFinger(Finger what, double x, double y);

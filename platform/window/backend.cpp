@@ -145,6 +145,8 @@ void WindowBackend::PumpEvents() {
 
 void WindowBackend::AfterEvents() {
     const ScreenRequests asked = events_.TakeScreenRequests();
+    if (asked.sight != ScreenRequests::Sight::Unchanged)
+        screen_.ChangeSight(asked.sight == ScreenRequests::Sight::Shown);
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
@@ -263,6 +265,7 @@ void WindowBackend::AwaitEvent() {
         got = SDL_PollEvent(&event) != 0;
     }
 #else
+    events_.UpdatePads();
     const bool got = SDL_WaitEventTimeout(&event, EventWaitMilliseconds) != 0;
 #endif
     if (got && !PlacingMotion(window_, event)) events_.Handle(event);

@@ -456,6 +456,12 @@ void GameWindow::ShowErrorBox(const std::string& message) {
 void GameWindow::StartPads(bool on) {
     if (on == padsStarted_) return;
     if (on) {
+#ifndef __EMSCRIPTEN__
+        // Left to itself SDL looks for new pads at every pump of events, a system call each
+        // time on Linux (its device monitor polled) and a wait that polls every millisecond:
+        // the events look for them at their own pace (Events::UpdatePads).
+        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+#endif
         padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         SDL_ClearError();
     } else {
