@@ -335,7 +335,7 @@ TEST(SoundLevelKeys, MuteTogglesAndTheVolumeStepsWithinItsRange) {
 
 // The window's inside on a desktop's usable area, its frame around it: the player's size and
 // place where they fit, else the largest whole factor that fits, else the largest of the
-// picture's shape; a place moved onto the area only as far as it must.
+// picture's shape; a place moved onto the area only as far as it must, or the middle.
 TEST(WindowPlanTest, AKeptWindowThatNoLongerFitsIsFittedIntoTheUsableArea) {
     struct Case {
         const char* what;
@@ -347,64 +347,24 @@ TEST(WindowPlanTest, AKeptWindowThatNoLongerFitsIsFittedIntoTheUsableArea) {
         int32_t minWidth, minHeight;
     };
     const Platform::FrameSize frame{22, 1, 4, 1};  // openbox's title bar and border
+    // clang-format off
     const Case cases[] = {
-        {"nothing kept: the largest whole factor",
-         {0, 0, 1920, 1080},
-         {0, 0, 0, 0},
-         false,
-         {0, 0, 1280, 960},
-         false,
-         640,
-         480},
+        {"nothing kept: the largest whole factor, in the middle",
+         {0, 0, 1920, 1080}, {0, 0, 0, 0}, false, {320, 69, 1280, 960}, false, 640, 480},
         {"kept size and place that fit",
-         {0, 0, 1920, 1080},
-         {164, 266, 1000, 800},
-         true,
-         {164, 266, 1000, 800},
-         true,
-         640,
-         480},
+         {0, 0, 1920, 1080}, {164, 266, 1000, 800}, true, {164, 266, 1000, 800}, true, 640, 480},
         {"larger than the screen: the largest whole factor",
-         {0, 0, 1366, 768},
-         {10, 10, 4000, 3000},
-         false,
-         {0, 0, 640, 480},
-         false,
-         640,
-         480},
+         {0, 0, 1366, 768}, {10, 10, 4000, 3000}, false, {363, 153, 640, 480}, false, 640, 480},
         {"off the bottom right: moved back on",
-         {0, 0, 1366, 768},
-         {1000, 700, 640, 480},
-         true,
-         {725, 284, 640, 480},
-         true,
-         640,
-         480},
+         {0, 0, 1366, 768}, {1000, 700, 640, 480}, true, {725, 284, 640, 480}, true, 640, 480},
         {"off the top left, under a panel: moved back on",
-         {0, 30, 1366, 738},
-         {-300, -40, 640, 480},
-         true,
-         {1, 52, 640, 480},
-         true,
-         640,
-         480},
+         {0, 30, 1366, 738}, {-300, -40, 640, 480}, true, {1, 52, 640, 480}, true, 640, 480},
         {"not even the picture fits: the largest of its shape",
-         {0, 0, 640, 480},
-         {0, 0, 640, 480},
-         false,
-         {0, 0, 605, 454},
-         false,
-         605,
-         454},
+         {0, 0, 640, 480}, {0, 0, 640, 480}, false, {17, 22, 605, 454}, false, 605, 454},
         {"smaller than the picture: made as large",
-         {0, 0, 1920, 1080},
-         {50, 60, 300, 200},
-         true,
-         {50, 60, 640, 480},
-         true,
-         640,
-         480},
+         {0, 0, 1920, 1080}, {50, 60, 300, 200}, true, {50, 60, 640, 480}, true, 640, 480},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Platform::WindowPlan plan =
@@ -412,10 +372,8 @@ TEST(WindowPlanTest, AKeptWindowThatNoLongerFitsIsFittedIntoTheUsableArea) {
         EXPECT_EQ(plan.inside.w, c.inside.w);
         EXPECT_EQ(plan.inside.h, c.inside.h);
         EXPECT_EQ(plan.placed, c.placed);
-        if (c.placed) {
-            EXPECT_EQ(plan.inside.x, c.inside.x);
-            EXPECT_EQ(plan.inside.y, c.inside.y);
-        }
+        EXPECT_EQ(plan.inside.x, c.inside.x);
+        EXPECT_EQ(plan.inside.y, c.inside.y);
         EXPECT_EQ(plan.minWidth, c.minWidth);
         EXPECT_EQ(plan.minHeight, c.minHeight);
     }

@@ -76,11 +76,13 @@ WindowPlan PlanWindow(const SDL_Rect& usable, const FrameSize& frame, int32_t mo
         w = std::max(kept.w, plan.minWidth);
         h = std::max(kept.h, plan.minHeight);
     }
-    plan.inside = SDL_Rect{0, 0, w, h};
-    if (!keptPlace) return plan;
-    plan.placed = true;
     const int32_t outerWidth = w + frame.left + frame.right;
     const int32_t outerHeight = h + frame.top + frame.bottom;
+    // Unplaced, the frame in the middle of the area.
+    plan.inside = SDL_Rect{usable.x + (usable.w - outerWidth) / 2 + frame.left,
+                           usable.y + (usable.h - outerHeight) / 2 + frame.top, w, h};
+    if (!keptPlace) return plan;
+    plan.placed = true;
     const int32_t left =
         std::max(usable.x, std::min(kept.x - frame.left, usable.x + usable.w - outerWidth));
     const int32_t top =
@@ -113,10 +115,11 @@ int GameWindow::DisplayOfWindow() const {
     return std::max(SDL_GetWindowDisplayIndex(window_.get()), 0);
 }
 
-// What is known of the window manager's frame: the one it drew around this window, or before it
-// drew one (and on a Wayland compositor, which never tells) room for a panel and a title bar:
-// at least one row, since a window exactly as tall as the desktop would have its title bar off
-// the screen, and a window twice the picture runs off a 1600 x 1000 desktop with too little.
+// The window manager's frame as far as it is known: the one it drew around this window; on X11
+// before it drew one, what SDL says (nothing: without a window manager there is none, and with
+// one the window is fitted again once it is drawn, SettlePlace); on a Wayland compositor, which
+// never tells, and before the window is made, room for a panel and a title bar, or a window
+// twice the picture runs off a 1600 x 1000 desktop.
 WindowPlan GameWindow::Plan(int display, int32_t modeWidth, int32_t modeHeight) const {
     SDL_Rect bounds{};
     if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 &&
@@ -124,7 +127,12 @@ WindowPlan GameWindow::Plan(int display, int32_t modeWidth, int32_t modeHeight) 
         bounds = SDL_Rect{0, 0, modeWidth, modeHeight};
     SDL_ClearError();
     FrameSize frame = frame_;
-    if (!frameKnown_) frame = FrameSize{UnknownFrameHeight, 0, 0, 0};
+    if (!frameKnown_ &&
+        (!window_ || SDL_GetWindowBordersSize(window_.get(), &frame.top, &frame.left, &frame.bottom,
+                                              &frame.right) != 0)) {
+        SDL_ClearError();
+        frame = FrameSize{UnknownFrameHeight, 0, 0, 0};
+    }
     return PlanWindow(bounds, frame, modeWidth, modeHeight, kept_, keptPlace_);
 }
 
@@ -337,10 +345,6 @@ void GameWindow::PlaceInside(int32_t x, int32_t y) {
     const int32_t dy = frameKnown_ ? frame_.top - now.top : 0;
     SDL_SetWindowPosition(w, x - dx, y - dy);
     wanted_ = SDL_Point{x, y};
-    settledWithFrame_ = frameKnown_;
-    settling_ = true;
-    settleUntil_ = SDL_GetTicks64() + SettleMs;
-    corrections_ = 0;
 }
 
 void GameWindow::SettlePlace() {
@@ -361,13 +365,22 @@ void GameWindow::SettlePlace() {
     if (now.top == 0 && now.left == 0 && now.bottom == 0 && now.right == 0) return;
     frame_ = now;
     frameKnown_ = true;
-    // Placed before the frame was known, the window may need a little more room: its place is
-    // worked out again with the real one.
+    // Made before the frame was known, the window may need a little more room: its size and
+    // place are worked out again with the real one.
     if (!settledWithFrame_) {
         settledWithFrame_ = true;
         const WindowPlan plan = Plan(DisplayOfWindow(), modeWidth_, modeHeight_);
-        if (plan.placed) wanted_ = SDL_Point{plan.inside.x, plan.inside.y};
+        if (plan.inside.w != planned_.w || plan.inside.h != planned_.h) {
+            planned_ = plan.inside;
+            minWidth_ = plan.minWidth;
+            minHeight_ = plan.minHeight;
+            MakeResizable();
+            SDL_SetWindowSize(w, plan.inside.w, plan.inside.h);
+            placedByGame_ = true;  // in the middle, its frame counted
+        }
+        if (placedByGame_) wanted_ = SDL_Point{plan.inside.x, plan.inside.y};
     }
+    if (!placedByGame_) return;
     int x = 0, y = 0;
     SDL_GetWindowPosition(w, &x, &y);
     if ((x == wanted_.x && y == wanted_.y) || corrections_ >= MostCorrections) return;
@@ -400,7 +413,15 @@ void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
         SDL_SetWindowBordered(w, SDL_TRUE);
         MakeResizable();
         SDL_SetWindowSize(w, plan.inside.w, plan.inside.h);
-        if (plan.placed)
+        planned_ = plan.inside;
+        // In the middle by the game's own reckoning once the frame is known: SDL's centres the
+        // inside on the whole display.
+        placedByGame_ = plan.placed || frameKnown_;
+        settledWithFrame_ = frameKnown_;
+        settling_ = true;
+        settleUntil_ = SDL_GetTicks64() + SettleMs;
+        corrections_ = 0;
+        if (placedByGame_)
             PlaceInside(plan.inside.x, plan.inside.y);
         else
             SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),

@@ -25,8 +25,8 @@ struct FrameSize {
 // A window's inside on a desktop whose usable area (without panels) is usable, with frame
 // around it.
 struct WindowPlan {
-    SDL_Rect inside{};                    // its size; its place when placed
-    bool placed = false;                  // false: the window system centres it
+    SDL_Rect inside{};                    // its size and place
+    bool placed = false;                  // at the kept place, rather than in the middle
     int32_t minWidth = 0, minHeight = 0;  // the smallest the player may make it
 };
 // The player's kept inside (w 0: none) where it fits the area with its frame; otherwise the
@@ -78,8 +78,9 @@ class GameWindow {
     // After the window changed: as a window, whether it is maximised now, kept. False in full
     // screen, minimised, and while the switch from full screen is still arriving.
     bool MaximisedChanged(bool& maximised);
-    // While a window placed by the game settles: the window manager's frame, known once it is
-    // drawn, taken into account, so that the inside lands where it was asked.
+    // While a window shown by the game settles: the window manager's frame, known once it is
+    // drawn, taken into account, so that the window fits the desktop and its inside lands where
+    // it was asked.
     void SettlePlace();
     // Relative mouse mode asked again once the window has the focus.
     void RetryRelativeMouse();
@@ -136,7 +137,9 @@ class GameWindow {
     SDL_Point wanted_{};             // where its inside was to go
     uint64_t settleUntil_ = 0;       // SDL's clock, when settling ends at the latest
     int32_t corrections_ = 0;        // moves made again while settling
-    bool settledWithFrame_ = false;  // its place worked out with the frame known
+    bool settledWithFrame_ = false;  // its size and place worked out with the frame known
+    bool placedByGame_ = false;      // at wanted_, rather than centred by the window system
+    SDL_Rect planned_{};             // its size as the game made it
     int32_t modeWidth_ = 0, modeHeight_ = 0;  // the display mode it was placed for
 };
 
