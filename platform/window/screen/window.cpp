@@ -33,6 +33,12 @@ bool OnWayland() {
     return std::string(SDL_GetCurrentVideoDriver()) == "wayland";
 }
 
+// A KDE Plasma session, as its session says.
+bool OnKde() {
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    return desktop && std::string(desktop).find("KDE") != std::string::npos;
+}
+
 // The whole display, for full screen.
 SDL_Rect DisplayBounds(int display) {
     SDL_Rect bounds{};
@@ -214,8 +220,10 @@ void GameWindow::Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse)
     SDL_ShowWindow(window_.get());
     // sway tiles a window that can be resized when its first picture comes, and floats one of
     // one size in the middle of the output: on Wayland a window first shows at its own size
-    // alone and can be resized once it is up (AfterPicture).
-    if (windowed && OnWayland()) {
+    // alone and can be resized once it is up (AfterPicture). Not on KDE's KWin, which never
+    // tiles: its title bar keeps the buttons of the window's first state, and a window of one
+    // size made resizable then shows its maximise button where the close button was.
+    if (windowed && OnWayland() && !OnKde()) {
         SDL_SetWindowResizable(window_.get(), SDL_FALSE);
         resizablePending_ = true;
     }
