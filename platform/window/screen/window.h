@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +40,10 @@ WindowPlan PlanWindow(const SDL_Rect& usable, const FrameSize& frame, int32_t mo
 // The renderer the window shows frames with, when a graphics card's is to be used; vsync
 // says whether its presents wait for the display's refresh.
 RendererHandle MakeRenderer(SDL_Window* window, bool& vsync);
+// On X11: a connection to the X server that breaks is said in the game's own words, not Xlib's.
+void WatchConnections();
+// A process forked from here on (SDL's error box) is killed when the game ends.
+void BoxGoesWithTheGame();
 
 class GameWindow {
   public:
@@ -88,6 +93,9 @@ class GameWindow {
     // and one shown as a window first goes full screen; returns whether the mode changed.
     bool AfterPicture(int32_t modeWidth, int32_t modeHeight);
     void ShowErrorBox(const std::string& message);
+    // The connection to the X server broke (the server was killed, say): every call of it
+    // returns at once from then on, and the game is to end.
+    bool ConnectionLost() const { return connectionLost_.load(); }
 
     // SDL's video subsystem is up: the window's events can be taken in.
     bool VideoStarted() const { return videoStarted_; }
@@ -114,6 +122,9 @@ class GameWindow {
     void LearnFrame();
     // The window's inside moved to (x, y), its frame around it.
     void PlaceInside(int32_t x, int32_t y);
+    // On X11, from the window's making on, a broken connection sets connectionLost_ where Xlib
+    // would end the process.
+    void WatchConnection();
 
     WindowHandle window_;
     bool videoStarted_ = false;  // SDL's video subsystem is ours to shut down
@@ -124,14 +135,15 @@ class GameWindow {
     bool shownBefore_ = false;        // Show has run once
     bool fullScreenPending_ = false;  // to go full screen once it shows a picture
     bool placing_ = false;            // shown as a window only to be placed, not yet full screen
-    int placedWidth_ = 0, placedHeight_ = 0;  // its size as it was placed
-    uint64_t placingUntil_ = 0;               // SDL's clock, when placing ends at the latest
-    std::string caption_;                     // the window's, made with the display mode
-    SDL_Rect kept_{};                         // the window's inside as the player left it
-    bool keptPlace_ = false;                  // and where, when the desktop told
-    bool maximised_ = false;                  // and whether it filled the desktop
-    int32_t minWidth_ = 0, minHeight_ = 0;    // the smallest the player may make it
-    FrameSize frame_;                         // the window manager's frame, once seen
+    int placedWidth_ = 0, placedHeight_ = 0;   // its size as it was placed
+    uint64_t placingUntil_ = 0;                // SDL's clock, when placing ends at the latest
+    std::string caption_;                      // the window's, made with the display mode
+    SDL_Rect kept_{};                          // the window's inside as the player left it
+    bool keptPlace_ = false;                   // and where, when the desktop told
+    std::atomic<bool> connectionLost_{false};  // set by Xlib's handler (WatchConnection)
+    bool maximised_ = false;                   // and whether it filled the desktop
+    int32_t minWidth_ = 0, minHeight_ = 0;     // the smallest the player may make it
+    FrameSize frame_;                          // the window manager's frame, once seen
     bool frameKnown_ = false;
     bool settling_ = false;          // placed by the game, the frame perhaps not yet counted
     SDL_Point wanted_{};             // where its inside was to go
