@@ -22,7 +22,7 @@ constexpr int32_t UnknownFrameHeight = 64;
 
 // A window placed by the game is looked at this long for the frame the window manager puts
 // around it, and moved again at most this many times.
-constexpr uint64_t SettleMs = 1000;
+constexpr uint64_t SettleMs = 2000;
 constexpr int32_t MostCorrections = 3;
 
 // The game's one window, as MF's handle names it: SDL's own number for it comes only with the
