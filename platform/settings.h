@@ -17,6 +17,7 @@ struct Settings {
     int32_t windowWidth = 0, windowHeight = 0;
     bool placed = false;  // the window's place is known (not every desktop tells it)
     int32_t windowX = 0, windowY = 0;
+    bool maximised = false;  // the window filled the desktop's usable area when it was left
     Scaling scaling = Scaling::Fit;
     MouseMode mouse = MouseMode::Desktop;
     SoundLevel sound;
@@ -29,7 +30,8 @@ struct Settings {
 //   screen=fullscreen | window     window=WIDTHxHEIGHT     place=X,Y
 //   scale=fit | whole              mouse=desktop | relative
 //   volume=0..100                  sound=on | off
-//   played=yes | no
+//   maximised=yes | no (written only when yes)
+//   played=yes | no (written only when yes)
 // Every line that is not one of these adds "FILE:LINE: 'the line': what is wrong" to warnings
 // and is left out; the other lines still count. The file's name and the line are quoted as
 // ShownText shows outside text, the line cut at QuotedLineLimit bytes.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // platform_pointer_test.cpp -- the player's hot spot: the window's point through the letterbox,
-// the counts that bring the game's cursor there under its rule, the cell steps, the aim
+// the counts that bring the game's cursor there under its rule, the cell steps, the aim; the
+// window fitted to the desktop
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "model/geometry.h"
 #include "platform/window/input/commands.h"
 #include "platform/window/input/pointer.h"
+#include "platform/window/screen/window.h"
 #include "platform/window/sound/level.h"
 
 namespace Platform {
@@ -282,6 +284,7 @@ TEST(PlayerCommands, KeysAndPadButtonsAndTheStick) {
         {SDLK_F11, KMOD_NONE, Command::FullScreen},
         {SDLK_m, KMOD_NONE, Command::Mute},
         {SDLK_AUDIOMUTE, KMOD_NONE, Command::SoundOff},
+        {SDLK_MUTE, KMOD_NONE, Command::SoundOff},
         {SDLK_MINUS, KMOD_NONE, Command::Quieter},
         {SDLK_KP_MINUS, KMOD_NONE, Command::Quieter},
         {SDLK_VOLUMEDOWN, KMOD_NONE, Command::Quieter},
@@ -367,6 +370,52 @@ TEST(SoundLevelKeys, MuteTogglesAndTheVolumeStepsWithinItsRange) {
         const SoundLevel to = Platform::Changed(c.from, c.change);
         EXPECT_EQ(to, c.to);
         EXPECT_EQ(Platform::LevelNotice(c.from, to), c.notice);
+    }
+}
+
+// The window's inside on a desktop's usable area, its frame around it: the player's size and
+// place where they fit, else the largest whole factor that fits, else the largest of the
+// picture's shape; a place moved onto the area only as far as it must, or the middle.
+TEST(WindowPlanTest, AKeptWindowThatNoLongerFitsIsFittedIntoTheUsableArea) {
+    struct Case {
+        const char* what;
+        SDL_Rect usable;
+        SDL_Rect kept;
+        bool keptPlace;
+        SDL_Rect inside;
+        bool placed;
+        int32_t minWidth, minHeight;
+    };
+    const Platform::FrameSize frame{22, 1, 4, 1};  // openbox's title bar and border
+    // clang-format off
+    const Case cases[] = {
+        {"nothing kept: the largest whole factor, in the middle",
+         {0, 0, 1920, 1080}, {0, 0, 0, 0}, false, {320, 69, 1280, 960}, false, 640, 480},
+        {"kept size and place that fit",
+         {0, 0, 1920, 1080}, {164, 266, 1000, 800}, true, {164, 266, 1000, 800}, true, 640, 480},
+        {"larger than the screen: the largest whole factor",
+         {0, 0, 1366, 768}, {10, 10, 4000, 3000}, false, {363, 153, 640, 480}, false, 640, 480},
+        {"off the bottom right: moved back on",
+         {0, 0, 1366, 768}, {1000, 700, 640, 480}, true, {725, 284, 640, 480}, true, 640, 480},
+        {"off the top left, under a panel: moved back on",
+         {0, 30, 1366, 738}, {-300, -40, 640, 480}, true, {1, 52, 640, 480}, true, 640, 480},
+        {"not even the picture fits: the largest of its shape",
+         {0, 0, 640, 480}, {0, 0, 640, 480}, false, {17, 22, 605, 454}, false, 605, 454},
+        {"smaller than the picture: made as large",
+         {0, 0, 1920, 1080}, {50, 60, 300, 200}, true, {50, 60, 640, 480}, true, 640, 480},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Platform::WindowPlan plan =
+            Platform::PlanWindow(c.usable, frame, 640, 480, c.kept, c.keptPlace);
+        EXPECT_EQ(plan.inside.w, c.inside.w);
+        EXPECT_EQ(plan.inside.h, c.inside.h);
+        EXPECT_EQ(plan.placed, c.placed);
+        EXPECT_EQ(plan.inside.x, c.inside.x);
+        EXPECT_EQ(plan.inside.y, c.inside.y);
+        EXPECT_EQ(plan.minWidth, c.minWidth);
+        EXPECT_EQ(plan.minHeight, c.minHeight);
     }
 }
 

@@ -164,6 +164,41 @@ TEST_F(ScreenTest, AnUnchangedFrameIsNotSentAndAnExposedWindowIsRepainted) {
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
 }
 
+// Minimised, the game's frames run on, on their schedule, and nothing is made of them: not a
+// row compared, no picture sent. Restored, the latest one is painted whole.
+TEST_F(ScreenTest, AMinimisedWindowIsSentNothingAndRestoredItShowsTheLatestPicture) {
+    InitDirectX();
+    const int64_t first = FlipColour(0x0000FF);
+    Testing::WindowProbe::PushMinimised();
+    DoEvents();
+    const uint64_t sent = Testing::ScreenProbe::PicturesSent();
+    const uint64_t rows = Testing::ScreenProbe::RowsCompared();
+    for (int64_t n = 1; n <= 10; ++n)
+        EXPECT_EQ(FlipColour(n % 2 ? 0x00FF00 : 0xFFFFFF) - first, Due(n));
+    // Drawing straight onto the visible picture, as a ball's grow-in does, waits for nothing.
+    primarySurface->SetFillColor(0x00FF00);
+    primarySurface->SetForeColor(0x00FF00);
+    primarySurface->DrawBox(0, 0, 20, 20);
+    DoEvents();
+    EXPECT_EQ(Testing::ScreenProbe::Now() - first, Due(10));
+    EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent);
+    EXPECT_EQ(Testing::ScreenProbe::RowsCompared(), rows);
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+
+    Testing::ScreenProbe::SpoilScreen();
+    Testing::WindowProbe::PushRestored();
+    DoEvents();
+    EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent + 1);
+    EXPECT_EQ(Shown(320, 240), 0xFFFFFFu);
+    EXPECT_EQ(Shown(10, 10), 0x00FF00u);
+    uint32_t border = 0;
+    ASSERT_TRUE(Testing::ScreenProbe::ScreenPixel(0, 0, border));
+    EXPECT_EQ(border, 0u);
+    EXPECT_EQ(FlipColour(0x0000FF) - first, Due(11));
+    EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent + 2);
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+}
+
 TEST_F(ScreenTest, AFrameDrawnAgainCostsNothingAndAMovedSpriteComparesOnlyItsRows) {
     InitDirectX();
     DirectDrawSurface7 backdrop(64, 48, false), sprite(16, 16, false);

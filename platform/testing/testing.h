@@ -78,6 +78,8 @@ void PushText(const std::string& text);
 // What shows over the picture now: the help card while it is open, else the notice ("" none).
 std::string NoticeShowing();
 void PushExposed();  // as the window system says when a covered window is uncovered
+void PushMinimised();
+void PushRestored();
 // A finger on a touchscreen at (x, y), in fractions of the window's width and height.
 enum class Finger { Down, Move, Up };
 void PushFinger(Finger what, double x, double y);

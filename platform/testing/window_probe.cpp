@@ -177,12 +177,28 @@ void DetachPad() {
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
-void PushExposed() {
+namespace {
+
+void PushWindowEvent(uint8_t what) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.windowID = WindowId();
-    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    event.window.event = what;
     Push(event);
+}
+
+}  // namespace
+
+void PushExposed() {
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+}
+
+void PushMinimised() {
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+}
+
+void PushRestored() {
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
 }
 
 void ResizeWindow(int32_t width, int32_t height) {

@@ -156,10 +156,13 @@ void WindowBackend::PumpEvents() {
 
 void WindowBackend::AfterEvents() {
     const ScreenRequests asked = events_.TakeScreenRequests();
+    if (asked.sight != ScreenRequests::Sight::Unchanged)
+        screen_.ChangeSight(asked.sight == ScreenRequests::Sight::Shown);
     if (asked.soundLost) mixer_.DeviceLost();
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
+    window_.SettlePlace();
     if (screen_.PicturesSent() > 0 && window_.AfterPicture(screen_.Width(), screen_.Height())) {
         appliedAt_ = events_.Milliseconds();
         screen_.NeedsRepaint();
@@ -209,8 +212,10 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
         screen_.NeedsRepaint();
     }
     SDL_Rect inside{};
-    if (asked.geometry && window_.GeometryChanged(screen_.Width(), screen_.Height(), inside) &&
-        now - appliedAt_ >= PlacingMs)
+    // Asked first, so that the window manager's own placing is not taken for the player's.
+    const bool settled = now - appliedAt_ >= PlacingMs;
+    if (asked.geometry && settled &&
+        window_.GeometryChanged(screen_.Width(), screen_.Height(), inside))
         settings_.Note(
             [inside](Settings& s) {
                 s.windowWidth = inside.w;
@@ -220,6 +225,9 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
                 s.windowY = inside.y;
             },
             now, GeometryRestMs);
+    bool maximised = false;
+    if (asked.geometry && settled && window_.MaximisedChanged(maximised))
+        settings_.Note([maximised](Settings& s) { s.maximised = maximised; }, now, GeometryRestMs);
     settings_.WriteWhenDue(now);
 }
 
@@ -271,6 +279,7 @@ SoundLevel WindowBackend::SoundLevelNow() const {
 
 void WindowBackend::KeepSettings(const std::string& path, const Settings& kept) {
     settings_.Keep(path, kept);
+    window_.KeepMaximised(kept.maximised);
 }
 
 Settings WindowBackend::KeptSettings() const {
@@ -297,6 +306,7 @@ void WindowBackend::AwaitEvent() {
         got = SDL_PollEvent(&event) != 0;
     }
 #else
+    events_.UpdatePads();
     const bool got = SDL_WaitEventTimeout(&event, EventWaitMilliseconds) != 0;
 #endif
     if (got && !PlacingMotion(window_, event)) events_.Handle(event);

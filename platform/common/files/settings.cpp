@@ -70,6 +70,9 @@ std::string TakeLine(const std::string& key, const std::string& value, Settings&
         settings.placed = true;
         settings.windowX = x;
         settings.windowY = y;
+    } else if (key == "maximised") {
+        if (value != "yes" && value != "no") return "maximised is yes or no";
+        settings.maximised = value == "yes";
     } else if (key == "scale") {
         if (value != "fit" && value != "whole") return "scale is fit or whole";
         settings.scaling = value == "whole" ? Scaling::Whole : Scaling::Fit;
@@ -123,6 +126,7 @@ std::string FormatSettings(const Settings& s) {
     std::string text =
         "# Pelloran's settings, written by the game whenever one changes in play.\n"
         "# screen: fullscreen or window; window: its inside, WIDTHxHEIGHT; place: X,Y;\n"
+        "# maximised: yes when the window was left filling the desktop;\n"
         "# scale: fit or whole; mouse: desktop or relative; volume: 0 to 100; sound: on or off;\n"
         "# played: yes once a move was made (the first start's greeting is not shown again).\n";
     text += std::string("screen=") + (s.windowed ? "window" : "fullscreen") + "\n";
@@ -131,6 +135,8 @@ std::string FormatSettings(const Settings& s) {
             "window=" + std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight) + "\n";
     if (s.placed)
         text += "place=" + std::to_string(s.windowX) + "," + std::to_string(s.windowY) + "\n";
+    // Only when it is so: a file of an older game, without the line, reads the same.
+    if (s.maximised) text += "maximised=yes\n";
     text += std::string("scale=") + (s.scaling == Scaling::Whole ? "whole" : "fit") + "\n";
     text +=
         std::string("mouse=") + (s.mouse == MouseMode::Relative ? "relative" : "desktop") + "\n";

@@ -38,7 +38,9 @@ Command KeyCommand(SDL_Keycode key, uint16_t modifiers) {
             return Command::FullScreen;
         case SDLK_m:
             return alt ? Command::None : Command::Mute;
+        // SDL names the keyboard's mute key either way, by the keyboard and the window system.
         case SDLK_AUDIOMUTE:
+        case SDLK_MUTE:
             return Command::SoundOff;
         case SDLK_MINUS:
         case SDLK_KP_MINUS:

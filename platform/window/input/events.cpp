@@ -30,6 +30,8 @@ constexpr uint32_t LatchMs = 33;
 #else
 constexpr uint32_t LatchMs = 16;
 #endif
+// With no pad open, SDL looks for new ones this often.
+constexpr uint32_t PadLookMs = 500;
 
 int ButtonByte(uint8_t sdlButton) {
     switch (sdlButton) {
@@ -331,10 +333,22 @@ void Events::Handle(const SDL_Event& event) {
                     requests_.geometry = true;
                     requests_.repaint = true;
                     break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    requests_.geometry = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    requests_.sight = ScreenRequests::Sight::Hidden;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    requests_.geometry = true;
+                    requests_.repaint = true;
+                    requests_.sight = ScreenRequests::Sight::Shown;
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
                     requests_.repaint = true;
+                    requests_.sight = ScreenRequests::Sight::Shown;
                     break;
                 default:
                     break;
@@ -345,7 +359,19 @@ void Events::Handle(const SDL_Event& event) {
     }
 }
 
+void Events::UpdatePads() {
+#ifndef __EMSCRIPTEN__
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    const uint32_t now = Milliseconds();
+    if (pads_.empty() && padsLooked_ && now - padsLookedAt_ < PadLookMs) return;
+    padsLooked_ = true;
+    padsLookedAt_ = now;
+    SDL_GameControllerUpdate();
+#endif
+}
+
 void Events::TakePending() {
+    UpdatePads();
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     RepeatStick();

@@ -22,8 +22,10 @@ struct ScreenRequests {
     bool switchWindowed = false;  // Alt+Enter: between full screen and a window
     bool repaint = false;         // exposed, resized, shown or restored
     bool geometry = false;        // the window moved or resized
-    std::vector<Command> level;   // M, minus, plus, the volume and mute keys, in order
-    bool soundLost = false;       // the sound device went away (its server ended, say)
+    // Minimised or hidden (Hidden), or shown, restored or exposed again (Shown), the last said.
+    enum class Sight { Unchanged, Hidden, Shown } sight = Sight::Unchanged;
+    std::vector<Command> level;  // M, minus, plus, the volume and mute keys, in order
+    bool soundLost = false;      // the sound device went away (its server ended, say)
 };
 
 inline constexpr int ButtonBytes = 4;
@@ -44,6 +46,9 @@ class Events {
     void Handle(const SDL_Event& event);
     // Every event in SDL's queue.
     void TakePending();
+    // The pads read, and looked for: an open pad at every call, so that its buttons come at
+    // once; none open, twice a second, so that one plugged in is noticed within a second.
+    void UpdatePads();
     // The read of the mouse since the previous one (see DirectInputDevice8::GetDeviceStateMouse).
     DIMOUSESTATE TakeRead();
     // The game waits for the player (WaitForEvent) before its next read: every click from the
@@ -138,7 +143,9 @@ class Events {
     int32_t stickX_ = 0, stickY_ = 0;
     Command stickHeld_ = Command::None;
     uint32_t stickRepeatAt_ = 0;
-    Spot pointer_;  // where the desktop's pointer last was in the picture
+    bool padsLooked_ = false;    // the pads looked for once at least
+    uint32_t padsLookedAt_ = 0;  // and when, last
+    Spot pointer_;               // where the desktop's pointer last was in the picture
     bool pointerKnown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
