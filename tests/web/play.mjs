@@ -182,6 +182,18 @@ async function playToAScore(page, most) {
   throw new Error(`no score within ${most} moves`);
 }
 
+// The page's player has played before (as the desktop tests' player has): no greeting covers the
+// band below the board. The settings written into the browser's storage on a first load.
+async function playedBefore(page, url) {
+  await page.goto(url);
+  await waitForGame(page);
+  await page.evaluate(async () => {
+    Module.FS.mkdirTree('/home/web_user/.config/pelloran');
+    Module.FS.writeFile('/home/web_user/.config/pelloran/pelloran.conf', 'played=yes\n');
+    await PelloranStorage.keep();
+  });
+}
+
 // The right button ends the game; after the banners, one click leaves. Waits until the game has
 // left and its files are in the browser's storage.
 async function endGame(page) {
@@ -226,6 +238,7 @@ let expected = null;  // console lines the command makes happen on purpose
 try {
   switch (command) {
     case 'first-frame': {
+      await playedBefore(page, server.url);
       await page.goto(`${server.url}?seed=${rest[0]}`);
       await waitForGame(page);
       writePpm(path.join(out, 'page.ppm'), await canvasAtRest(page));
@@ -479,6 +492,7 @@ try {
       break;
     }
     case 'notices': {
+      await playedBefore(page, server.url);
       await page.goto(`${server.url}?seed=${rest[0]}&status`);
       await waitForGame(page);
       await page.mouse.move(639, 479);
