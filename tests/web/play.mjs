@@ -2,7 +2,9 @@
 // play.mjs -- plays the browser build in headless Chromium for the end-to-end tests: the site
 // served on 127.0.0.1 for the run, the page at 640 x 480, the canvas written out as pictures
 //
-//   play.mjs SITE OUT first-frame SEED           OUT/page.ppm: the first frame at rest
+//   play.mjs SITE OUT first-frame SEED [newcomer] OUT/page.ppm: the first frame at rest, of a
+//                                                player who has played before (or of one who
+//                                                has not, under the greeting)
 //   play.mjs SITE OUT moves SEED A-B,C-D,...     each move clicked (ball, then cell), waited for:
 //                                                OUT/page.ppm and the session OUT/session.txt
 //   play.mjs SITE OUT whole-game SEED MOST       moves chosen from the game's status lines
@@ -238,7 +240,7 @@ let expected = null;  // console lines the command makes happen on purpose
 try {
   switch (command) {
     case 'first-frame': {
-      await playedBefore(page, server.url);
+      if (rest[1] !== 'newcomer') await playedBefore(page, server.url);
       await page.goto(`${server.url}?seed=${rest[0]}`);
       await waitForGame(page);
       writePpm(path.join(out, 'page.ppm'), await canvasAtRest(page));
