@@ -573,7 +573,7 @@ try {
     case 'offline': {
       // With the server gone, the page's own load from the network fails before the kept copy
       // is taken: the browser says so in the console.
-      expected = /Failed to load resource: net::ERR_(CONNECTION_RESET|CONNECTION_REFUSED|FAILED)/;
+      expected = /Failed to load resource: net::ERR_(CONNECTION_RESET|CONNECTION_REFUSED|EMPTY_RESPONSE|FAILED)/;
       const url = `${server.url}?seed=1&status`;
       await page.goto(url);
       await waitForGame(page);
