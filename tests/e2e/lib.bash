@@ -82,6 +82,8 @@ stop_all() {
 }
 
 e2e_cleanup() {
+    local status=$?
+    ((status != 0)) && evidence
     stop_all
     if [[ $E2E_OK == 1 && -z ${E2E_KEEP:-} ]]; then
         rm -rf "$E2E_DIR"
@@ -91,6 +93,94 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM HUP
+
+# evidence: what a failed test leaves to tell why, written to evidence.txt in the test's folder
+# and to stderr, while the game, the window manager and the X server still run: the game's state
+# in the kernel and its threads' stacks, its last status line and recording line, the X server's
+# clients, the game's window as the server has it (mapped or not, its window manager's
+# properties), whether the window manager and the display servers still run, and the last
+# screenshot with its mean brightness (0 is black). Every step has a time limit: a server that
+# no longer answers is itself the evidence.
+E2E_EVIDENCE="$E2E_DIR/evidence.txt"
+GAME_ARGS=()
+evidence() {
+    [[ -e $E2E_EVIDENCE ]] && return 0
+    {
+        echo "--- evidence at $(date +%T.%N | cut -c1-12), load $(cut -d ' ' -f 1-4 /proc/loadavg)"
+        evidence_process game "$GAME_PID"
+        [[ -z $GAME_PID && -n $GAME_STATUS ]] && echo "game: ended with status $GAME_STATUS"
+        ((${#GAME_ARGS[@]})) && echo "game: options ${GAME_ARGS[*]}"
+        evidence_file "status line" --status
+        evidence_file recording --record
+        if game_running && command -v gdb >/dev/null; then
+            echo "game: threads"
+            timeout 20 gdb -p "$GAME_PID" -batch -ex "thread apply all bt 12" </dev/null 2>/dev/null |
+                grep -E '^(Thread|#)' | cut -c1-160 | head -n 60
+        fi
+        evidence_process "X server" "$XVFB_PID"
+        evidence_process "window manager" "$WM_PID"
+        evidence_process weston "$WESTON_PID"
+        evidence_process "desktop $DESKTOP" "$DESKTOP_PID"
+        local log
+        for log in "$E2E_DIR"/{openbox,fluxbox,i3,weston,desktop}.log; do
+            [[ -s $log ]] && echo "$(basename "$log"), last lines:" && tail -n 5 "$log" | cut -c1-200
+        done
+        if [[ -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then evidence_x; fi
+        local shot
+        for shot in "$SHOT" "$SHOT.screen"; do
+            [[ -s $shot ]] || continue
+            echo "screenshot $shot (of $SHOT_COUNT): mean $(timeout 10 convert "ppm:$shot" -colorspace gray \
+                -format '%[fx:mean]' info: 2>&1)"
+        done
+    } >"$E2E_EVIDENCE" 2>&1
+    cat "$E2E_EVIDENCE" >&2
+}
+
+# evidence_process NAME PID: whether it runs, and if so its state and where in the kernel it waits.
+evidence_process() {
+    [[ -n $2 ]] || return 0
+    if ! kill -0 "$2" 2>/dev/null; then
+        echo "$1 (pid $2): not running"
+        return 0
+    fi
+    echo "$1 (pid $2): $(sed -n 's/^State:[[:space:]]*//p' "/proc/$2/status"), waiting in" \
+        "$(cat "/proc/$2/wchan" 2>/dev/null), $(awk '{print ($14 + $15) / 100}' "/proc/$2/stat") s of processor time"
+}
+
+# evidence_file WHAT OPTION: the game's file named after OPTION (--status, --record): its lines and
+# the last one.
+evidence_file() {
+    local k file
+    for ((k = 0; k + 1 < ${#GAME_ARGS[@]}; k++)); do
+        [[ ${GAME_ARGS[k]} == "$2" ]] || continue
+        file=${GAME_ARGS[k + 1]}
+        [[ $file == /* ]] || file="$E2E_WORK/$file"
+        if [[ -f $file ]]; then
+            echo "$1: $(wc -l <"$file") lines in $file, the last: $(tail -n 1 "$file" | cut -c1-300)"
+        else
+            echo "$1: no file $file"
+        fi
+    done
+}
+
+# evidence_x: the X server's clients, its root window's window-manager properties and the game's
+# windows: their place, whether they are mapped, their window manager's properties.
+evidence_x() {
+    echo "X server $DISPLAY:"
+    timeout 5 xdpyinfo 2>&1 | grep -E '^(name of display|vendor release|dimensions|  depth of root)' || echo "  xdpyinfo: no answer"
+    echo "clients that name their command:"
+    timeout 5 xlsclients -a 2>&1 | head -n 10
+    echo "top-level windows:"
+    timeout 5 xwininfo -root -children 2>&1 | grep -E '^ +0x' | cut -c1-160 | head -n 20
+    timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK _NET_ACTIVE_WINDOW _NET_CLIENT_LIST _NET_WORKAREA 2>&1
+    local id
+    for id in $(timeout 5 xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Pelloran".*/\1/p' | head -n 3); do
+        echo "the game's window $id:"
+        timeout 5 xwininfo -id "$id" 2>&1 | grep -E 'Absolute|Width|Height|Map State|Override'
+        timeout 5 xwininfo -id "$id" -children 2>&1 | grep -E 'Parent window'
+        timeout 5 xprop -id "$id" WM_STATE _NET_WM_STATE _NET_FRAME_EXTENTS _NET_WM_DESKTOP WM_HINTS 2>&1 | cut -c1-160
+    done
+}
 
 log() { echo "[$E2E_NAME $(date +%T.%N | cut -c1-12)] $*"; }
 
@@ -142,18 +232,32 @@ start_xvfb() {
 }
 
 # start_window_manager [NAME]: starts openbox (or NAME: fluxbox, i3) on the X server, with a home
-# folder of its own for its settings, and waits until it manages the screen.
+# folder of its own for its settings, and waits up to 30 s until it manages the screen. openbox
+# names itself the screen's manager (_NET_SUPPORTING_WM_CHECK) as the first step of its start-up,
+# before it loads its fonts and theme (seconds on a fresh machine, whose caches are cold and whose
+# processors are busy); a window asked to be shown in that time can stay unshown for good: openbox
+# 3.6 moves the request into a queue of its own and then sleeps until some other X event wakes it,
+# and the game waits in SDL_ShowWindow for the window to be mapped. So openbox is waited for until
+# it runs its start-up command, which it does once it takes requests.
 start_window_manager() {
-    local wm=${1:-openbox} t
+    local wm=${1:-openbox} deadline=$((SECONDS + 30)) ready
+    ready="$E2E_DIR/$wm.ready"
     command -v "$wm" >/dev/null || fail "$wm is not installed"
     mkdir -p "$E2E_DIR/wm-home"
-    HOME="$E2E_DIR/wm-home" "$wm" >"$E2E_DIR/$wm.log" 2>&1 &
+    rm -f "$ready"
+    local args=()
+    [[ $wm == openbox ]] && args=(--startup "touch '$ready'")
+    HOME="$E2E_DIR/wm-home" "$wm" ${args[@]+"${args[@]}"} >"$E2E_DIR/$wm.log" 2>&1 &
     WM_PID=$!
-    for ((t = 0; t < 100; t++)); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    while true; do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+            [[ $wm != openbox || -e $ready ]]; then
+            return 0
+        fi
+        kill -0 "$WM_PID" 2>/dev/null || fail "$wm ended as it started (see $E2E_DIR/$wm.log)"
+        ((SECONDS < deadline)) || fail "$wm did not start within 30 s (see $E2E_DIR/$wm.log)"
         sleep 0.05
     done
-    fail "$wm did not start (see $E2E_DIR/$wm.log)"
 }
 
 # Starts weston on the X server, drawing with pixman (no graphics card), its output as large as the
@@ -516,6 +620,7 @@ start_game() {
         ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" --scale "$E2E_SCALE" --mouse "$E2E_MOUSE" "$@" \
         >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
     GAME_PID=$!
+    GAME_ARGS=("$@")
     CURSOR_X=0
     CURSOR_Y=0
     log "game started (pid $GAME_PID) in $E2E_WORK"
