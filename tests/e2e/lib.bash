@@ -745,6 +745,18 @@ poll() {
     done
 }
 
+# black_around SECONDS DESCRIPTION: screenshots until the screen is black all around the picture
+# ($E2E_PICTURE), as full screen shows it, or fails the test with the last report; weston shows
+# its panel a moment longer after the game has gone full screen, until its full screen settles.
+black_around() {
+    local deadline=$((SECONDS + $1)) what=$2 out=""
+    until screenshot && out=$(check black-around "$SHOT.screen" "$E2E_PICTURE" 2>&1); do
+        game_running || fail "$what: the game ended"
+        ((SECONDS < deadline)) || fail "$what: not within $1 s: $out (last screenshot $SHOT.screen)"
+        sleep 0.2
+    done
+}
+
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # stays SECONDS DESCRIPTION CHECK-COMMAND [ARGS...]: every screenshot taken for that long (at least
