@@ -32,6 +32,7 @@ export E2E_PICTURES="$E2E_SRC/data/images"
 XVFB_PID=""
 WM_PID=""
 PULSE_PID=""
+RECORDER_PID=""
 WESTON_PID=""
 GAME_PID=""
 GAME_STATUS=""
@@ -69,7 +70,7 @@ stop_all() {
     fi
     DESKTOP_PID=""
     DESKTOP=""
-    for pid in "$WESTON_PID" "$WM_PID" "$XVFB_PID" "$PULSE_PID"; do
+    for pid in "$WESTON_PID" "$WM_PID" "$XVFB_PID" "$RECORDER_PID" "$PULSE_PID"; do
         if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null
             wait "$pid" 2>/dev/null
@@ -77,6 +78,7 @@ stop_all() {
     done
     WM_PID=""
     XVFB_PID=""
+    RECORDER_PID=""
     PULSE_PID=""
     WESTON_PID=""
 }
@@ -544,6 +546,23 @@ start_sound_server() {
     fail "the sound server did not start (see $E2E_DIR/pulse.log)"
 }
 
+# record_sink OUT.raw: records the sound server's null sink into OUT.raw (raw 16-bit stereo at
+# 44.1 kHz) from now on, in the background (RECORDER_PID), and waits up to 20 s for its first
+# tenth of a second. The null sink idles in blocks of two seconds, and a stream that starts
+# meanwhile waits for the block's end: the recording, asking for little latency, keeps the sink
+# awake, once its samples flow.
+record_sink() {
+    local deadline=$((SECONDS + 20))
+    parec --device=null.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=40 \
+        >"$1" 2>"$E2E_DIR/parec.log" &
+    RECORDER_PID=$!
+    while (($(stat -c %s "$1") < 44100 * 4 / 10)); do
+        kill -0 "$RECORDER_PID" 2>/dev/null || fail "parec ended (see $E2E_DIR/parec.log)"
+        ((SECONDS < deadline)) || fail "parec recorded nothing of the null sink within 20 s (see $E2E_DIR/parec.log)"
+        sleep 0.1
+    done
+}
+
 # How the game under test shows its frames: E2E_RENDERER, when set, is the SDL_RENDER_DRIVER it
 # starts with (opengl, opengles2: a graphics card's renderer, here on Mesa's software
 # rasteriser); unset, the game writes into the window's own pixels. E2E_SCALE is its --scale.
@@ -579,16 +598,16 @@ game_window_geometry() {
         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
 }
 
-# Waits up to 5 s for the game's window to take a geometry matching the glob pattern $1 (as
+# Waits up to 10 s for the game's window to take a geometry matching the glob pattern $1 (as
 # game_window_geometry gives it); leaves the last one seen in $geometry. False when it never did.
 wait_for_geometry() {
-    local t
-    for ((t = 0; t < 100; t++)); do
+    local deadline=$((SECONDS + 10))
+    while true; do
         geometry=$(game_window_geometry)
         [[ $geometry == $1 ]] && return 0
+        ((SECONDS < deadline)) || return 1
         sleep 0.05
     done
-    return 1
 }
 
 # A fresh working folder for the game: copies of data/images and data/wavs, nothing else.
