@@ -18,7 +18,8 @@ void GameOver() {
     if (score > hiScore) hiScore = score;
     sndPlaySoundA("wavs\\gameover.wav", SND_ASYNC | SND_NODEFAULT);
     AnimateGameOver();
-    WriteHiScore(hiScore);
+    // Another game may have stored a higher best score meanwhile: the next game shows it.
+    hiScore = WriteHiScore(hiScore);
     OfferAnotherGame(true);
     WaitForClick();
     const bool another = AnotherGameAsked();

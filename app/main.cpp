@@ -26,6 +26,7 @@ namespace MainM {
 namespace {
 
 uint64_t turns = 0;
+bool bestScoreRead = false;  // start-up has read the stored best score
 
 // The cursor sprite stays wholly on the screen.
 inline constexpr int32_t CursorMaxX = ScreenWidth - CellSize;
@@ -98,6 +99,7 @@ void DealNewBoard() {
 
 void StartUp() {
     turns = 0;
+    bestScoreRead = false;
     GiveOutwardCalls(GameOutward);
     SeedRandom(SecondsSinceMidnight());
     MF = CreateGameWindow(WindowCaption);
@@ -106,7 +108,14 @@ void StartUp() {
     LoadGraphics();
     DealNewBoard();
     hiScore = ReadHiScore();
+    bestScoreRead = true;
     score = 0;
+}
+
+void KeepBestScore() {
+    if (!bestScoreRead) return;
+    if (score > hiScore) hiScore = score;
+    WriteHiScore(hiScore);
 }
 
 void MainLoopStep() {

@@ -306,4 +306,17 @@ TEST_F(StartUpTest, ColoursComeFirstThenThreeBallsThenTheBestScore) {
     EXPECT_TRUE(DisplayIsUp());
 }
 
+// A display that goes away mid-game leaves the best score as a game over would: a new best
+// written over the stored one, a lower score leaving it.
+TEST_F(StartUpTest, TheBestScoreIsKeptWhenTheDisplayGoesAway) {
+    { std::ofstream("hdat.dat") << " 5 \r\n"; }
+    StartUp();
+    score = 15;
+    KeepBestScore();
+    EXPECT_EQ(Harness::FileText("hdat.dat").value_or("none"), "15\n");
+    score = 3;
+    KeepBestScore();
+    EXPECT_EQ(Harness::FileText("hdat.dat").value_or("none"), "15\n");
+}
+
 }  // namespace

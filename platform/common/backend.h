@@ -86,6 +86,8 @@ class Backend {
 
     // A fatal error's message where a full-screen player sees it, the display up until now.
     virtual void ShowErrorBox(const std::string& message) = 0;
+    // The display went away under the game; nothing can be shown any more.
+    virtual bool DisplayLost() const { return false; }
 };
 
 }  // namespace Platform

@@ -9,6 +9,7 @@
 #include "platform/window/browser/browser.h"
 #endif
 #include "platform/common/failure.h"
+#include "platform/error.h"
 #include "platform/session.h"
 #include "platform/window/sound/level.h"
 
@@ -70,6 +71,7 @@ void WindowBackend::HideWindow() {
 
 void WindowBackend::ChangeWindowed(bool windowed) {
     if (window_.windowed == windowed) return;
+    ThrowIfDisplayLost();
     window_.windowed = windowed;
     if (!screen_.Showing()) return;
     ApplyMode();
@@ -90,6 +92,7 @@ void WindowBackend::ChangeWindowGeometry(int32_t width, int32_t height, bool pla
 }
 
 void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
+    ThrowIfDisplayLost();
     window_.Ready(width, height);
     const bool pixelsAfter = window_.PixelsAfterShowing();
     if (!pixelsAfter) screen_.Start(width, height);
@@ -106,6 +109,7 @@ void WindowBackend::ApplyMode() {
 // The sound's closing fade begins while the window goes.
 void WindowBackend::HideDisplay() {
     if (!window_.Sdl()) return;
+    ThrowIfDisplayLost();
     settings_.WriteNow();
     mixer_.FadeOut();
     screen_.Stop();
@@ -116,8 +120,13 @@ bool WindowBackend::RepaintScreen() {
     return screen_.Repaint();
 }
 
+void WindowBackend::ThrowIfDisplayLost() const {
+    if (window_.ConnectionLost()) throw ::DisplayLost("the display went away");
+}
+
 void WindowBackend::PresentIfPrimary(DirectDrawSurface7& surface, const char* operation,
                                      bool throwOnFail) {
+    ThrowIfDisplayLost();
     screen_.PresentIfPrimary(surface, operation, throwOnFail);
 }
 
@@ -126,6 +135,8 @@ void WindowBackend::FinishVisibleDrawing(const char* operation) {
 }
 
 void WindowBackend::ShowFlippedFrame(DirectDrawSurface7& front) {
+    ThrowIfDisplayLost();
+    if (screen_.Showing()) events_.Flipping();
     screen_.ShowFlippedFrame(front);
 }
 
@@ -135,6 +146,7 @@ void WindowBackend::ForgetPrimary(const DirectDrawSurface7& surface) {
 
 void WindowBackend::PumpEvents() {
     if (!window_.VideoStarted()) return;
+    ThrowIfDisplayLost();
     if (window_.Placing()) {
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_MOUSEMOTION);
@@ -145,6 +157,7 @@ void WindowBackend::PumpEvents() {
 
 void WindowBackend::AfterEvents() {
     const ScreenRequests asked = events_.TakeScreenRequests();
+    if (asked.soundLost) mixer_.DeviceLost();
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
@@ -244,6 +257,8 @@ void WindowBackend::TakeEvents() {
 
 void WindowBackend::AwaitEvent() {
     if (!window_.VideoStarted() || window_.TakenDown()) return;
+    ThrowIfDisplayLost();
+    events_.Awaited();
     screen_.FinishVisibleDrawing("WaitForEvent");
     SDL_Event event;
 #ifdef __EMSCRIPTEN__

@@ -45,6 +45,7 @@ class WindowBackend final : public Backend {
     void MouseAcquired() override;
     bool PlaySound(const char* gameFileName) override;
     void ShowErrorBox(const std::string& message) override;
+    bool DisplayLost() const override { return window_.ConnectionLost(); }
     void OfferAnotherGame(bool offered) override;
     bool AnotherGameAsked() override;
     void ChangeSoundLevel(const SoundLevel& level) override;
@@ -63,6 +64,8 @@ class WindowBackend final : public Backend {
   private:
     // Every pending window event taken in, then what they asked of the screen done.
     void PumpEvents();
+    // DisplayLost raised once the display went away: the game ends then.
+    void ThrowIfDisplayLost() const;
     // Switches between full screen and a window when Alt+Enter asked, and repaints after window
     // events; runs after every intake of events.
     void AfterEvents();

@@ -17,7 +17,11 @@ constexpr int32_t WheelStep = 120;  // device counts per wheel notch, as Windows
 // A click that went down and up between two reads counts at the second read only when it
 // began at most one 60 Hz frame (16.7 ms, in the event clock's whole milliseconds) before
 // it: one made while the game read no mouse, during an animation, is over by the time it
-// reads, as it would be for a mouse read as levels.
+// reads, as it would be for a mouse read as levels. One made while the game waited for the
+// player between two reads counts whatever the wait: a press and a release that come together
+// (a touchpad's tap, a remote desktop's click) may be taken in before a wait of a whole frame.
+// So does one made while the last frame before the read was being shown: the banners' last
+// frame is followed by the write of the best score before the closing wait's first read.
 #ifdef __EMSCRIPTEN__
 // A page's timers wake the game several milliseconds late, more so while the browser is busy
 // with the player's input: there the click may have begun up to two frames before the read.
@@ -244,6 +248,10 @@ void Events::Handle(const SDL_Event& event) {
         case SDL_QUIT:
             intake_.quit = true;
             break;
+        case SDL_AUDIODEVICEREMOVED:
+            // The game opens one output device: a removed one is its own.
+            if (event.adevice.iscapture == 0) requests_.soundLost = true;
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             Act(KeyCommand(event.key.keysym.sym, event.key.keysym.mod), event.type == SDL_KEYDOWN,
@@ -288,13 +296,19 @@ DIMOUSESTATE Events::TakeRead() {
     state.lY = Saturate(intake_.y);
     state.lZ = Saturate(intake_.z);
     for (int b = 0; b < ButtonBytes; ++b) {
-        const bool recentClick = intake_.clicked[b] && now - intake_.clickedAt[b] <= LatchMs;
+        const uint32_t at = intake_.clickedAt[b];
+        const bool sinceRead = awaitedSinceRead_ && at - readAt_ <= now - readAt_;
+        const bool sinceFrame = flippedSinceRead_ && at - flippedAt_ <= now - flippedAt_;
+        const bool recentClick =
+            intake_.clicked[b] && (now - at <= LatchMs || sinceRead || sinceFrame);
         state.buttons[b] = (intake_.held[b] || recentClick) ? Down : 0;
         intake_.pressed[b] = false;
         intake_.clicked[b] = false;
     }
     if (intake_.quit) state.buttons[1] = Down;
     intake_.x = intake_.y = intake_.z = 0;
+    readAt_ = now;
+    awaitedSinceRead_ = flippedSinceRead_ = false;
     return state;
 }
 

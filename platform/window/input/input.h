@@ -23,6 +23,7 @@ struct ScreenRequests {
     bool repaint = false;         // exposed, resized, shown or restored
     bool geometry = false;        // the window moved or resized
     std::vector<Command> level;   // M, minus, plus, the volume and mute keys, in order
+    bool soundLost = false;       // the sound device went away (its server ended, say)
 };
 
 inline constexpr int ButtonBytes = 4;
@@ -45,6 +46,15 @@ class Events {
     void TakePending();
     // The read of the mouse since the previous one (see DirectInputDevice8::GetDeviceStateMouse).
     DIMOUSESTATE TakeRead();
+    // The game waits for the player (WaitForEvent) before its next read: every click from the
+    // previous read on counts in it, however long the wait.
+    void Awaited() { awaitedSinceRead_ = true; }
+    // A frame begins to be shown: a click from then on counts at the next read, however long
+    // the game takes to read (the game over writes the best score after its last frame).
+    void Flipping() {
+        flippedAt_ = Milliseconds();
+        flippedSinceRead_ = true;
+    }
     // The window was asked to close (its button, Escape, the window system's quit): every later
     // read shows the right button.
     bool Closing() const { return intake_.quit; }
@@ -106,6 +116,10 @@ class Events {
     const Screen& screen_;
     Notice& notice_;
     MouseIntake intake_;
+    uint32_t readAt_ = 0;            // the previous read, on the event clock
+    bool awaitedSinceRead_ = false;  // the game has waited for the player since then
+    uint32_t flippedAt_ = 0;         // the last frame shown began to be shown
+    bool flippedSinceRead_ = false;  // since the previous read
     // How the player's hands reach the game's cursor, beyond one read's worth.
     MouseMode mode_ = MouseMode::Relative;
     Aim aim_;

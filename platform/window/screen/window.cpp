@@ -43,6 +43,45 @@ std::string Tried(const char* variable, const char* server) {
     return std::string("no ") + server + " answers at " + variable + "=\"" + value + "\"";
 }
 
+PelloranError NoDisplayFound() {
+    return PelloranError("no display found: " + Tried("DISPLAY", "X server") + ", " +
+                         Tried("WAYLAND_DISPLAY", "Wayland compositor"));
+}
+
+#ifndef __EMSCRIPTEN__
+// Whether a Wayland client could look for a compositor at all: without a socket handed down or
+// named by its whole path it needs an absolute XDG_RUNTIME_DIR to look in.
+bool WaylandCanBeFound() {
+    if (std::getenv("WAYLAND_SOCKET")) return true;
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (display && display[0] == '/') return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && runtime[0] == '/';
+}
+#endif
+
+// Where no Wayland compositor can be found, SDL would still try its Wayland driver once the X
+// server has not answered, and the Wayland library would say on stderr, in its own words, that
+// XDG_RUNTIME_DIR is not set, before the game can say that no display was found. The drivers
+// SDL tries are then the ones before its invisible ones, Wayland left out, unless the player
+// (or a test) has named drivers. True when the list was narrowed so.
+bool LeaveOutUnfindableWayland() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    if (WaylandCanBeFound() || SDL_GetHint(SDL_HINT_VIDEODRIVER)) return false;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy") break;
+        if (name != "wayland") drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    if (drivers.empty()) throw NoDisplayFound();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return true;
+#endif
+}
+
 }  // namespace
 
 // SDL falls back to drivers that show nothing when no X server or Wayland compositor answers:
@@ -57,8 +96,7 @@ void GameWindow::RefuseInvisibleDriver() {
     if (asked && std::string(asked).find(name) != std::string::npos) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
-    throw PelloranError("no display found: " + Tried("DISPLAY", "X server") + ", " +
-                        Tried("WAYLAND_DISPLAY", "Wayland compositor"));
+    throw NoDisplayFound();
 }
 
 // The window's display, for its bounds; the first one before the window, or when SDL cannot
@@ -106,6 +144,7 @@ void GameWindow::Make(int32_t modeWidth, int32_t modeHeight) {
                                    SDL_WINDOWPOS_CENTERED_DISPLAY(display), place.w, place.h,
                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
     if (!window_) SdlFailure("SetDisplayMode", "SDL_CreateWindow");
+    WatchConnection();
 }
 
 void GameWindow::MakeResizable(int32_t modeWidth, int32_t modeHeight) {
@@ -123,8 +162,13 @@ int32_t GameWindow::Open(const std::string& caption) {
     // Fingers are taken as they are, mapped through the letterbox: no mouse made of them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    WatchConnections();
+    const bool narrowed = LeaveOutUnfindableWayland();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // None of the drivers left answered: no X server, and no compositor to be found.
+        if (narrowed) throw NoDisplayFound();
         SdlFailure("CreateGameWindow", "SDL_Init");
+    }
 #ifndef __EMSCRIPTEN__
     // In a page only when the player asks for it (Browser::PadsWanted): a page that listens
     // for gamepads makes the browser look for them sixty times a second.
@@ -319,11 +363,14 @@ void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
 // box is as wide as its longest line, so the text is wrapped to the desktop's width: SDL's
 // box on X draws some 7 pixels a character, and 8 leaves room for wide letters and its margins.
 void GameWindow::ShowErrorBox(const std::string& message) {
-    if (!window_) return;
+    if (!window_ || ConnectionLost()) return;
 #ifdef __EMSCRIPTEN__
     (void)message;
     return;  // the page shows the message in its own words, over the picture
 #endif
+    // SDL shows the box from a process of its own (on X11 a fork of the game, on Wayland
+    // zenity): a game killed meanwhile takes it along.
+    BoxGoesWithTheGame();
     (void)SDL_SetRelativeMouseMode(SDL_FALSE);
     (void)SDL_SetWindowFullscreen(window_.get(), 0);
     SDL_HideWindow(window_.get());
@@ -348,6 +395,14 @@ void GameWindow::StartPads(bool on) {
 }
 
 GameWindow::~GameWindow() {
+    // A broken connection is left as it is: SDL would wait on it for ever for the window's
+    // last events.
+    if (ConnectionLost()) {
+        (void)texture.release();
+        (void)renderer.release();
+        (void)window_.release();
+        videoStarted_ = false;
+    }
     texture.reset();
     renderer.reset();
     window_.reset();

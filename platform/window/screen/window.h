@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture
 // The renderer the window shows frames with, when a graphics card's is to be used; vsync
 // says whether its presents wait for the display's refresh.
 RendererHandle MakeRenderer(SDL_Window* window, bool& vsync);
+// On X11: a connection to the X server that breaks is said in the game's own words, not Xlib's.
+void WatchConnections();
+// A process forked from here on (SDL's error box) is killed when the game ends.
+void BoxGoesWithTheGame();
 
 class GameWindow {
   public:
@@ -60,6 +65,9 @@ class GameWindow {
     // and one shown as a window first goes full screen; returns whether the mode changed.
     bool AfterPicture(int32_t modeWidth, int32_t modeHeight);
     void ShowErrorBox(const std::string& message);
+    // The connection to the X server broke (the server was killed, say): every call of it
+    // returns at once from then on, and the game is to end.
+    bool ConnectionLost() const { return connectionLost_.load(); }
 
     // SDL's video subsystem is up: the window's events can be taken in.
     bool VideoStarted() const { return videoStarted_; }
@@ -82,6 +90,9 @@ class GameWindow {
     SDL_Rect WindowedSize(int display, int32_t modeWidth, int32_t modeHeight) const;
     void Make(int32_t modeWidth, int32_t modeHeight);
     void MakeResizable(int32_t modeWidth, int32_t modeHeight);
+    // On X11, from the window's making on, a broken connection sets connectionLost_ where Xlib
+    // would end the process.
+    void WatchConnection();
 
     WindowHandle window_;
     bool videoStarted_ = false;  // SDL's video subsystem is ours to shut down
@@ -92,11 +103,12 @@ class GameWindow {
     bool shownBefore_ = false;        // Show has run once
     bool fullScreenPending_ = false;  // to go full screen once it shows a picture
     bool placing_ = false;            // shown as a window only to be placed, not yet full screen
-    int placedWidth_ = 0, placedHeight_ = 0;  // its size as it was placed
-    uint64_t placingUntil_ = 0;               // SDL's clock, when placing ends at the latest
-    std::string caption_;                     // the window's, made with the display mode
-    SDL_Rect kept_{};                         // the window's inside as the player left it
-    bool keptPlace_ = false;                  // and where, when the desktop told
+    int placedWidth_ = 0, placedHeight_ = 0;   // its size as it was placed
+    uint64_t placingUntil_ = 0;                // SDL's clock, when placing ends at the latest
+    std::string caption_;                      // the window's, made with the display mode
+    SDL_Rect kept_{};                          // the window's inside as the player left it
+    bool keptPlace_ = false;                   // and where, when the desktop told
+    std::atomic<bool> connectionLost_{false};  // set by Xlib's handler (WatchConnection)
 };
 
 }  // namespace Platform
