@@ -553,6 +553,7 @@ start_sound_server() {
 # awake, once its samples flow.
 record_sink() {
     local deadline=$((SECONDS + 20))
+    : >"$1"
     parec --device=null.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=40 \
         >"$1" 2>"$E2E_DIR/parec.log" &
     RECORDER_PID=$!
