@@ -13,9 +13,7 @@ prepare_work
 
 # in_window: waits for the window to rest and puts the picture in it.
 in_window() {
-    wait_for_geometry "640x480+*" || fail "the window is $geometry, not 640 x 480"
-    sleep 0.5
-    wait_for_geometry "640x480+*" || fail "the window is $geometry, not 640 x 480"
+    wait_for_resting_geometry "640x480+*" || fail "the window is $geometry, not 640 x 480 at rest"
     [[ $geometry =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]
     WIN_X=${BASH_REMATCH[3]} WIN_Y=${BASH_REMATCH[4]}
     picture_in "$WIN_X" "$WIN_Y" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"

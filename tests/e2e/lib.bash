@@ -611,6 +611,24 @@ wait_for_geometry() {
     done
 }
 
+# wait_for_resting_geometry PATTERN: as wait_for_geometry, and the window keeps that geometry for
+# half a second: the window manager may still be placing it.
+wait_for_resting_geometry() {
+    local deadline=$((SECONDS + 10)) was="" since=0
+    while true; do
+        geometry=$(game_window_geometry)
+        if [[ $geometry != $1 ]]; then
+            was=""
+        elif [[ $geometry != "$was" ]]; then
+            was=$geometry since=$(now_ms)
+        elif (($(now_ms) - since >= 500)); then
+            return 0
+        fi
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
 # A fresh working folder for the game: copies of data/images and data/wavs, nothing else.
 E2E_WORK="$E2E_DIR/work"
 prepare_work() {

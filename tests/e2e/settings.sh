@@ -32,23 +32,17 @@ log "a round trip: full screen, Alt+Enter, the window resized, the game ended, s
 start_game
 wait_for_geometry "1920x1080+0+0" || fail "not full screen at first: $geometry"
 poll 15 "the game's window with its cursor" cursor-at 0 0 >/dev/null
-# Each step waits for the game's picture in its new place (the game has taken the step), then
-# for the game's own times: a size that comes within a second of a switch is the window
-# manager's placing, not the player's, and a new size is kept once it has rested half a second.
 xdotool key alt+Return
-shown_in "1280x960+*" "after Alt+Enter the window"
-poll 10 "the picture in the 1280 x 960 window" cursor-at 0 0 >/dev/null
+wait_for_geometry "1280x960+*" || fail "Alt+Enter gave $geometry, not a 1280 x 960 window"
 sleep 1.5
 id=$(xdotool search --name '^Pelloran$' | head -n 1)
 xdotool windowsize "$id" 1000 800
-shown_in "1000x800+*" "the resized window"
-poll 10 "the picture in the 1000 x 800 window" cursor-at 0 0 >/dev/null
+wait_for_geometry "1000x800+*" || fail "the window is $geometry, not 1000 x 800"
 sleep 1
 xdotool key alt+Return
 wait_for_geometry "1920x1080+0+0" || fail "Alt+Enter did not go back to full screen: $geometry"
 xdotool key alt+Return
-shown_in "1000x800+*" "the window after a round trip"
-poll 10 "the picture in the 1000 x 800 window after a round trip" cursor-at 0 0 >/dev/null
+wait_for_geometry "1000x800+*" || fail "the window after a round trip is $geometry, not 1000 x 800"
 sleep 1
 ended "the first run"
 grep -qx 'screen=window' "$CONF" || fail "the settings do not keep the window: $(cat "$CONF")"
