@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
             return 0;
         case MainM::Outcome::Usage:
             ReportError(options.error);
-            std::fputs(MainM::GameUsage().c_str(), stderr);
+            std::fputs("Try 'pelloran --help'.\n", stderr);
             return 2;
         case MainM::Outcome::Run:
             break;

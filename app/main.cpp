@@ -7,6 +7,7 @@
 
 #include "app/gameover.h"
 #include "app/hiscore.h"
+#include "app/notices.h"
 #include "app/script.h"
 #include "model/mainm.h"
 #include "model/outward.h"
@@ -56,6 +57,7 @@ void ClickCell(int16_t k) {
         if (pathFound == True) {
             walkX = static_cast<int16_t>(selectedIndex % BoardSide + 1);
             walkY = static_cast<int16_t>(selectedIndex / BoardSide + 1);
+            PlayerMoved();
         } else {
             sndPlaySoundA("wavs\\NoWay.wav", SND_ASYNC | SND_NODEFAULT);
         }
@@ -110,6 +112,7 @@ void StartUp() {
     hiScore = ReadHiScore();
     bestScoreRead = true;
     score = 0;
+    GreetPlayer();
 }
 
 void KeepBestScore() {

@@ -147,13 +147,15 @@ std::optional<uint64_t> CommandLineSeed(const std::string& text, std::string& er
 GameOptions ParseGameOptions(int argc, char** argv) {
     GameOptions o;
     bool help = false, version = false;
+    bool window = false, fullscreen = false;
     std::vector<std::string> operands;
     std::string error =
         WalkOptions(argc, argv, gameOptions, operands, [&](Code code, const std::string& v) {
             switch (code) {
                 case Window:
                 case Fullscreen:
-                    o.windowed = code == Window;  // the last of the two counts
+                    (code == Window ? window : fullscreen) = true;
+                    o.windowed = code == Window;
                     o.windowGiven = true;
                     break;
                 case Scale:
@@ -205,6 +207,8 @@ GameOptions ParseGameOptions(int argc, char** argv) {
         });
     if (error.empty() && !operands.empty())
         error = "unexpected argument '" + ShownText(operands[0], QuotedLineLimit) + "'";
+    if (error.empty() && window && fullscreen)
+        error = "--window and --fullscreen cannot go together: choose one";
     if (error.empty() && !o.replayFile.empty() && o.seed)
         error = "--seed and --replay both choose the game; the script names its own";
     if (error.empty() && !o.replayFile.empty() && !o.recordFile.empty())
@@ -250,36 +254,29 @@ ReplayOptions ParseReplayOptions(int argc, char** argv) {
     return o;
 }
 
+// One screen of an 80 x 24 terminal, every line within 80 columns; the manual page tells more.
 std::string GameUsage() {
     return "Usage: pelloran [OPTION]...\n"
-           "A colour puzzle: move the balls so that five or more cover cells of their colour.\n"
+           "A colour puzzle: move balls so that five or more cover cells of their colour.\n"
            "\n"
-           "  --window         play in a window, as large as whole steps of 640 x 480 fit\n"
-           "  --fullscreen     play on the whole screen (the default)\n"
-           "  --scale fit      fill the 4:3 letterbox: enlarged by whole steps, then smoothly\n"
-           "                   (the default)\n"
-           "  --scale whole    whole steps only: square pixels, centred\n"
-           "  --mouse desktop  the desktop's pointer is the arrow, free to leave the window\n"
-           "                   (the default)\n"
-           "  --mouse relative the mouse's own motion moves the arrow, the pointer held\n"
-           "  --data DIR       read the pictures and sounds from DIR\n"
-           "  --seed N         start the game from seed N, a whole number\n"
-           "  --record FILE    write the session to FILE as a replay script; an existing FILE\n"
-           "                   is refused\n"
-           "  --force          with --record or --status, write over an existing FILE\n"
-           "  --replay FILE    play the script FILE at game speed; then the mouse takes over\n"
-           "  --status FILE    write a line to FILE at every frame: its number, what the game\n"
-           "                   does (rest, rolling, clearing, banners, click) and the board,\n"
-           "                   as JSON; an existing FILE is refused\n"
-           "  -h, --help       show this help and exit\n"
-           "  --version        show the version and exit\n"
+           "  --window, --fullscreen    play in a window, or on the whole screen (default)\n"
+           "  --scale fit|whole         fill the 4:3 letterbox (default), or whole steps\n"
+           "  --mouse desktop|relative  the desktop's pointer is the arrow (default), or\n"
+           "                            the mouse's own motion moves it, the pointer held\n"
+           "  --data DIR                read the pictures and sounds from DIR\n"
+           "  --seed N                  start every game from seed N, a whole number\n"
+           "  --record FILE             write the session to FILE as a replay script\n"
+           "  --replay FILE             play the script FILE, then the mouse takes over\n"
+           "  --status FILE             write a line of the game's state at every frame\n"
+           "  --force                   let --record and --status write over a FILE\n"
+           "  -h, --help, --version     show this help, or the version, and exit\n"
            "\n"
-           "Alt+Enter or F11 switches between window and full screen. The arrow keys move\n"
-           "from cell to cell, Enter or Space clicks. The right mouse button ends the game:\n"
-           "the banners slide in, and a click leaves. Escape twice or closing the window ends\n"
-           "it the same way but leaves by itself once the banners are in, without the click.\n"
-           "The best score is kept in\n"
-           "$XDG_DATA_HOME/pelloran/hdat.dat (by default ~/.local/share/pelloran/).\n";
+           "Mouse: click a ball, then an empty cell; the right button ends the game.\n"
+           "Keys: the arrows move, Enter or Space clicks, N or F2 ends the game and after\n"
+           "the banners plays again, Escape twice or Ctrl+Q quits, F1 or ? shows the\n"
+           "controls, M turns the sound off and on, minus and plus set the volume,\n"
+           "Alt+Enter or F11 switches between window and full screen.\n"
+           "The best score is kept in $XDG_DATA_HOME/pelloran/. More in pelloran(6).\n";
 }
 
 std::string ReplayUsage() {

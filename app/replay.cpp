@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
             return 0;
         case MainM::Outcome::Usage:
             ReportError(options.error);
-            std::cerr << MainM::ReplayUsage();
+            std::cerr << "Try 'pelloran-replay --help'.\n";
             return 2;
         case MainM::Outcome::Run:
             break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,12 @@ struct Settings {
     int32_t windowWidth = 0, windowHeight = 0;
     bool placed = false;  // the window's place is known (not every desktop tells it)
     int32_t windowX = 0, windowY = 0;
+    bool maximised = false;  // the window filled the desktop's usable area when it was left
     Scaling scaling = Scaling::Fit;
     MouseMode mouse = MouseMode::Desktop;
     SoundLevel sound;
+    // The player has made a move in some game: a newcomer's greeting is not shown again.
+    bool played = false;
     bool operator==(const Settings&) const = default;
 };
 
@@ -26,6 +30,8 @@ struct Settings {
 //   screen=fullscreen | window     window=WIDTHxHEIGHT     place=X,Y
 //   scale=fit | whole              mouse=desktop | relative
 //   volume=0..100                  sound=on | off
+//   maximised=yes | no (written only when yes)
+//   played=yes | no (written only when yes)
 // Every line that is not one of these adds "FILE:LINE: 'the line': what is wrong" to warnings
 // and is left out; the other lines still count. The file's name and the line are quoted as
 // ShownText shows outside text, the line cut at QuotedLineLimit bytes.
@@ -49,5 +55,8 @@ Settings ReadSettings(const std::string& path);
 // beside it as pelloran.conf.damaged. A file that cannot be written is said once, and the game
 // plays on.
 void KeepSettings(const std::string& path, const Settings& kept);
-// What is kept now (tests).
+// What is kept now.
 Settings KeptSettings();
+// A change the game itself makes to the kept settings (not one of the player's keys): written
+// at once, as the player's changes are, when the settings are kept.
+void ChangeKeptSettings(const std::function<void(Settings&)>& change);

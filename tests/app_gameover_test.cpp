@@ -83,6 +83,12 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
         EXPECT_EQ(hiScore, c.hiScoreAfter);
         EXPECT_EQ(FileText("hdat.dat"), saved);
         EXPECT_EQ(Testing::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
+        // Only a score above the old best is a new best, and said so over the picture.
+        const std::vector<std::string> said =
+            c.score > c.hiScore
+                ? std::vector<std::string>{"New best score: " + std::to_string(c.score)}
+                : std::vector<std::string>{};
+        EXPECT_EQ(Testing::Notices(), said);
         EXPECT_EQ(Testing::MouseReadsLeft(), 1u);
         EXPECT_FALSE(DisplayIsUp());
         Testing::SetFlipHook(nullptr);

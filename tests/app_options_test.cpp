@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -155,9 +156,15 @@ TEST(GameOptions, EachOptionSetsItsField) {
     EXPECT_EQ(o.statusFile, "frames.txt");
     EXPECT_FALSE(o.windowed);
     EXPECT_FALSE(o.seed.has_value());
-    // The last of --window and --fullscreen counts.
-    EXPECT_TRUE(Game({"--fullscreen", "--window"}).windowed);
-    EXPECT_FALSE(Game({"--window", "--fullscreen"}).windowed);
+    // --window and --fullscreen contradict each other: refused by name, whatever their order;
+    // either one given twice says the same thing twice.
+    for (const auto& both : {std::vector<std::string>{"--fullscreen", "--window"},
+                             std::vector<std::string>{"--window", "--fullscreen"}}) {
+        const GameOptions refused = Game(both);
+        EXPECT_EQ(refused.outcome, Outcome::Usage);
+        EXPECT_EQ(refused.error, "--window and --fullscreen cannot go together: choose one");
+    }
+    EXPECT_TRUE(Game({"--window", "--window"}).windowed);
     // The picture fills the letterbox unless whole factors alone are asked for.
     EXPECT_FALSE(Game({}).wholeScale);
     EXPECT_TRUE(Game({"--scale", "whole"}).wholeScale);
@@ -207,11 +214,20 @@ class OptionsRunTest : public Harness::GameTest {};
 TEST_F(OptionsRunTest, HelpVersionAndUsageErrors) {
     ProgramRun help = RunProgram("pelloran", "--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option :
-         {"--window", "--fullscreen", "--scale fit", "--scale whole", "--data DIR", "--seed N",
-          "--record FILE", "--replay FILE", "--help", "--version"})
+    for (const char* option : {"--window", "--fullscreen", "--scale fit|whole", "--data DIR",
+                               "--seed N", "--record FILE", "--replay FILE", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.out.find("Usage:"), 0u) << "the usage goes to stdout";
+    // One screen of an 80 x 24 terminal, the prompt included, no line broken by the terminal;
+    // the keys a player needs are there.
+    size_t lines = 0;
+    for (size_t at = 0, end; (end = help.out.find('\n', at)) != std::string::npos; at = end + 1) {
+        ++lines;
+        EXPECT_LT(end - at, 80u) << help.out.substr(at, end - at);
+    }
+    EXPECT_LE(lines, 22u) << help.out;
+    for (const char* key : {"F1", " M ", "minus", "plus", "N or F2", "Escape", "Enter"})
+        EXPECT_NE(help.out.find(key), std::string::npos) << key;
 
     ProgramRun version = RunProgram("pelloran", "--version");
     EXPECT_EQ(version.status, 0);
@@ -222,16 +238,25 @@ TEST_F(OptionsRunTest, HelpVersionAndUsageErrors) {
         EXPECT_EQ(run.status, 2) << bad;
         const size_t err = run.out.find("--- stderr\n");
         ASSERT_EQ(err, 0u) << bad << ": nothing may go to stdout\n" << run.out;
-        EXPECT_NE(run.out.find("pelloran: ", err), std::string::npos) << bad;
-        EXPECT_NE(run.out.find("Usage: pelloran", err), std::string::npos) << bad;
+        // Its one line, and where to read more: the help is not printed again.
+        const std::string said = run.out.substr(err + std::string("--- stderr\n").size());
+        EXPECT_TRUE(said.starts_with("pelloran: ")) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+        EXPECT_TRUE(said.ends_with("\nTry 'pelloran --help'.\n")) << said;
     }
+    ProgramRun both = RunProgram("pelloran", "--window --fullscreen");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.out,
+              "--- stderr\npelloran: --window and --fullscreen cannot go together: choose one\n"
+              "Try 'pelloran --help'.\n");
 
     ProgramRun runnerHelp = RunProgram("pelloran-replay", "--help");
     EXPECT_EQ(runnerHelp.status, 0);
     EXPECT_EQ(runnerHelp.out.find("Usage: pelloran-replay"), 0u);
     ProgramRun runnerBad = RunProgram("pelloran-replay", "");
     EXPECT_EQ(runnerBad.status, 2);
-    EXPECT_NE(runnerBad.out.find("pelloran-replay: no script named"), std::string::npos);
+    EXPECT_EQ(runnerBad.out,
+              "--- stderr\npelloran-replay: no script named\nTry 'pelloran-replay --help'.\n");
 }
 
 // Every message starts with the program's name, once; a recording over an old one is refused

@@ -418,7 +418,7 @@ TEST_F(PlayerHandsTest, ANewMouseBringsItsCursorToWhereThePointerAlreadyIs) {
     ExpectMotion(Read(), 0, 0);
 }
 
-TEST_F(PlayerHandsTest, AGamepadStepsFromCellToCellClicksWithAAndBackAsksBeforeItEnds) {
+TEST_F(PlayerHandsTest, AGamepadStepsFromCellToCellClicksWithAYEndsTheGameAndBackAsksToQuit) {
     uint32_t now = 100000;
     Testing::WindowProbe::SetEventClock([&now] { return now; });
     if (!Testing::WindowProbe::AttachPad()) GTEST_SKIP() << "SDL has no virtual gamepad here";
@@ -432,7 +432,8 @@ TEST_F(PlayerHandsTest, AGamepadStepsFromCellToCellClicksWithAAndBackAsksBeforeI
         now += 20;
         return s;
     };
-    ExpectMotion(press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 160, 120);  // off the board: the middle
+    // Off the board: to the middle cell's keys' spot (330, 250), clear of its symbol.
+    ExpectMotion(press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 165, 125);
     ExpectMotion(press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 20, 0);
     ExpectMotion(press(SDL_CONTROLLER_BUTTON_DPAD_UP), 0, -20);
     EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_A).buttons[0], Down);
@@ -450,6 +451,20 @@ TEST_F(PlayerHandsTest, AGamepadStepsFromCellToCellClicksWithAAndBackAsksBeforeI
     Testing::WindowProbe::PadStick(0, 0);
     now += 1000;
     ExpectMotion(Read(), 0, 0);
+
+    // Y is the right button while it is held: the game ends, and after the banners Y asks for
+    // another game, the right button it held let go of.
+    Testing::WindowProbe::PadButton(SDL_CONTROLLER_BUTTON_Y, true);
+    EXPECT_EQ(Read().buttons[1], Down);
+    EXPECT_EQ(Read().buttons[1], Down);
+    OfferAnotherGame(true);
+    EXPECT_EQ(Read().buttons[1], 0) << "the Y that ended the game leaves at the banners";
+    Testing::WindowProbe::PadButton(SDL_CONTROLLER_BUTTON_Y, false);
+    EXPECT_EQ(Read().buttons[1], 0);
+    EXPECT_FALSE(AnotherGameAsked());
+    press(SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_TRUE(AnotherGameAsked());
+    OfferAnotherGame(false);
 
     // Back asks; a second Back within two seconds ends the game as the window's close does.
     EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_BACK).buttons[1], 0);

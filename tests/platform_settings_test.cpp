@@ -35,7 +35,9 @@ TEST(SettingsText, WhatIsWrittenReadsBackTheSame) {
     Settings unplaced = Sample();
     unplaced.placed = false;
     unplaced.windowX = unplaced.windowY = 0;
-    for (const Settings& s : {Settings{}, Sample(), unplaced}) {
+    Settings maximised = Sample();
+    maximised.maximised = true;
+    for (const Settings& s : {Settings{}, Sample(), unplaced, maximised}) {
         std::vector<std::string> warnings;
         EXPECT_EQ(ParseSettings(FormatSettings(s), "f", warnings), s) << FormatSettings(s);
         EXPECT_TRUE(warnings.empty());
@@ -57,6 +59,7 @@ TEST(SettingsText, ABadLineIsNamedAndLeftOutAndTheRestStillCounts) {
     const Case cases[] = {
         {"volume", "'volume' is not a key=value line"},
         {"volume=loud", "volume is a whole number from 0 to 100"},
+        {"maximised=1", "maximised is yes or no"},
         {"volume=101", "volume is a whole number from 0 to 100"},
         {"volume=-1", "volume is a whole number from 0 to 100"},
         {"volume=99999999999", "volume is a whole number from 0 to 100"},

@@ -27,7 +27,6 @@ constexpr uint32_t GeometryRestMs = 500;
 // For this long after the window is made full screen or a window, the window manager places
 // and sizes it: that is no change of the player's.
 constexpr uint32_t PlacingMs = 1000;
-constexpr const char* AnotherGameNotice = "Enter: play again, click: leave";
 
 // While the window shows as a window only for the desktop to place it, the pointer over it means
 // nothing to the game: its motion is dropped, or the arrow would take its place from a window
@@ -157,19 +156,22 @@ void WindowBackend::PumpEvents() {
 
 void WindowBackend::AfterEvents() {
     const ScreenRequests asked = events_.TakeScreenRequests();
+    if (asked.sight != ScreenRequests::Sight::Unchanged)
+        screen_.ChangeSight(asked.sight == ScreenRequests::Sight::Shown);
     if (asked.soundLost) mixer_.DeviceLost();
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
+    window_.SettlePlace();
     if (screen_.PicturesSent() > 0 && window_.AfterPicture(screen_.Width(), screen_.Height())) {
         appliedAt_ = events_.Milliseconds();
         screen_.NeedsRepaint();
     }
-    if (screen_.TheNotice().Ended(events_.Milliseconds())) {
+    if (Notice& notice = screen_.TheNotice(); notice.Ended(events_.Milliseconds())) {
         screen_.NeedsRepaint();
         // The offer of another game stays said for as long as it stands.
-        if (events_.AnotherGameOffered())
-            screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
+        if (events_.AnotherGameOffered() && notice.NoticeAt(events_.Milliseconds()).empty())
+            notice.Show(events_.Texts().anotherGame, events_.Milliseconds());
     }
 #ifdef __EMSCRIPTEN__
     // In a page, Alt+Enter and F11 are the page's own full screen, and the canvas follows the
@@ -210,8 +212,10 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
         screen_.NeedsRepaint();
     }
     SDL_Rect inside{};
-    if (asked.geometry && window_.GeometryChanged(screen_.Width(), screen_.Height(), inside) &&
-        now - appliedAt_ >= PlacingMs)
+    // Asked first, so that the window manager's own placing is not taken for the player's.
+    const bool settled = now - appliedAt_ >= PlacingMs;
+    if (asked.geometry && settled &&
+        window_.GeometryChanged(screen_.Width(), screen_.Height(), inside))
         settings_.Note(
             [inside](Settings& s) {
                 s.windowWidth = inside.w;
@@ -221,14 +225,44 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
                 s.windowY = inside.y;
             },
             now, GeometryRestMs);
+    bool maximised = false;
+    if (asked.geometry && settled && window_.MaximisedChanged(maximised))
+        settings_.Note([maximised](Settings& s) { s.maximised = maximised; }, now, GeometryRestMs);
     settings_.WriteWhenDue(now);
 }
 
+// The offer is said once what the game says at its end (a new best score) has been said; a
+// question Escape asked in play goes at once, and the offer goes once it is answered.
 void WindowBackend::OfferAnotherGame(bool offered) {
     events_.OfferAnotherGame(offered);
-    if (!offered) return;
-    screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
+    const NoticeTexts& texts = events_.Texts();
+    Notice& notice = screen_.TheNotice();
+    const uint32_t now = events_.Milliseconds();
+    if (offered) {
+        notice.Hide(texts.endQuestion, now);
+        notice.Follow(texts.anotherGame, now, NoticeMilliseconds);
+    } else {
+        notice.Hide(texts.anotherGame, now);
+    }
     screen_.NeedsRepaint();
+}
+
+void WindowBackend::UseNoticeTexts(const NoticeTexts& texts) {
+    events_.UseTexts(texts);
+}
+
+void WindowBackend::FollowNotice(const std::string& text, uint32_t lasting) {
+    screen_.TheNotice().Follow(text, events_.Milliseconds(), lasting);
+    screen_.NeedsRepaint();
+}
+
+void WindowBackend::EndNotice(const std::string& text) {
+    screen_.TheNotice().Hide(text, events_.Milliseconds());
+    screen_.NeedsRepaint();
+}
+
+void WindowBackend::ChangeKept(const std::function<void(Settings&)>& change) {
+    settings_.Note(change, events_.Milliseconds(), 0);
 }
 
 bool WindowBackend::AnotherGameAsked() {
@@ -245,6 +279,7 @@ SoundLevel WindowBackend::SoundLevelNow() const {
 
 void WindowBackend::KeepSettings(const std::string& path, const Settings& kept) {
     settings_.Keep(path, kept);
+    window_.KeepMaximised(kept.maximised);
 }
 
 Settings WindowBackend::KeptSettings() const {
@@ -271,6 +306,7 @@ void WindowBackend::AwaitEvent() {
         got = SDL_PollEvent(&event) != 0;
     }
 #else
+    events_.UpdatePads();
     const bool got = SDL_WaitEventTimeout(&event, EventWaitMilliseconds) != 0;
 #endif
     if (got && !PlacingMotion(window_, event)) events_.Handle(event);

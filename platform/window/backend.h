@@ -48,6 +48,10 @@ class WindowBackend final : public Backend {
     bool DisplayLost() const override { return window_.ConnectionLost(); }
     void OfferAnotherGame(bool offered) override;
     bool AnotherGameAsked() override;
+    void UseNoticeTexts(const NoticeTexts& texts) override;
+    void FollowNotice(const std::string& text, uint32_t lasting) override;
+    void EndNotice(const std::string& text) override;
+    void ChangeKept(const std::function<void(Settings&)>& change) override;
     void ChangeSoundLevel(const SoundLevel& level) override;
     SoundLevel SoundLevelNow() const override;
     void KeepSettings(const std::string& path, const Settings& kept) override;

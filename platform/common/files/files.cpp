@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/common/failure.h"
+#include "platform/common/files/folders.h"
 #include "platform/common/files/read.h"
 #include "platform/error.h"
 #include "platform/system.h"
@@ -361,6 +362,7 @@ std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t
 }
 
 bool CreateEmptyFile(const std::string& gameFileName) {
+    Platform::MakeSaveFolderFor(gameFileName);
     const std::string target = TargetOf(gameFileName, "cannot create");
     FileDescriptor file{Open(target, O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
     if (file.fd < 0 && errno == EEXIST) return false;
@@ -417,6 +419,7 @@ FolderLock::~FolderLock() {
 }
 
 void ReplaceFile(const std::string& gameFileName, const std::string& text) {
+    Platform::MakeSaveFolderFor(gameFileName);
     const std::string target = TargetOf(gameFileName, "cannot write");
     const int32_t oldMode = CheckWritable(target, gameFileName);
     // Beside the file itself, so that the rename stays within one file system; a name of this

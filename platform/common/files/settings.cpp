@@ -70,6 +70,9 @@ std::string TakeLine(const std::string& key, const std::string& value, Settings&
         settings.placed = true;
         settings.windowX = x;
         settings.windowY = y;
+    } else if (key == "maximised") {
+        if (value != "yes" && value != "no") return "maximised is yes or no";
+        settings.maximised = value == "yes";
     } else if (key == "scale") {
         if (value != "fit" && value != "whole") return "scale is fit or whole";
         settings.scaling = value == "whole" ? Scaling::Whole : Scaling::Fit;
@@ -84,6 +87,9 @@ std::string TakeLine(const std::string& key, const std::string& value, Settings&
     } else if (key == "sound") {
         if (value != "on" && value != "off") return "sound is on or off";
         settings.sound.on = value == "on";
+    } else if (key == "played") {
+        if (value != "yes" && value != "no") return "played is yes or no";
+        settings.played = value == "yes";
     } else {
         return "no setting is called '" + ShownText(key, QuotedLineLimit) + "'";
     }
@@ -120,18 +126,24 @@ std::string FormatSettings(const Settings& s) {
     std::string text =
         "# Pelloran's settings, written by the game whenever one changes in play.\n"
         "# screen: fullscreen or window; window: its inside, WIDTHxHEIGHT; place: X,Y;\n"
-        "# scale: fit or whole; mouse: desktop or relative; volume: 0 to 100; sound: on or off.\n";
+        "# maximised: yes when the window was left filling the desktop;\n"
+        "# scale: fit or whole; mouse: desktop or relative; volume: 0 to 100; sound: on or off;\n"
+        "# played: yes once a move was made (the first start's greeting is not shown again).\n";
     text += std::string("screen=") + (s.windowed ? "window" : "fullscreen") + "\n";
     if (s.windowWidth > 0 && s.windowHeight > 0)
         text +=
             "window=" + std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight) + "\n";
     if (s.placed)
         text += "place=" + std::to_string(s.windowX) + "," + std::to_string(s.windowY) + "\n";
+    // Only when it is so: a file of an older game, without the line, reads the same.
+    if (s.maximised) text += "maximised=yes\n";
     text += std::string("scale=") + (s.scaling == Scaling::Whole ? "whole" : "fit") + "\n";
     text +=
         std::string("mouse=") + (s.mouse == MouseMode::Relative ? "relative" : "desktop") + "\n";
     text += "volume=" + std::to_string(s.sound.volume) + "\n";
     text += std::string("sound=") + (s.sound.on ? "on" : "off") + "\n";
+    // Written only once it is so, so that an older game reading the file has nothing to skip.
+    if (s.played) text += "played=yes\n";
     return text;
 }
 
@@ -243,4 +255,8 @@ void KeepSettings(const std::string& path, const Settings& kept) {
 
 Settings KeptSettings() {
     return Platform::Running("KeptSettings").backend->KeptSettings();
+}
+
+void ChangeKeptSettings(const std::function<void(Settings&)>& change) {
+    Platform::Running("ChangeKeptSettings").backend->ChangeKept(change);
 }
