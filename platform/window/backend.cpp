@@ -95,6 +95,8 @@ void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
     if (!pixelsAfter) screen_.Start(width, height);
     window_.Show(width, height, events_.Mode() == MouseMode::Relative);
     if (pixelsAfter) screen_.Start(width, height);
+    events_.PictureShown();
+    followPending_ = true;
     appliedAt_ = events_.Milliseconds();
 }
 
@@ -180,6 +182,23 @@ void WindowBackend::AfterEvents() {
     }
     TakeChanges(asked);
     if (screen_.RepaintIsPending() && !screen_.Repaint()) SdlFailure("DoEvents", "presenting");
+    FollowPointer();
+}
+
+// Looked at after the picture is sent, so that the letterbox is the one now on the screen; while
+// the window is only being placed, the pointer over it is about to lie elsewhere on the picture.
+void WindowBackend::FollowPointer() {
+    if (!screen_.Showing() || window_.Placing() || screen_.PicturesSent() == 0) return;
+    const Letterbox box = screen_.ShownLetterbox();
+    SDL_Point place{};
+    SDL_GetWindowPosition(window_.Sdl(), &place.x, &place.y);
+    if (!followPending_ && box == followedBox_ && place.x == followedPlace_.x &&
+        place.y == followedPlace_.y)
+        return;
+    followPending_ = false;
+    followedBox_ = box;
+    followedPlace_ = place;
+    events_.FollowPointer(window_.Sdl());
 }
 
 void WindowBackend::TakeChanges(const ScreenRequests& asked) {
@@ -276,6 +295,7 @@ void WindowBackend::HandRead(DIMOUSESTATE& read, bool fromPlayer) {
 
 void WindowBackend::MouseAcquired() {
     events_.MouseAcquired();
+    followPending_ = true;
 }
 
 bool WindowBackend::PlaySound(const char* gameFileName) {
