@@ -98,14 +98,15 @@ SDL_Rect GameWindow::WindowedSize(int display, int32_t modeWidth, int32_t modeHe
 
 // The window, hidden, at its size as a window, full screen or not: a Wayland compositor keeps the
 // first size it sees as the window's own, for the return from full screen (sway centres it on
-// the output at that size).
+// the output at that size). High-DPI: on an output the desktop scales, the window's pixels are
+// the output's own, not the desktop's units enlarged.
 void GameWindow::Make(int32_t modeWidth, int32_t modeHeight) {
     const int display = DisplayOfWindow();
     const SDL_Rect place = WindowedSize(display, modeWidth, modeHeight);
-    window_.reset(SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display), place.w, place.h,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
-                                       SDL_WINDOW_ALLOW_HIGHDPI));
+    window_.reset(
+        SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                         SDL_WINDOWPOS_CENTERED_DISPLAY(display), place.w, place.h,
+                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) SdlFailure("SetDisplayMode", "SDL_CreateWindow");
 }
 
