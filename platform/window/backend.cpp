@@ -35,6 +35,18 @@ bool PlacingMotion(const GameWindow& window, const SDL_Event& event) {
     return window.Placing() && event.type == SDL_MOUSEMOTION;
 }
 
+// After a switch between full screen and a window, SDL puts the pointer back where it was; on
+// Wayland, with the desktop's pointer hidden over the picture, it does so by locking the pointer
+// in the window (KWin, GNOME), and the player could not get out with the mouse. SDL lets go of
+// that lock when the pointer is shown: shown for a moment after the switch, it is left free.
+// (Kept from locking at all, with SDL's warp emulation off or the pointer shown through the
+// switch, mutter now and then leaves the window a window where it was asked for full screen.)
+void FreePointerAfterSwitch() {
+    if (SDL_ShowCursor(SDL_QUERY) != SDL_DISABLE) return;
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend()
@@ -102,6 +114,7 @@ void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
 
 void WindowBackend::ApplyMode() {
     window_.ApplyMode(screen_.Width(), screen_.Height());
+    FreePointerAfterSwitch();
     appliedAt_ = events_.Milliseconds();
 }
 
@@ -151,6 +164,7 @@ void WindowBackend::AfterEvents() {
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
     if (screen_.PicturesSent() > 0 && window_.AfterPicture(screen_.Width(), screen_.Height())) {
+        FreePointerAfterSwitch();
         appliedAt_ = events_.Milliseconds();
         screen_.NeedsRepaint();
     }

@@ -5,7 +5,8 @@
   desktop.py kwin-shot OUT.ppm      the whole screen, by KWin's screenshot interface
   desktop.py kwin-keys 56+28        evdev key codes pressed together, by KWin's fake input
   desktop.py gnome-shot OUT.png     the whole screen, by GNOME Shell's screenshot interface
-  desktop.py gnome-keys ffe9+ff0d   X key symbols pressed together, by mutter's remote desktop
+  desktop.py gnome-keys ffe9+ff0d   X key symbols (or kNN, evdev key codes) pressed together, by
+                                    mutter's remote desktop
   desktop.py pointer KIND,FIFO,DONE a pointer of the test's own on sway (KIND sway, a virtual
                                     pointer), KWin (kwin, its fake input) or GNOME Shell (gnome,
                                     mutter's remote desktop over a screen cast, which needs
@@ -251,11 +252,17 @@ def gnome_keys(keysyms):
                              "org.gnome.Mutter.RemoteDesktop.Session")
     session.Start()
     time.sleep(0.3)
-    for sym in keysyms:
-        session.NotifyKeyboardKeysym(dbus.UInt32(sym), True)
+    def press(key, down):
+        # kNN: the evdev key code NN (mutter hands F11's key symbol to no window).
+        if key.startswith("k"):
+            session.NotifyKeyboardKeycode(dbus.UInt32(int(key[1:])), down)
+        else:
+            session.NotifyKeyboardKeysym(dbus.UInt32(int(key, 16)), down)
+    for key in keysyms:
+        press(key, True)
         time.sleep(PAUSE)
-    for sym in reversed(keysyms):
-        session.NotifyKeyboardKeysym(dbus.UInt32(sym), False)
+    for key in reversed(keysyms):
+        press(key, False)
         time.sleep(PAUSE)
     time.sleep(0.3)
     session.Stop()
@@ -275,7 +282,7 @@ def main(argv):
     elif what == "gnome-shot":
         gnome_shot(arg)
     elif what == "gnome-keys":
-        gnome_keys([int(s, 16) for s in arg.split("+")])
+        gnome_keys(arg.split("+"))
     else:
         sys.exit(__doc__)
 

@@ -354,11 +354,11 @@ desktop_key() {
             "${DESKTOP_AS[@]}" "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" kwin-keys "$codes"
             ;;
         gnome)
-            # X's key symbols: Alt_L, Return, Escape, F11.
+            # X's key symbols: Alt_L, Return, Escape; F11 by its evdev code.
             syms=${key/alt+/ffe9+}
             syms=${syms/Return/ff0d}
             syms=${syms/Escape/ff1b}
-            syms=${syms/F11/ffc8}
+            syms=${syms/F11/k87}
             "${DESKTOP_AS[@]}" "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" gnome-keys "$syms"
             ;;
         *) fail "desktop_key: no desktop of the test's own" ;;

@@ -106,18 +106,34 @@ for size in "${SIZES[@]}"; do
         fi
         pointer_on 300 200
         arrow_under_pointer "the pointer over the full-screen picture"
+        # Through XWayland, sway tiles the window back from full screen over the output and
+        # tells the X server another place for it: the X server's pointer over it lies off by
+        # the difference (27 pixels down) and the arrow with it. Not the game's to mend.
+        if [[ $VIA == xwayland ]]; then
+            game_ends
+            E2E_MOUSE=relative
+            stop_all
+            continue
+        fi
         desktop_key alt+Return
         window_picture "$k"
-        [[ $DESKTOP_NAME$VIA == swaywayland ]] && arrow_under_pointer "still, after Alt+Enter"
+        [[ $DESKTOP_NAME == sway ]] && arrow_under_pointer "still, after Alt+Enter"
         pointer_free "$k"
-        desktop_key F11
+        # F11 by mutter's remote desktop reaches no window (neither its key symbol nor its
+        # code): there Alt+Enter again.
+        F11=F11
+        [[ $DESKTOP_NAME == gnome ]] && F11=alt+Return
+        desktop_key $F11
         full_screen
-        [[ $DESKTOP_NAME$VIA == swaywayland ]] && arrow_under_pointer "still, after F11"
+        [[ $DESKTOP_NAME == sway ]] && arrow_under_pointer "still, after F11"
         pointer_on 220 140
         arrow_under_pointer "the pointer over the full-screen picture again"
-        desktop_key F11
+        desktop_key $F11
         window_picture "$k"
         pointer_free "$k"
+        # Left full screen, as the next start expects it: the game keeps the player's choice.
+        desktop_key $F11
+        full_screen
         game_ends
         E2E_MOUSE=relative
     fi
@@ -136,7 +152,12 @@ if [[ $VIA == wayland ]]; then
     start_game --seed 11
     full_screen
     poll 10 "the first board on the scaled output" board "$E2E_DIR/start.json" >/dev/null
-    check sharp "$SHOT.screen" "$FULL" 3 || fail "the picture on the output scaled twice is soft"
+    # GNOME Shell's notices (its screen lock's, at the start) come over the picture for a while.
+    deadline=$((SECONDS + 20))
+    until screenshot && out=$(check sharp "$SHOT.screen" "$FULL" 3 2>&1); do
+        ((SECONDS < deadline)) || fail "the picture on the output scaled twice is soft: $out"
+        sleep 0.5
+    done
     plan=$(check pick-move - "$E2E_DIR/start.json") || fail "no ball to select: $plan"
     read -r from _ <<<"$plan"
     pointer_on $((160 + 40 * (from % 9))) $((80 + 40 * (from / 9)))

@@ -121,11 +121,6 @@ int32_t GameWindow::Open(const std::string& caption) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // One device count is one count, whatever the scale of the desktop.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
-    // On Wayland SDL would answer its own restoring of the pointer's place at a switch of mode,
-    // made while the game hides the desktop's pointer over the picture, by locking the pointer
-    // in the window: the player could not get out with the mouse. The game never moves the
-    // pointer, so nothing is lost by refusing those moves, whatever the environment says.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0", SDL_HINT_OVERRIDE);
 #ifndef __EMSCRIPTEN__
     // Fingers are taken as they are, mapped through the letterbox: no mouse made of them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
