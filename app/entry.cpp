@@ -59,6 +59,17 @@ void Prepare(const MainM::GameOptions& options) {
     if (!options.recordFile.empty()) MainM::RecordSession(options.recordFile, seed, options.force);
 }
 
+// The display went away mid-game (its loss already said): the game ends as at its close
+// button, without the banners nobody could see, its best score kept, and status 1.
+int EndWithoutDisplay() {
+    try {
+        MainM::KeepBestScore();
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +83,7 @@ int main(int argc, char** argv) {
             return 0;
         case MainM::Outcome::Usage:
             ReportError(options.error);
-            std::fputs(MainM::GameUsage().c_str(), stderr);
+            std::fputs("Try 'pelloran --help'.\n", stderr);
             return 2;
         case MainM::Outcome::Run:
             break;
@@ -94,6 +105,7 @@ int main(int argc, char** argv) {
     } catch (const ProcessEnd& end) {
         return end.status;
     } catch (const std::exception& e) {
+        if (DisplayWasLost()) return EndWithoutDisplay();
         ReportFatalError(e.what());
         return 1;
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "app/gameover.h"
 
 #include "app/hiscore.h"
+#include "app/notices.h"
 #include "app/script.h"
 #include "app/status.h"
 #include "model/mainm.h"
@@ -15,10 +16,12 @@
 namespace MainM {
 
 void GameOver() {
+    SayNewBest(score, hiScore);
     if (score > hiScore) hiScore = score;
     sndPlaySoundA("wavs\\gameover.wav", SND_ASYNC | SND_NODEFAULT);
     AnimateGameOver();
-    WriteHiScore(hiScore);
+    // Another game may have stored a higher best score meanwhile: the next game shows it.
+    hiScore = WriteHiScore(hiScore);
     OfferAnotherGame(true);
     WaitForClick();
     const bool another = AnotherGameAsked();

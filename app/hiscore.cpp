@@ -2,6 +2,7 @@
 // hiscore.cpp -- the best-score file: one decimal number, read leniently, replaced whole
 #include "app/hiscore.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -20,7 +21,6 @@ inline constexpr size_t QuoteLimit = 24;
 
 struct HiScoreFileState {
     std::optional<int32_t> kept;  // a replay's best score, never on disk
-    bool damaged = false;         // the start-up read found no best score in a file of text
 };
 
 HiScoreFileState state;
@@ -29,18 +29,13 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The first item of a damaged file, as a terminal may show it: what is not plain printable
-// text becomes '?'.
+// The first item of a damaged file, as a message quotes outside text.
 std::string Quoted(std::string_view text) {
     size_t at = 0;
     while (at < text.size() && IsBlank(text[at])) ++at;
-    std::string item;
-    for (; at < text.size() && !IsBlank(text[at]) && item.size() < QuoteLimit; ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        item += byte >= 0x20 && byte < 0x7f ? text[at] : '?';
-    }
-    const bool cut = at < text.size() && !IsBlank(text[at]);
-    return "'" + item + (cut ? "...'" : "'");
+    size_t end = at;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    return "'" + ShownText(text.substr(at, end - at), QuoteLimit) + "'";
 }
 
 // Why a file of text holds no best score, in the player's words.
@@ -84,48 +79,50 @@ std::optional<int32_t> ParseHiScore(std::string_view text) {
 
 int32_t ReadHiScore(const std::string& fileName) {
     if (state.kept) return *state.kept;
-    state.damaged = false;
+    // Another game of the player's may be starting or ending at this moment.
+    const FolderLock lock(fileName);
     // A kill in the middle of the last game over's write may have left its new file behind;
     // the best score itself is whole either way.
     RemoveLeftOverTemporary(fileName);
+    RemoveLeftOverTemporary(fileName + DamagedSuffix);
     std::optional<std::string> text = ReadSmallFile(fileName, ReadLimit);
-    if (!text) {
-        // A missing file is made empty, and is then deleted like any empty one:
-        // this proves the folder can hold the file before the game starts.
-        CreateEmptyFile(fileName);
-        text = "";
-    }
+    // A missing file is made empty, and is then deleted like any empty one: this proves the
+    // folder can hold the file before the game starts. One made meanwhile by a game that does
+    // not lock (an older one) is read instead.
+    if (!text && !CreateEmptyFile(fileName)) text = ReadSmallFile(fileName, ReadLimit);
+    if (!text) text = "";
     if (text->empty()) {
         DeleteFile(fileName);
         return 0;
     }
     if (std::optional<int32_t> value = ParseHiScore(*text)) return *value;
     // Left as it is until the next write, which keeps a copy first: the player may want it.
-    state.damaged = true;
     ReportError("the best-score file " + HostPath(fileName) + " is damaged: " + WhatIsWrong(*text) +
                 "; the best score starts from 0, and the next game over " +
                 "keeps the file beside it as " + fileName + DamagedSuffix);
     return 0;
 }
 
-void WriteHiScore(int32_t value, const std::string& fileName) {
+int32_t WriteHiScore(int32_t value, const std::string& fileName) {
     if (state.kept) {
         state.kept = value;
-        return;
+        return value;
     }
-    if (state.damaged) {
-        // Read again: another game may have mended the file since, and then it is no loss.
-        const std::optional<std::string> text = ReadSmallFile(fileName, ReadLimit);
-        if (text && !text->empty() && !ParseHiScore(*text))
-            ReplaceFile(fileName + DamagedSuffix, *text);
-        state.damaged = false;
-    }
+    // Another game of the player's may have ended since this one started, with a higher score:
+    // what is stored now is read under the lock, and only a higher score replaces it.
+    const FolderLock lock(fileName);
+    const std::optional<std::string> text = ReadSmallFile(fileName, ReadLimit, "cannot write");
+    const std::optional<int32_t> stored =
+        text && !text->empty() ? ParseHiScore(*text) : std::optional<int32_t>{};
+    if (text && !text->empty() && !stored) ReplaceFile(fileName + DamagedSuffix, *text);
+    const int32_t best = std::max(value, stored.value_or(0));
     // The old file stays whole until the new one is complete on disk.
-    ReplaceFile(fileName, std::to_string(value) + "\n");
+    ReplaceFile(fileName, std::to_string(best) + "\n");
+    return best;
 }
 
 void KeepHiScoreInMemory(std::optional<int32_t> startValue) {
-    state = HiScoreFileState{startValue, false};
+    state = HiScoreFileState{startValue};
 }
 
 }  // namespace MainM

@@ -7,6 +7,7 @@
 
 #include "app/gameover.h"
 #include "app/hiscore.h"
+#include "app/notices.h"
 #include "app/script.h"
 #include "model/mainm.h"
 #include "model/outward.h"
@@ -26,6 +27,7 @@ namespace MainM {
 namespace {
 
 uint64_t turns = 0;
+bool bestScoreRead = false;  // start-up has read the stored best score
 
 // The cursor sprite stays wholly on the screen.
 inline constexpr int32_t CursorMaxX = ScreenWidth - CellSize;
@@ -55,6 +57,7 @@ void ClickCell(int16_t k) {
         if (pathFound == True) {
             walkX = static_cast<int16_t>(selectedIndex % BoardSide + 1);
             walkY = static_cast<int16_t>(selectedIndex / BoardSide + 1);
+            PlayerMoved();
         } else {
             sndPlaySoundA("wavs\\NoWay.wav", SND_ASYNC | SND_NODEFAULT);
         }
@@ -98,6 +101,7 @@ void DealNewBoard() {
 
 void StartUp() {
     turns = 0;
+    bestScoreRead = false;
     GiveOutwardCalls(GameOutward);
     SeedRandom(SecondsSinceMidnight());
     MF = CreateGameWindow(WindowCaption);
@@ -106,7 +110,15 @@ void StartUp() {
     LoadGraphics();
     DealNewBoard();
     hiScore = ReadHiScore();
+    bestScoreRead = true;
     score = 0;
+    GreetPlayer();
+}
+
+void KeepBestScore() {
+    if (!bestScoreRead) return;
+    if (score > hiScore) hiScore = score;
+    WriteHiScore(hiScore);
 }
 
 void MainLoopStep() {

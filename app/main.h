@@ -23,8 +23,11 @@ void StartAnotherGame();
 void SeedEveryGame(uint64_t seed);
 // One iteration of the main loop (Main runs it for ever).
 void MainLoopStep();
-// The start-up sequence, steps 1 to 12.
+// The start-up sequence, steps 1 to 12, and then the player greeted (GreetPlayer).
 void StartUp();
+// The best score as the game over keeps it, the score's if higher, when the display went away:
+// nothing once start-up has read it from its file (nothing to keep before then).
+void KeepBestScore();
 // Turns of the main loop begun since start-up: each reads the mouse once, so the turn of a
 // replay's last read is the number of its reads.
 uint64_t TurnsTaken();

@@ -2,11 +2,15 @@
 // options.cpp -- long options of the game and the replay runner, read by a small parser of our own
 #include "app/options.h"
 
+#include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/script.h"
+#include "platform/error.h"
+#include "platform/files.h"
 
 namespace MainM {
 
@@ -83,7 +87,8 @@ std::string WalkOptions(int argc, char** argv, std::span<const Option> table,
         if (word[1] != '-') {
             // Short options: -h alone, or clustered with itself.
             for (size_t i = 1; i < word.size(); ++i) {
-                if (word[i] != 'h') return "unknown option '-" + std::string(1, word[i]) + "'";
+                if (word[i] != 'h')
+                    return "unknown option '-" + ShownText(std::string(1, word[i])) + "'";
                 std::string error = take(Help, std::string());
                 if (!error.empty()) return error;
             }
@@ -92,7 +97,7 @@ std::string WalkOptions(int argc, char** argv, std::span<const Option> table,
         const size_t equals = word.find('=');
         const std::string name = word.substr(2, equals == word.npos ? word.npos : equals - 2);
         const Option* o = Find(table, name);
-        if (!o) return "unknown option '" + word + "'";
+        if (!o) return "unknown option '" + ShownText(word, QuotedLineLimit) + "'";
         const std::string shown = std::string("--") + o->name;
         std::string value;
         if (!o->takesValue && equals != word.npos) return "option " + shown + " takes no value";
@@ -115,29 +120,55 @@ Outcome OutcomeOf(const std::string& error, bool help, bool version) {
     return version ? Outcome::Version : Outcome::Run;
 }
 
+// The seed the command line gives: a whole number from 0 to 2^64 - 1, nothing else (a script's
+// seed line may still be negative, as older recordings wrote them). Nothing, with the reason in
+// error, when it is no such number.
+std::optional<uint64_t> CommandLineSeed(const std::string& text, std::string& error) {
+    const std::string digits =
+        !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
+    const bool number = !digits.empty() && digits.find_first_not_of("0123456789") == digits.npos;
+    const std::string range = "--seed takes a whole number from 0 to " +
+                              std::to_string(std::numeric_limits<uint64_t>::max());
+    if (!number) {
+        error = "--seed takes a whole number, not '" + ShownText(text, QuotedLineLimit) + "'";
+        return std::nullopt;
+    }
+    if (text[0] == '-' && digits.find_first_not_of('0') != digits.npos) {
+        error = range + ", not the negative " + ShownText(text, QuotedLineLimit);
+        return std::nullopt;
+    }
+    const std::optional<uint64_t> seed = ParseSeed(digits);
+    if (!seed) error = range + ": " + ShownText(text, QuotedLineLimit) + " is too large";
+    return seed;
+}
+
 }  // namespace
 
 GameOptions ParseGameOptions(int argc, char** argv) {
     GameOptions o;
     bool help = false, version = false;
+    bool window = false, fullscreen = false;
     std::vector<std::string> operands;
     std::string error =
         WalkOptions(argc, argv, gameOptions, operands, [&](Code code, const std::string& v) {
             switch (code) {
                 case Window:
                 case Fullscreen:
-                    o.windowed = code == Window;  // the last of the two counts
+                    (code == Window ? window : fullscreen) = true;
+                    o.windowed = code == Window;
                     o.windowGiven = true;
                     break;
                 case Scale:
                     if (v != "fit" && v != "whole")
-                        return "--scale takes fit or whole, not '" + v + "'";
+                        return "--scale takes fit or whole, not '" + ShownText(v, QuotedLineLimit) +
+                               "'";
                     o.wholeScale = v == "whole";
                     o.scaleGiven = true;
                     break;
                 case Mouse:
                     if (v != "desktop" && v != "relative")
-                        return "--mouse takes desktop or relative, not '" + v + "'";
+                        return "--mouse takes desktop or relative, not '" +
+                               ShownText(v, QuotedLineLimit) + "'";
                     o.relativeMouse = v == "relative";
                     o.mouseGiven = true;
                     break;
@@ -145,10 +176,12 @@ GameOptions ParseGameOptions(int argc, char** argv) {
                     if (v.empty()) return std::string("--data needs a folder");
                     o.dataFolder = v;
                     break;
-                case Seed:
-                    o.seed = ParseSeed(v);
-                    if (!o.seed) return "--seed takes a whole number, not '" + v + "'";
+                case Seed: {
+                    std::string why;
+                    o.seed = CommandLineSeed(v, why);
+                    if (!o.seed) return why;
                     break;
+                }
                 case Record:
                 case Replay:
                     if (v.empty())
@@ -172,13 +205,22 @@ GameOptions ParseGameOptions(int argc, char** argv) {
             }
             return std::string();
         });
-    if (error.empty() && !operands.empty()) error = "unexpected argument '" + operands[0] + "'";
+    if (error.empty() && !operands.empty())
+        error = "unexpected argument '" + ShownText(operands[0], QuotedLineLimit) + "'";
+    if (error.empty() && window && fullscreen)
+        error = "--window and --fullscreen cannot go together: choose one";
     if (error.empty() && !o.replayFile.empty() && o.seed)
         error = "--seed and --replay both choose the game; the script names its own";
     if (error.empty() && !o.replayFile.empty() && !o.recordFile.empty())
         error = "--record and --replay cannot go together";
-    if (error.empty() && !o.statusFile.empty() && o.statusFile == o.recordFile)
+    // Files are compared as the files they are, not as their names are spelt: the status
+    // lines would empty the script before it is read, or mix with the recording.
+    if (error.empty() && !o.statusFile.empty() && !o.recordFile.empty() &&
+        SamePlayerFile(o.statusFile, o.recordFile))
         error = "--record and --status cannot write the same file";
+    if (error.empty() && !o.statusFile.empty() && !o.replayFile.empty() &&
+        SamePlayerFile(o.statusFile, o.replayFile))
+        error = "--status cannot write the script that --replay reads";
     if (error.empty() && o.force && o.recordFile.empty() && o.statusFile.empty())
         error = "--force goes with --record or --status: it lets them write over a file";
     o.error = error;
@@ -202,7 +244,8 @@ ReplayOptions ParseReplayOptions(int argc, char** argv) {
         if (operands.empty())
             error = "no script named";
         else if (operands.size() > 1)
-            error = "one script at a time: unexpected '" + operands[1] + "'";
+            error = "one script at a time: unexpected '" + ShownText(operands[1], QuotedLineLimit) +
+                    "'";
         else
             o.scriptFile = operands[0];
     }
@@ -211,36 +254,29 @@ ReplayOptions ParseReplayOptions(int argc, char** argv) {
     return o;
 }
 
+// One screen of an 80 x 24 terminal, every line within 80 columns; the manual page tells more.
 std::string GameUsage() {
     return "Usage: pelloran [OPTION]...\n"
-           "A colour puzzle: move the balls so that five or more cover cells of their colour.\n"
+           "A colour puzzle: move balls so that five or more cover cells of their colour.\n"
            "\n"
-           "  --window         play in a window, as large as whole steps of 640 x 480 fit\n"
-           "  --fullscreen     play on the whole screen (the default)\n"
-           "  --scale fit      fill the 4:3 letterbox: enlarged by whole steps, then smoothly\n"
-           "                   (the default)\n"
-           "  --scale whole    whole steps only: square pixels, centred\n"
-           "  --mouse desktop  the desktop's pointer is the arrow, free to leave the window\n"
-           "                   (the default)\n"
-           "  --mouse relative the mouse's own motion moves the arrow, the pointer held\n"
-           "  --data DIR       read the pictures and sounds from DIR\n"
-           "  --seed N         start the game from seed N, a whole number\n"
-           "  --record FILE    write the session to FILE as a replay script; an existing FILE\n"
-           "                   is refused\n"
-           "  --force          with --record or --status, write over an existing FILE\n"
-           "  --replay FILE    play the script FILE at game speed; then the mouse takes over\n"
-           "  --status FILE    write a line to FILE at every frame: its number, what the game\n"
-           "                   does (rest, rolling, clearing, banners, click) and the board,\n"
-           "                   as JSON; an existing FILE is refused\n"
-           "  -h, --help       show this help and exit\n"
-           "  --version        show the version and exit\n"
+           "  --window, --fullscreen    play in a window, or on the whole screen (default)\n"
+           "  --scale fit|whole         fill the 4:3 letterbox (default), or whole steps\n"
+           "  --mouse desktop|relative  the desktop's pointer is the arrow (default), or\n"
+           "                            the mouse's own motion moves it, the pointer held\n"
+           "  --data DIR                read the pictures and sounds from DIR\n"
+           "  --seed N                  start every game from seed N, a whole number\n"
+           "  --record FILE             write the session to FILE as a replay script\n"
+           "  --replay FILE             play the script FILE, then the mouse takes over\n"
+           "  --status FILE             write a line of the game's state at every frame\n"
+           "  --force                   let --record and --status write over a FILE\n"
+           "  -h, --help, --version     show this help, or the version, and exit\n"
            "\n"
-           "Alt+Enter or F11 switches between window and full screen. The arrow keys move\n"
-           "from cell to cell, Enter or Space clicks. The right mouse button ends the game:\n"
-           "the banners slide in, and a click leaves. Escape twice or closing the window ends\n"
-           "it the same way but leaves by itself once the banners are in, without the click.\n"
-           "The best score is kept in\n"
-           "$XDG_DATA_HOME/pelloran/hdat.dat (by default ~/.local/share/pelloran/).\n";
+           "Mouse: click a ball, then an empty cell; the right button ends the game.\n"
+           "Keys: the arrows move, Enter or Space clicks, N or F2 ends the game and after\n"
+           "the banners plays again, Escape twice or Ctrl+Q quits, F1 or ? shows the\n"
+           "controls, M turns the sound off and on, minus and plus set the volume,\n"
+           "Alt+Enter or F11 switches between window and full screen.\n"
+           "The best score is kept in $XDG_DATA_HOME/pelloran/. More in pelloran(6).\n";
 }
 
 std::string ReplayUsage() {

@@ -34,6 +34,8 @@ struct ReplayOptions {
     std::string scriptFile;
 };
 
+// The files --record, --replay and --status name are looked at, never opened: one file under
+// two names (./x and x, a link, a hard link) is a usage error before anything is written.
 GameOptions ParseGameOptions(int argc, char** argv);
 ReplayOptions ParseReplayOptions(int argc, char** argv);
 std::string GameUsage();

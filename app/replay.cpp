@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
             return 0;
         case MainM::Outcome::Usage:
             ReportError(options.error);
-            std::cerr << MainM::ReplayUsage();
+            std::cerr << "Try 'pelloran-replay --help'.\n";
             return 2;
         case MainM::Outcome::Run:
             break;
@@ -112,16 +112,24 @@ int main(int argc, char** argv) {
             PrintState(++iteration, sounds);
         }
     } catch (const ProcessEnd& end) {
+        // A game that ends as failed has said why on stderr already.
         if (end.status == 0)
             PrintEnd("game over", "");
         else
             PrintEnd("error", "the game ended with status " + std::to_string(end.status));
+        std::cout.flush();
+        return end.status;
     } catch (const ReadsExhausted&) {
         PrintEnd("reads exhausted", "");
     } catch (const MainM::ValuesExhausted&) {
         PrintEnd("random exhausted", "");
     } catch (const std::exception& e) {
+        // The game could not start or go on (a picture that cannot be loaded, say): the line
+        // for whoever reads the states, and the message and status of any failing program.
         PrintEnd("error", e.what());
+        std::cout.flush();
+        ReportError(e.what());
+        return 1;
     }
     std::cout.flush();
     return 0;

@@ -29,25 +29,14 @@ constexpr long long MotionLimit = 100000;
 // Far more than hours of play: a file past it is not a recording.
 constexpr size_t ScriptLimit = 256u << 20;
 
-// The text as a terminal may show it: a control character of a bad line becomes \xNN, so that
-// the message cannot move the cursor or change the terminal's colours.
-std::string Shown(const std::string& text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f && byte != '\\') {
-            shown += c;
-            continue;
-        }
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-        shown += escaped;
-    }
-    return shown;
+// why is the game's own words, with any word of the file in it quoted through Quoted.
+[[noreturn]] void Malformed(const std::string& file, int line, const std::string& why) {
+    throw ScriptError(ShownText(file) + ":" + std::to_string(line) + ": " + why);
 }
 
-[[noreturn]] void Malformed(const std::string& file, int line, const std::string& why) {
-    throw ScriptError(Shown(file + ":" + std::to_string(line) + ": " + why));
+// A word of a bad line as the message quotes it: escaped, and cut when it is long.
+std::string Quoted(const std::string& word) {
+    return ShownText(word, QuotedLineLimit);
 }
 
 DIMOUSESTATE ParseMouse(std::istringstream& words, const std::string& file, int line) {
@@ -111,7 +100,7 @@ Script ReadScript(const std::string& file) {
         in.str(ReadPlayerFile(file, ScriptLimit));
     } catch (const PelloranError& e) {
         // A file that cannot be read is not a script the game fails to understand.
-        throw PelloranError(Shown(e.what()));
+        throw PelloranError(ShownText(e.what()));
     }
     Script script;
     std::string text;
@@ -140,7 +129,7 @@ Script ReadScript(const std::string& file) {
                 char* end = nullptr;
                 double v = std::strtod(item.c_str(), &end);
                 if (*end != '\0' || !(v >= 0.0 && v < 1.0))
-                    Malformed(file, line, "random values lie in [0, 1): " + item);
+                    Malformed(file, line, "random values lie in [0, 1): " + Quoted(item));
                 script.values.push_back(v);
             }
         } else if (verb == "hiscore") {
@@ -158,11 +147,16 @@ Script ReadScript(const std::string& file) {
             sawMouse = true;
             script.reads.push_back(ParseMouse(words, file, line));
         } else {
-            Malformed(file, line, "unknown line '" + verb + "'");
+            Malformed(file, line, "unknown line '" + Quoted(verb) + "'");
         }
         std::string rest;
-        if (verb != "random" && words >> rest) Malformed(file, line, "unexpected '" + rest + "'");
+        if (verb != "random" && words >> rest)
+            Malformed(file, line, "unexpected '" + Quoted(rest) + "'");
     }
+    // A file with no line at all has no line to name.
+    if (line == 0)
+        throw ScriptError(ShownText(file) +
+                          ": the script is empty: it needs a seed or random line");
     if (!script.seeded && script.values.empty())
         Malformed(file, line, "the script needs a seed or random line");
     return script;

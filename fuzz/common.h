@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// common.h -- what the fuzz targets share: a private working folder and a loud failure
+// common.h -- what the fuzz targets share: a private working folder, a loud failure, a quiet
+// stderr
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -41,5 +43,25 @@ inline void EnterWorkFolder() {
     std::fprintf(stderr, "pelloran fuzz: %s\n", what.c_str());
     std::abort();
 }
+
+// Most inputs are damaged files, whose warnings would fill the log: while it lives, stderr goes
+// nowhere, and it comes back before anything is reported.
+class QuietStderr {
+  public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) Fail("stderr");
+        close(null);
+    }
+    ~QuietStderr() {
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_;
+};
 
 }  // namespace Fuzz

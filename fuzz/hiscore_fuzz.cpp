@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // hiscore_fuzz.cpp -- the best-score reader on arbitrary bytes, as text and as the file at start-up
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -65,30 +65,11 @@ void WriteFile(const char* name, std::string_view bytes) {
     if (!out.flush()) Fuzz::Fail("cannot write the fuzz input to hdat.dat");
 }
 
-// Nearly every input is a damaged file, whose warning would fill the log: the read's stderr
-// goes nowhere, and comes back before anything is reported.
-class QuietStderr {
-  public:
-    QuietStderr() : saved_(dup(STDERR_FILENO)) {
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) Fuzz::Fail("stderr");
-        close(null);
-    }
-    ~QuietStderr() {
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-  private:
-    int saved_;
-};
-
 int32_t Read() {
     std::string error;
     {
-        QuietStderr quiet;
+        // Nearly every input is a damaged file, whose warning would fill the log.
+        Fuzz::QuietStderr quiet;
         try {
             return MainM::ReadHiScore();
         } catch (const PelloranError& e) {
@@ -124,19 +105,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Fuzz::Fail("the start-up read changed the file");
     }
 
-    // What game over writes, the next start reads back, with nothing left beside it.
+    // What game over writes (the higher of its score and the stored one), the next start reads
+    // back, with nothing left beside it.
     int32_t value = read;
     if (size >= 4) {
         uint32_t bits;
         std::memcpy(&bits, data, sizeof bits);
         value = static_cast<int32_t>(bits & 0x7FFFFFFF);
     }
+    const int32_t best = std::max(value, parsed.value_or(0));
     try {
-        MainM::WriteHiScore(value);
+        if (MainM::WriteHiScore(value) != best) Fuzz::Fail("the write gave another best score");
     } catch (const PelloranError& e) {
         Fuzz::Fail(std::string("writing the best score failed: ") + e.what());
     }
-    if (Read() != value) Fuzz::Fail("a written best score read back differently");
+    if (Read() != best) Fuzz::Fail("a written best score read back differently");
     // A damaged file is kept beside it, whole (the inputs are far below the read's limit).
     const std::string damaged = std::string(MainM::HiScoreFile) + MainM::DamagedSuffix;
     if (size > 0 && !parsed && FileText(damaged.c_str()) != text)

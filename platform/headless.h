@@ -4,6 +4,7 @@
 // which pelloran-replay and the tests make their session with)
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ class HeadlessBackend final : public Backend {
     void ShowErrorBox(const std::string&) override {}
     void OfferAnotherGame(bool) override {}
     bool AnotherGameAsked() override { return false; }
+    void UseNoticeTexts(const NoticeTexts& texts) override { noticeTexts = texts; }
+    void FollowNotice(const std::string& text, uint32_t) override { notices.push_back(text); }
+    void EndNotice(const std::string&) override {}
+    void ChangeKept(const std::function<void(Settings&)>& change) override { change(kept_); }
     void ChangeSoundLevel(const SoundLevel& level) override { level_ = level; }
     SoundLevel SoundLevelNow() const override { return level_; }
     // Nothing changes in play without a player: the settings are only held.
@@ -46,6 +51,9 @@ class HeadlessBackend final : public Backend {
 
     // Sound file names started, in order (the game's own names), until the owner clears them.
     std::vector<std::string> sounds;
+    // The notices the game asked for, in order, and its words for the window's own notices.
+    std::vector<std::string> notices;
+    NoticeTexts noticeTexts;
 
   private:
     SoundLevel level_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,12 @@ struct Settings {
     int32_t windowWidth = 0, windowHeight = 0;
     bool placed = false;  // the window's place is known (not every desktop tells it)
     int32_t windowX = 0, windowY = 0;
+    bool maximised = false;  // the window filled the desktop's usable area when it was left
     Scaling scaling = Scaling::Fit;
     MouseMode mouse = MouseMode::Desktop;
     SoundLevel sound;
+    // The player has made a move in some game: a newcomer's greeting is not shown again.
+    bool played = false;
     bool operator==(const Settings&) const = default;
 };
 
@@ -26,8 +30,11 @@ struct Settings {
 //   screen=fullscreen | window     window=WIDTHxHEIGHT     place=X,Y
 //   scale=fit | whole              mouse=desktop | relative
 //   volume=0..100                  sound=on | off
-// Every line that is not one of these adds "FILE:LINE: what is wrong" to warnings and is left
-// out; the other lines still count.
+//   maximised=yes | no (written only when yes)
+//   played=yes | no (written only when yes)
+// Every line that is not one of these adds "FILE:LINE: 'the line': what is wrong" to warnings
+// and is left out; the other lines still count. The file's name and the line are quoted as
+// ShownText shows outside text, the line cut at QuotedLineLimit bytes.
 Settings ParseSettings(const std::string& text, const std::string& fileName,
                        std::vector<std::string>& warnings);
 std::string FormatSettings(const Settings& settings);
@@ -37,11 +44,19 @@ std::string FormatSettings(const Settings& settings);
 std::string SettingsPath();
 
 // The settings in path: the defaults where the file is missing; a file that cannot be read, or
-// a bad line, is one warning on stderr each (naming the file, the line and what is wrong).
+// a bad line, is one warning on stderr each (naming the file, the line and what is wrong). A
+// file past 64 KiB, far more than any real one, is read up to its last whole line within that,
+// and one more warning says the rest is ignored.
 Settings ReadSettings(const std::string& path);
 // From now on the platform writes the settings to path (replaced whole, durably) whenever the
 // player changes one in play; kept holds what the file says, so that the options of this run
-// alone are never written. A file that cannot be written is said once, and the game plays on.
+// alone are never written. Each write makes the player's changes again on what the file holds
+// then (another game may have changed it), and a file that gives warnings is first copied
+// beside it as pelloran.conf.damaged. A file that cannot be written is said once, and the game
+// plays on.
 void KeepSettings(const std::string& path, const Settings& kept);
-// What is kept now (tests).
+// What is kept now.
 Settings KeptSettings();
+// A change the game itself makes to the kept settings (not one of the player's keys): written
+// at once, as the player's changes are, when the settings are kept.
+void ChangeKeptSettings(const std::function<void(Settings&)>& change);

@@ -34,10 +34,27 @@ enum class MouseMode { Desktop, Relative };
 void SetMouseMode(MouseMode mode);
 
 // After the banners the player may start another game: while it is offered, Enter, keypad
-// Enter, Space and the gamepad's A ask for one instead of clicking, and a notice over the
-// picture says so. The mouse's click still leaves. Nothing asks on the headless back end.
+// Enter, Space, N, F2 and the gamepad's A and Y ask for one instead of clicking, and a notice
+// over the picture says so (NoticeTexts::anotherGame). The mouse's click and Escape leave.
+// Nothing asks on the headless back end.
 void OfferAnotherGame(bool offered);
 bool AnotherGameAsked();
+
+// What the window back end says over the picture in the game's words: the question the first
+// Escape in play asks, the offer of another game, and the help card that F1 and '?' open over
+// the picture (its lines apart by '\n') until any key, button or tap closes it, which then does
+// nothing else. An empty text says nothing (and no card opens).
+struct NoticeTexts {
+    std::string endQuestion;
+    std::string anotherGame;
+    std::string helpCard;
+};
+void SetNoticeTexts(const NoticeTexts& texts);
+// A notice over the picture (never in the game's frames) for lasting milliseconds, once the
+// notices showing or waiting have had their time. HideNotice ends it early while it shows.
+// The headless back end only records the texts.
+void ShowNotice(const std::string& text, uint32_t lasting);
+void HideNotice(const std::string& text);
 
 // Processes pending window events. Runs no game code.
 void DoEvents();
@@ -62,8 +79,9 @@ void SetGameFolders(const GameFolders& folders);
 // The folders a game started with `--data dataOption` (or without, when empty) uses. Without
 // the option: the working folder when it holds images/ (and then the best score stays there
 // too), else the installed share/pelloran beside the program. Unless the pictures were found
-// in the working folder, the save folder is the player's own (SDL_GetPrefPath), made when
-// missing, or stays empty when withSaveFolder is false. Raises PelloranError naming the
+// in the working folder, the save folder is the player's own ($XDG_DATA_HOME/pelloran, by
+// default ~/.local/share/pelloran; in a page SDL's), made only when a file is first written
+// there, or stays empty when withSaveFolder is false. Raises PelloranError naming the
 // folder that is missing or cannot be read.
 GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder);
 

@@ -10,13 +10,16 @@
 namespace MainM {
 
 void LoadImageInto(const std::string& fileName, DirectDrawSurface7& target, int32_t destX,
-                   int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h) {
-    CopyPictureRegion(HostPath(fileName), target, destX, destY, srcX, srcY, w, h);
+                   int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h, int32_t needW,
+                   int32_t needH) {
+    CopyPictureRegion(HostPath(fileName), target, destX, destY, srcX, srcY, w, h, needW, needH);
 }
 
 void LoadGraphics() {
     SetBlackColourKey(*backSurface);
-    LoadImageInto("images\\alltiles.bmp", *atlasSurface, 0, 0, 0, 0, AllTilesW, AllTilesH);
+    // Smaller tiles would leave the board without its balls and markers.
+    LoadImageInto("images\\alltiles.bmp", *atlasSurface, 0, 0, 0, 0, AllTilesW, AllTilesH, TileArtW,
+                  TileArtH);
     LoadImageInto("images\\gameover.bmp", *atlasSurface, GameOverBannerX, GameOverBannerY, 0, 0,
                   GameOverBannerW, GameOverBannerH);
     LoadImageInto("images\\pelloranDX.bmp", *atlasSurface, TitleBannerX, TitleBannerY, 0, 0,

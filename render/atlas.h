@@ -27,6 +27,9 @@ inline constexpr int32_t LetterStripY = 240;
 inline constexpr int32_t ScoreDigitsY = 280;
 inline constexpr int32_t HiScoreDigitsY = 320;
 inline constexpr int32_t WildcardTileX = 280;  // the wildcard's still picture in the ball row
+// The part of "alltiles.bmp" the board is drawn from: the rows of eight tiles, down to the
+// flicker row's bottom.
+inline constexpr int32_t TileArtW = 8 * AtlasTile, TileArtH = FlickerRowY + AtlasTile;
 
 // The letter picture: glyph a starts after a margin; 600 columns of it are used.
 inline constexpr int32_t LetterMargin = 11;
@@ -55,9 +58,10 @@ constexpr int32_t LetterLeft(int32_t n) {
 // Copies the w x h region at (srcX, srcY) of the picture onto target at
 // (destX, destY), converted to RGB565; pixels that are 0 after conversion are
 // not written. A missing or unreadable picture raises PelloranError
-// "cannot load <the full path tried>: <reason>".
+// "cannot load <the full path tried>: <reason>", and so does one smaller than needW x needH.
 void LoadImageInto(const std::string& fileName, DirectDrawSurface7& target, int32_t destX,
-                   int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h);
+                   int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h,
+                   int32_t needW = 0, int32_t needH = 0);
 // The seven loads, then one live scene that is never presented.
 void LoadGraphics();
 

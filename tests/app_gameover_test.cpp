@@ -83,6 +83,12 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
         EXPECT_EQ(hiScore, c.hiScoreAfter);
         EXPECT_EQ(FileText("hdat.dat"), saved);
         EXPECT_EQ(Testing::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
+        // Only a score above the old best is a new best, and said so over the picture.
+        const std::vector<std::string> said =
+            c.score > c.hiScore
+                ? std::vector<std::string>{"New best score: " + std::to_string(c.score)}
+                : std::vector<std::string>{};
+        EXPECT_EQ(Testing::Notices(), said);
         EXPECT_EQ(Testing::MouseReadsLeft(), 1u);
         EXPECT_FALSE(DisplayIsUp());
         Testing::SetFlipHook(nullptr);
@@ -90,12 +96,31 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
     }
 }
 
+// Another game of the player's ended with 15 while this one played on the 0 it read at start:
+// this game's 0 leaves the 15, the game ends as it always does, and another game would show 15.
+TEST_F(GameOverTest, AHigherBestStoredByAnotherGameMeanwhileStays) {
+    WriteFile("hdat.dat", "15\n");
+    score = 0;
+    hiScore = 0;
+    PlayMouseReads({Mouse(0, 0, true)});
+    try {
+        GameOver();
+        ADD_FAILURE() << "the game did not end";
+    } catch (const ProcessEnd& end) {
+        EXPECT_EQ(end.status, 0);
+    }
+    EXPECT_EQ(FileText("hdat.dat"), "15\n");
+    EXPECT_EQ(hiScore, 15);
+}
+
 TEST_F(GameOverTest, AFailedWriteStopsGameOverBeforeTheWait) {
     WriteFile("hdat.dat", "77\n");
-    fs::create_directory("hdat.dat.tmp");
+    // The new file cannot be made.
+    Testing::SetFailHook([](const char* call) { return std::string(call) == "mkstemp"; });
     score = 90;
     PlayMouseReads({Mouse(0, 0, true)});
     EXPECT_THROW(GameOver(), PelloranError);
+    Testing::SetFailHook(nullptr);
     EXPECT_EQ(Testing::MouseReadsLeft(), 1u);
     EXPECT_EQ(FileText("hdat.dat"), "77\n");
     EXPECT_TRUE(DisplayIsUp());

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 // app_gameover_window_test.cpp -- game over on the window back end: the wait for the closing click
-// sleeps between its reads; Enter after the banners starts another game, and the click still leaves
+// sleeps between its reads; Enter after the banners starts another game, and the click still
+// leaves; a game on the pad alone; the greeting of a newcomer until the first move
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "app/gameover.h"
 #include "app/main.h"
+#include "app/notices.h"
 #include "model/mainm.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
+#include "platform/settings.h"
 #include "platform/system.h"
 #include "platform/testing/testing.h"
 #include "render/directx.h"
@@ -105,6 +109,64 @@ TEST_F(AnotherGameTest, EnterAfterTheBannersStartsAFreshGameWithTheBestScoreAndA
     } catch (const ProcessEnd& end) {
         EXPECT_EQ(end.status, 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace MainM;
+
+class PlayerGameTest : public AnotherGameTest {};
+
+// PadA and PadY.
+constexpr int32_t PadA = 0, PadY = 3;
+
+// A pad alone plays a game, ends it, sees the banners and plays again: Y ends it as the right
+// button does, and after the banners A (or Y) starts another game instead of leaving.
+TEST_F(PlayerGameTest, APadAloneEndsTheGameWithYAndPlaysAgainWithA) {
+    if (!Testing::WindowProbe::AttachPad()) GTEST_SKIP() << "SDL has no virtual gamepad here";
+    DoEvents();
+    score = 9;
+    Testing::WindowProbe::PadButton(PadY, true);
+    AtTheWait([] {
+        Testing::WindowProbe::PadButton(PadY, false);
+        Testing::WindowProbe::PadButton(PadA, true);
+    });
+    EXPECT_THROW(MainLoopStep(), AnotherGame) << "Y held through the banners is no leaving";
+    EXPECT_EQ(Harness::FileText("hdat.dat").value_or(""), "9\n");
+    Testing::WindowProbe::PadButton(PadA, false);
+    StartAnotherGame();
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(ballCount, 3);
+    Testing::WindowProbe::DetachPad();
+}
+
+// Until the player has made a move the game greets them at every start; the first move ends the
+// greeting and the settings file remembers it, so that the next start says nothing. Older files
+// without the line read as a newcomer's.
+TEST_F(PlayerGameTest, ANewcomerIsGreetedUntilTheFirstMoveWhichTheSettingsRemember) {
+    const std::string path = Harness::WorkDir() + "/config/pelloran/pelloran.conf";
+    LetGoOfTheWindow();
+    KeepSettings(path, ReadSettings(path));
+    StartUp();
+    EXPECT_EQ(Testing::WindowProbe::NoticeShowing(), GreetingNotice);
+    for (int16_t k = 0; k < BoardCells; ++k) Board[k].ball = 0;
+    Board[0].ball = 1;
+    PlayMouseReads({Harness::Mouse(70, 30, true), Harness::Mouse(0, 0), Harness::Mouse(0, 0),
+                    Harness::Mouse(20, 0, true)});
+    for (int i = 0; i < 3; ++i) MainLoopStep();
+    EXPECT_EQ(Testing::WindowProbe::NoticeShowing(), GreetingNotice) << "a selection is no move";
+    MainLoopStep();
+    EXPECT_EQ(moving, True);
+    EXPECT_EQ(Testing::WindowProbe::NoticeShowing(), "") << "the move ends the greeting";
+    const std::string written = Harness::FileText(path).value_or("");
+    EXPECT_NE(written.find("\nplayed=yes\n"), std::string::npos) << written;
+
+    LetGoOfTheWindow();
+    KeepSettings(path, ReadSettings(path));
+    StartUp();
+    EXPECT_EQ(Testing::WindowProbe::NoticeShowing(), "") << "greeted at the second start";
 }
 
 }  // namespace

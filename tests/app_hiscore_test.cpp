@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // app_hiscore_test.cpp -- the best-score file: the start-up read, its parser, the write that
 // replaces it whole
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/hiscore.h"
 #include "platform/error.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 using namespace MainM;
@@ -88,7 +90,8 @@ TEST_F(HiScoreFileTest, ADamagedFileIsNamedOnceAndKeptBesideItAtTheNextWrite) {
         {"-7\n", "it holds '-7', a negative number"},
         {"99999999999", "it holds '99999999999', a number larger than 2147483647"},
         {" \r\n\t", "it holds only blanks"},
-        {"\x1b[2J\x07x", "it holds '?[2J?x', not a number"},
+        {"\x1b[2J\x07x", "it holds '\\x1b[2J\\x07x', not a number"},
+        {std::string("7\0", 2) + "\\", "it holds '7\\x00\\x5c', not a number"},
         {std::string(30, 'z'), "it holds '" + std::string(24, 'z') + "...', not a number"},
     };
     for (const auto& [text, what] : cases) {
@@ -125,6 +128,37 @@ TEST_F(HiScoreFileTest, ADamagedFileIsNamedOnceAndKeptBesideItAtTheNextWrite) {
     EXPECT_EQ(FileText("hdat.dat"), "50\n");
 }
 
+// Two games of one player, both started on the same best score: whichever ends last, the
+// higher best stays, and each write gives what is stored.
+TEST_F(HiScoreFileTest, TwoGamesKeepTheHigherBestWhicheverEndsLast) {
+    struct Case {
+        int32_t stored, first, second, best;
+    };
+    const Case cases[] = {{0, 15, 0, 15}, {0, 0, 15, 15}, {30, 45, 30, 45}, {30, 30, 45, 45}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        WriteFile("hdat.dat", std::to_string(c.stored) + "\n");
+        EXPECT_EQ(ReadHiScore(), c.stored);
+        EXPECT_EQ(WriteHiScore(c.first), std::max(c.stored, c.first));
+        EXPECT_EQ(WriteHiScore(c.second), c.best);
+        EXPECT_EQ(FileText("hdat.dat"), std::to_string(c.best) + "\n");
+    }
+}
+
+// A first start whose new empty file finds one made a moment before (by a game that does
+// not lock) reads that one.
+TEST_F(HiScoreFileTest, AFirstStartReadsTheFileAnotherGameMadeMeanwhile) {
+    int opens = 0;
+    Testing::SetFailHook([&opens](const char* call) {
+        // The second open is the one that makes the empty file.
+        if (std::string(call) == "open" && ++opens == 2) WriteFile("hdat.dat", "20\n");
+        return false;
+    });
+    EXPECT_EQ(ReadHiScore(), 20);
+    Testing::SetFailHook(nullptr);
+    EXPECT_EQ(FileText("hdat.dat"), "20\n");
+}
+
 TEST_F(HiScoreFileTest, AFileThatCannotBeReadIsAnErrorNamingIt) {
     fs::create_directory("hdat.dat");
     try {
@@ -151,7 +185,10 @@ TEST_F(HiScoreFileTest, AFailedWriteRaisesAndLeavesTheOldFileWhole) {
         const char* fileName;
     };
     const Case cases[] = {
-        {"the temporary file cannot be made", [] { fs::create_directory("hdat.dat.tmp"); },
+        {"the temporary file cannot be made",
+         [] {
+             Testing::SetFailHook([](const char* call) { return std::string(call) == "mkstemp"; });
+         },
          "hdat.dat"},
         {"the old file cannot be replaced",
          [] {
@@ -170,14 +207,17 @@ TEST_F(HiScoreFileTest, AFailedWriteRaisesAndLeavesTheOldFileWhole) {
         c.prepare();
         try {
             WriteHiScore(100, c.fileName);
-            FAIL() << "no error";
+            ADD_FAILURE() << "no error";
         } catch (const PelloranError& e) {
             EXPECT_NE(std::string(e.what()).find(c.fileName), std::string::npos) << e.what();
         }
+        Testing::SetFailHook(nullptr);
         if (fs::is_regular_file("hdat.dat")) {
             EXPECT_EQ(FileText("hdat.dat"), "77\n");
         }
-        EXPECT_FALSE(fs::is_regular_file("hdat.dat.tmp")) << "no half-made file is left";
+        for (const auto& entry : fs::directory_iterator(fs::current_path()))
+            EXPECT_TRUE(entry.path().filename() == "hdat.dat" || !entry.is_regular_file())
+                << "a half-made file is left: " << entry.path();
     }
 }
 

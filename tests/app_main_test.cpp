@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "app/main.h"
+#include "app/notices.h"
 #include "model/mainm.h"
 #include "model/path.h"
 #include "model/random.h"
 #include "model/spawn.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
+#include "platform/settings.h"
+#include "platform/sound.h"
 #include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "tests/harness.h"
@@ -304,6 +307,49 @@ TEST_F(StartUpTest, ColoursComeFirstThenThreeBallsThenTheBestScore) {
     EXPECT_EQ(hiScore, 321);
     EXPECT_EQ(score, 0);
     EXPECT_TRUE(DisplayIsUp());
+}
+
+// The start says what a player needs first: the sound being off, then, until a first move,
+// how to play; and hands the window the game's words for its own notices and the help card.
+TEST_F(StartUpTest, TheSoundOffAndTheGreetingAreSaidAtTheStart) {
+    struct Case {
+        bool soundOn, played;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {true, false, {GreetingNotice}},
+        {false, false, {SoundOffNotice, GreetingNotice}},
+        {false, true, {SoundOffNotice}},
+        {true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.soundOn) + std::to_string(c.played));
+        ReleaseDirectX();
+        Testing::Reset();
+        Settings kept;
+        kept.played = c.played;
+        KeepSettings("", kept);
+        SetSoundLevel(SoundLevel{c.soundOn, 100});
+        StartUp();
+        EXPECT_EQ(Testing::Notices(), c.said);
+        const NoticeTexts words = Testing::NoticeWords();
+        EXPECT_EQ(words.helpCard, HelpCard);
+        EXPECT_EQ(words.endQuestion, "Escape again to quit");
+        EXPECT_NE(words.anotherGame.find("play again"), std::string::npos);
+    }
+}
+
+// A display that goes away mid-game leaves the best score as a game over would: a new best
+// written over the stored one, a lower score leaving it.
+TEST_F(StartUpTest, TheBestScoreIsKeptWhenTheDisplayGoesAway) {
+    { std::ofstream("hdat.dat") << " 5 \r\n"; }
+    StartUp();
+    score = 15;
+    KeepBestScore();
+    EXPECT_EQ(Harness::FileText("hdat.dat").value_or("none"), "15\n");
+    score = 3;
+    KeepBestScore();
+    EXPECT_EQ(Harness::FileText("hdat.dat").value_or("none"), "15\n");
 }
 
 }  // namespace

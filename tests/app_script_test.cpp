@@ -341,6 +341,9 @@ TEST_F(ScriptTest, AnUnreadableScriptSaysWhyAndABadLineIsShownEscaped) {
     EXPECT_EQ(ScriptErrorOf("seed 1\nmouse 1 2 0 0 \x7f\x01\n"),
               "s.txt:2: unexpected '\\x7f\\x01'");
     EXPECT_EQ(ScriptErrorOf("random 0.5\x1b\n"), "s.txt:1: random values lie in [0, 1): 0.5\\x1b");
+    EXPECT_EQ(ScriptErrorOf("seed 1\n" + std::string(5000, 'x') + "\n"),
+              "s.txt:2: unknown line '" + std::string(80, 'x') + "...'")
+        << "a long word is cut";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // app_status_test.cpp -- the status lines: one a frame, the phase of each, the board, and none off
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -179,12 +181,22 @@ TEST_F(StatusTest, AFileThereIsKeptAndAFailedWriteIsToldOnce) {
     EXPECT_EQ(Field(written[0], "frame"), "0");
     EXPECT_EQ(Field(written[0], "phase"), "click");
 
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail the writes";
-    ReportStatus("/dev/full", true, TurnsTaken);
+    // The first write of all is the first frame's line: it fails as a full disk fails, and the
+    // game plays on without the lines, its best score written.
+    ReportStatus("full.txt", true, TurnsTaken);
+    bool failed = false;
+    Testing::SetFailHook([&](const char* call) {
+        if (failed || std::string(call) != "write") return false;
+        failed = true;
+        return true;
+    });
     ::testing::internal::CaptureStderr();
     PlayShortGame();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "pelloran: the status lines /dev/full stop here: No space left on device\n");
+    Testing::SetFailHook(nullptr);
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "pelloran: the status lines full.txt stop here: " + std::string(std::strerror(EIO)) + "\n");
+    EXPECT_EQ(Harness::FileText("full.txt"), "");
 }
 
 }  // namespace

@@ -284,7 +284,9 @@ TEST_F(BestScoreAtStartUp, EachOddFileHasAClearOutcome) {
 
 TEST_F(BestScoreAtStartUp, AFolderInItsPlaceEndsTheRealGameWithStatusOne) {
     fs::create_directory(HiScoreFile);
-    ExpectCleanFailure(RunGame(std::chrono::seconds(10)), "cannot open hdat.dat: ");
+    ExpectCleanFailure(
+        RunGame(std::chrono::seconds(10)),
+        "cannot open " + (fs::current_path() / HiScoreFile).string() + ": it is a folder");
 }
 
 // A pipe in the file's place has no end to read to: the game must not hang on it.
@@ -352,8 +354,9 @@ std::vector<std::string> FolderEntries() {
 }
 
 const WriteFailure WriteFailures[] = {
-    {"a folder where the new file is made",
-     [] { fs::create_directory(std::string(HiScoreFile) + ".tmp"); }, RLIM_INFINITY},
+    {"the new file cannot be made",
+     [] { Testing::SetFailHook([](const char* call) { return std::string(call) == "mkstemp"; }); },
+     RLIM_INFINITY},
     {"a full disk", [] {}, 0},
     {"a disk full after one byte", [] {}, 1},
 };

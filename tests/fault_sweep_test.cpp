@@ -74,9 +74,9 @@ bool Ignorable(const std::string& operation) {
 
 // Failures of these are reported as a failing file; any other as "<operation>: failed".
 bool FileCall(const std::string& operation) {
-    static const std::set<std::string> calls = {"open",   "fstat",  "lstat", "readlink",
-                                                "read",   "write",  "fsync", "close",
-                                                "rename", "unlink", "fchmod"};
+    static const std::set<std::string> calls = {"open",   "fstat",  "lstat",  "readlink",
+                                                "read",   "write",  "fsync",  "close",
+                                                "rename", "unlink", "fchmod", "mkstemp"};
     return calls.count(operation) != 0;
 }
 

@@ -189,6 +189,39 @@ TEST_F(DisplayTest, EndProcessAndTheFatalReport) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "pelloran: Flip: display lost\n");
 }
 
+// Outside text in a message: whatever a terminal would act on shows as \xNN, a NUL included,
+// and a long text is cut at a character's end.
+TEST(MessageText, QuotedTextCannotCommandTheTerminal) {
+    struct Case {
+        std::string text;
+        size_t limit;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"volume=100", 80, "volume=100"},
+        {"\x1b[2J\x1b]0;owned\x07\r", 80, "\\x1b[2J\\x1b]0;owned\\x07\\x0d"},
+        {std::string("vol\0ume", 7), 80, "vol\\x00ume"},
+        {"a\\x1b", 80, "a\\x5cx1b"},
+        {"caf\xc3\xa9 \xe2\x82\xac", 80, "caf\xc3\xa9 \xe2\x82\xac"},
+        {"\xc2\x9b"
+         "2J \x9b \xc3 \xed\xa0\x80 \xc0\xaf \x7f",
+         80,
+         "\\xc2\\x9b"
+         "2J \\x9b \\xc3 \\xed\\xa0\\x80 \\xc0\\xaf \\x7f"},
+        {std::string(100, 'z'), 80, std::string(80, 'z') + "..."},
+        {std::string(79, 'z') + "\xc3\xa9", 80, std::string(79, 'z') + "..."},
+        {"\n", 80, "\\x0a"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShownText(c.text, c.limit), c.shown) << c.shown;
+
+    // Whatever reaches stderr is safe even where no name was quoted so; the message's own
+    // backslashes and line ends stay.
+    testing::internal::CaptureStderr();
+    ReportError(std::string("cannot read /tmp/\x1b[31mred\0x \\ two\nlines", 39));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "pelloran: cannot read /tmp/\\x1b[31mred\\x00x \\ two\nlines\n");
+}
+
 // A fatal error's box is as wide as its longest line: the text is wrapped to the screen, each
 // path on a line of its own, and nothing of the message is lost or changed on the way.
 TEST_F(DisplayTest, AnErrorBoxsTextFitsItsColumnsWithEveryPathOnALineOfItsOwn) {
@@ -204,6 +237,11 @@ TEST_F(DisplayTest, AnErrorBoxsTextFitsItsColumnsWithEveryPathOnALineOfItsOwn) {
          "cannot read\n/home/player/games/\npelloran/data:\nit is a folder"},
         {"x/" + std::string(25, 'a') + " b", 10, "x/\naaaaaaaaaa\naaaaaaaaaa\naaaaa\nb"},
         {"one\n\ntwo  words", 72, "one\n\ntwo words"},
+        // A path's bytes of another encoding and its control characters are shown, not lost;
+        // UTF-8 stays as it is.
+        {"cannot load /tmp/caf\xe9/\x1b[2J/\xc3\xa9t\xc3/\xed\xa0\x80/x.jpg: cannot open it", 72,
+         "cannot load\n/tmp/caf\\xe9/\\x1b[2J/\xc3\xa9t\\xc3/\\xed\\xa0\\x80/x.jpg:\ncannot open "
+         "it"},
         {"short", 72, "short"},
     };
     for (const Case& c : cases)

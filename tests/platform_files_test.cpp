@@ -20,8 +20,10 @@
 #include "app/hiscore.h"
 #include "app/main.h"
 #include "model/mainm.h"
+#include "platform/common/files/kept.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/settings.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"
 
@@ -39,6 +41,11 @@ std::string Text(const fs::path& path) {
 
 void Write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The start of a message about one of the game's files, which names it by its whole path.
+std::string About(const std::string& what, const std::string& name) {
+    return what + " " + (fs::current_path() / name).string() + ": ";
 }
 
 uint32_t Mode(const fs::path& path) {
@@ -181,7 +188,7 @@ TEST_F(BestScoreFile, ThePlayersRightsDecideWhetherTheFileIsWritten) {
             EXPECT_TRUE(run.finished) << run.error;
             EXPECT_EQ(Text(file), "250\n");
         } else {
-            EXPECT_EQ(run.error.rfind("cannot write hdat.dat: ", 0), 0u) << run.error;
+            EXPECT_EQ(run.error.rfind(About("cannot write", HiScoreFile), 0), 0u) << run.error;
             EXPECT_NE(run.error.find(std::strerror(EACCES)), std::string::npos) << run.error;
             EXPECT_EQ(Text(file), "100\n");
         }
@@ -206,7 +213,7 @@ TEST_F(BestScoreFile, AReadOnlyFileEndsTheGameOverWithTheErrorNamingIt) {
         MainLoopStep();
     });
     EXPECT_EQ(run.other, "");
-    EXPECT_EQ(run.error, std::string("cannot write hdat.dat: ") + std::strerror(EACCES));
+    EXPECT_EQ(run.error, About("cannot write", HiScoreFile) + std::strerror(EACCES));
     EXPECT_EQ(Text(HiScoreFile), "100\n");
     EXPECT_EQ(Mode(HiScoreFile), 0444u);
     EXPECT_EQ(Tree(), std::vector<std::string>{HiScoreFile});
@@ -317,6 +324,19 @@ TEST_F(BestScoreFile, ATemporaryFileLeftBehindIsRemovedAtStartUp) {
          },
          100,
          {"hdat.dat", "other.txt"}},
+        {"every write's own names beside a link's target, and only those",
+         [] {
+             fs::create_directory("scores");
+             Write("scores/best.txt", "100\n");
+             Write("scores/best.txt.tmp-a1B2c3", "2");
+             Write("scores/best.txt.tmp-QwErTy", "");
+             Write("scores/best.txt.tmp-backup1", "mine");
+             Write("scores/other.txt.tmp-a1B2c3", "mine");
+             fs::create_symlink("scores/best.txt", HiScoreFile);
+         },
+         100,
+         {"hdat.dat", "scores", "scores/best.txt", "scores/best.txt.tmp-backup1",
+          "scores/other.txt.tmp-a1B2c3"}},
         {"the file itself under the temporary's name, which stays",
          [] {
              Write("hdat.dat.tmp", "100\n");
@@ -334,19 +354,120 @@ TEST_F(BestScoreFile, ATemporaryFileLeftBehindIsRemovedAtStartUp) {
     }
 }
 
-// A folder under the temporary's name is no left-over of ours, and a game over could never
-// write: the start-up says so at once rather than after a whole game.
-TEST_F(BestScoreFile, AFolderUnderTheTemporarysNameEndsTheStartUp) {
+// A folder under a temporary's name is no left-over of ours, and stands in no write's way:
+// every write makes a name of its own.
+TEST_F(BestScoreFile, AFolderUnderATemporarysNameIsLeftAlone) {
     Write(HiScoreFile, "100\n");
     fs::create_directory("hdat.dat.tmp");
-    try {
-        ReadHiScore();
-        ADD_FAILURE() << "the read went on";
-    } catch (const PelloranError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  std::string("cannot delete hdat.dat.tmp: ") + std::strerror(EISDIR));
+    fs::create_directory("hdat.dat.tmp-Ab12Cd");
+    EXPECT_EQ(ReadHiScore(), 100);
+    WriteHiScore(250);
+    EXPECT_EQ(Text(HiScoreFile), "250\n");
+    EXPECT_EQ(Tree(),
+              (std::vector<std::string>{"hdat.dat", "hdat.dat.tmp", "hdat.dat.tmp-Ab12Cd"}));
+}
+
+// ---------------------------------------------------------------------------
+// Two games of one player at once, each in a process of its own.
+
+// Runs each of whats in a child process, all let go at the same moment; what each raised, ""
+// for one that finished.
+std::vector<std::string> AtOnce(const std::vector<std::function<void()>>& whats) {
+    int go[2];
+    if (pipe(go) != 0) return {"no pipe"};
+    std::vector<std::pair<pid_t, int>> children;
+    for (const auto& what : whats) {
+        int result[2];
+        if (pipe(result) != 0) return {"no pipe"};
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            close(result[0]);
+            char byte;
+            while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            std::string said;
+            try {
+                what();
+            } catch (const PelloranError& e) {
+                said = e.what();
+            } catch (const std::exception& e) {
+                said = std::string("not the game's error: ") + e.what();
+            }
+            const ssize_t written = write(result[1], said.data(), said.size());
+            _exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
+        }
+        close(result[1]);
+        children.emplace_back(pid, result[0]);
     }
-    EXPECT_EQ(Tree(), (std::vector<std::string>{"hdat.dat", "hdat.dat.tmp"}));
+    close(go[0]);
+    close(go[1]);  // every child reads the end of the pipe now
+    std::vector<std::string> said;
+    for (const auto& [pid, fd] : children) {
+        std::string text;
+        char buffer[512];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
+        close(fd);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "the child died";
+        said.push_back(text);
+    }
+    return said;
+}
+
+TEST_F(BestScoreFile, TwoGamesEndingAtOnceKeepTheHigherBestWithoutAnError) {
+    for (int32_t round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int32_t low = round % 4 < 2 ? 0 : 30, high = low + 15;
+        Write(HiScoreFile, std::to_string(low) + "\n");
+        ASSERT_EQ(ReadHiScore(), low) << "both games start on it";
+        const std::function<void()> lower = [low] { WriteHiScore(low); };
+        const std::function<void()> higher = [high] { WriteHiScore(high); };
+        const auto said = round % 2 ? AtOnce({lower, higher}) : AtOnce({higher, lower});
+        EXPECT_EQ(said, (std::vector<std::string>{"", ""}));
+        EXPECT_EQ(Text(HiScoreFile), std::to_string(high) + "\n");
+        EXPECT_EQ(Tree(), std::vector<std::string>{HiScoreFile});
+    }
+}
+
+TEST_F(BestScoreFile, TwoFirstStartsAtOnceBothFindNoBestScore) {
+    const std::function<void()> start = [] {
+        for (int32_t i = 0; i < 200; ++i)
+            if (ReadHiScore() != 0) throw std::runtime_error("a best score out of nowhere");
+    };
+    EXPECT_EQ(AtOnce({start, start}), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(Tree(), std::vector<std::string>{});
+}
+
+// Two games started on one settings file each change a setting at the same moment: the file
+// keeps both changes, and neither game says a word.
+TEST_F(BestScoreFile, TwoGamesChangingSettingsAtOnceKeepBoth) {
+    const std::string path = Harness::WorkDir() + "/config/pelloran/pelloran.conf";
+    for (int32_t round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove_all("config");
+        const Settings start = ReadSettings(path);
+        const auto game = [&](const std::function<void(Settings&)>& change) {
+            return [&, change] {
+                testing::internal::CaptureStderr();
+                Platform::SettingsFile file;
+                file.Keep(path, start);
+                file.Note(change, 10, 0);
+                const std::string said = testing::internal::GetCapturedStderr();
+                if (!said.empty()) throw std::runtime_error(said);
+            };
+        };
+        const auto said = AtOnce({game([](Settings& s) { s.sound.volume = 30; }),
+                                  game([](Settings& s) { s.windowed = true; })});
+        EXPECT_EQ(said, (std::vector<std::string>{"", ""}));
+        const Settings both = ReadSettings(path);
+        EXPECT_EQ(both.sound.volume, 30);
+        EXPECT_TRUE(both.windowed);
+        EXPECT_EQ(std::distance(fs::directory_iterator("config/pelloran"), {}), 1)
+            << "a temporary file was left";
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -387,7 +508,7 @@ TEST_F(BestScoreFile, EveryFailingCallOfAReplaceLeavesTheOldFileWhole) {
             } catch (const PelloranError& e) {
                 failed = true;
                 EXPECT_EQ(std::string(e.what()),
-                          std::string("cannot write hdat.dat: ") + std::strerror(EIO));
+                          About("cannot write", HiScoreFile) + std::strerror(EIO));
             }
             Testing::SetFailHook(nullptr);
             // Only the folder's sync, after the rename, may fail unseen.

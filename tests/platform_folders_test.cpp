@@ -106,13 +106,24 @@ TEST_F(FoldersTest, FromTheSourceRootTheBuildsProgramTakesDataAsItsWorkingFolder
     EXPECT_EQ(forReplay.save, "");
 }
 
-TEST_F(FoldersTest, ANamedDataFolderKeepsTheBestScoreInThePlayersFolder) {
-    EnvironmentValue xdg("XDG_DATA_HOME", Harness::WorkDir() + "/xdg");
+// The player's folder is only named at start; the first file written there makes it (and the
+// folders above it), for the player alone, so that a game that cannot start leaves nothing.
+TEST_F(FoldersTest, ANamedDataFolderKeepsTheBestScoreInThePlayersFolderMadeAtItsFirstWrite) {
+    EnvironmentValue xdg("XDG_DATA_HOME", Harness::WorkDir() + "/xdg/data");
     const GameFolders found = FindGameFolders(Harness::DataDir() + "/", true);
     EXPECT_EQ(found.data, Harness::DataDir());
-    EXPECT_EQ(found.save, Harness::WorkDir() + "/xdg/pelloran");
-    EXPECT_TRUE(fs::is_directory(found.save)) << "made at the first start";
+    EXPECT_EQ(found.save, Harness::WorkDir() + "/xdg/data/pelloran");
+    EXPECT_FALSE(fs::exists(Harness::WorkDir() + "/xdg")) << "made before anything is written";
     EXPECT_EQ(FindGameFolders(Harness::DataDir(), false).save, "") << "a replay needs none";
+
+    SetGameFolders(found);
+    EXPECT_EQ(MainM::ReadHiScore(), 0);
+    EXPECT_FALSE(fs::exists(found.save + "/hdat.dat"));
+    MainM::WriteHiScore(7);
+    EXPECT_EQ(Harness::FileText(found.save + "/hdat.dat").value_or(""), "7\n");
+    for (const std::string& folder : {found.save, Harness::WorkDir() + "/xdg"})
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all)
+            << folder;
 }
 
 TEST_F(FoldersTest, WithoutXdgDataHomeThePlayersFolderIsUnderHome) {

@@ -271,6 +271,27 @@ TEST_F(WindowAnimationTest, AClickDuringAnAnimationIsGoneAndAHeldButtonIsDown) {
     }
 }
 
+// A click made while the slide's last frame shows counts at the closing wait's first read,
+// however long the write of the best score before it takes; one a frame earlier does not.
+TEST_F(WindowAnimationTest, AClickAtTheSlidesLastFrameCountsAfterTheBestScoresWrite) {
+    pressAt_ = 0;
+    AnimateGameOver();
+    const int32_t last = flips_;
+    for (const uint32_t write : {0u, 40u, 500u}) {
+        for (const int32_t at : {last, last - 1}) {
+            SCOPED_TRACE("write " + std::to_string(write) + " ms, click at flip " +
+                         std::to_string(at) + " of " + std::to_string(last));
+            pressAt_ = at;
+            click_ = true;
+            flips_ = 0;
+            Read();
+            AnimateGameOver();
+            now_ += write;
+            EXPECT_EQ(Read().buttons[0], at == last ? Down : 0);
+        }
+    }
+}
+
 // The whole game over: a click made during the slide does not end the wait that follows it.
 TEST_F(WindowAnimationTest, AClickDuringTheSlideDoesNotEndTheGame) {
     int32_t reads = 0;
@@ -285,6 +306,28 @@ TEST_F(WindowAnimationTest, AClickDuringTheSlideDoesNotEndTheGame) {
     EXPECT_EQ(Harness::EndStatus(GameOver), 0);
     Testing::SetFaultHook(nullptr);
     EXPECT_EQ(reads, 2) << "the click made during the slide ended the wait";
+}
+
+// The closing wait: a press and a release that come together are taken in before the game
+// waits, and the read after the wait sees the click however long the wait was.
+TEST_F(WindowMouseTest, AClickWhileTheGameWaitsCountsWhateverTheWait) {
+    for (const uint32_t wait : {1u, 17u, 18u, 40u, 5000u}) {
+        SCOPED_TRACE(wait);
+        uint32_t now = T;
+        Testing::WindowProbe::SetEventClock([&now] { return now; });
+        Read();
+        now = T + 1;
+        Testing::WindowProbe::PushButton(0, true);
+        Testing::WindowProbe::PushButton(0, false);
+        DoEvents();
+        WaitForEvent();
+        now = T + 1 + wait;
+        EXPECT_EQ(Read().buttons[0], Down);
+        // Once.
+        WaitForEvent();
+        now += 17;
+        EXPECT_EQ(Read().buttons[0], 0);
+    }
 }
 
 TEST_F(WindowMouseTest, QuitRequestReadsAsTheRightButtonForever) {
@@ -375,7 +418,7 @@ TEST_F(PlayerHandsTest, ANewMouseBringsItsCursorToWhereThePointerAlreadyIs) {
     ExpectMotion(Read(), 0, 0);
 }
 
-TEST_F(PlayerHandsTest, AGamepadStepsFromCellToCellClicksWithAAndBackAsksBeforeItEnds) {
+TEST_F(PlayerHandsTest, AGamepadStepsFromCellToCellClicksWithAYEndsTheGameAndBackAsksToQuit) {
     uint32_t now = 100000;
     Testing::WindowProbe::SetEventClock([&now] { return now; });
     if (!Testing::WindowProbe::AttachPad()) GTEST_SKIP() << "SDL has no virtual gamepad here";
@@ -389,7 +432,8 @@ TEST_F(PlayerHandsTest, AGamepadStepsFromCellToCellClicksWithAAndBackAsksBeforeI
         now += 20;
         return s;
     };
-    ExpectMotion(press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 160, 120);  // off the board: the middle
+    // Off the board: to the middle cell's keys' spot (330, 250), clear of its symbol.
+    ExpectMotion(press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 165, 125);
     ExpectMotion(press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), 20, 0);
     ExpectMotion(press(SDL_CONTROLLER_BUTTON_DPAD_UP), 0, -20);
     EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_A).buttons[0], Down);
@@ -407,6 +451,20 @@ TEST_F(PlayerHandsTest, AGamepadStepsFromCellToCellClicksWithAAndBackAsksBeforeI
     Testing::WindowProbe::PadStick(0, 0);
     now += 1000;
     ExpectMotion(Read(), 0, 0);
+
+    // Y is the right button while it is held: the game ends, and after the banners Y asks for
+    // another game, the right button it held let go of.
+    Testing::WindowProbe::PadButton(SDL_CONTROLLER_BUTTON_Y, true);
+    EXPECT_EQ(Read().buttons[1], Down);
+    EXPECT_EQ(Read().buttons[1], Down);
+    OfferAnotherGame(true);
+    EXPECT_EQ(Read().buttons[1], 0) << "the Y that ended the game leaves at the banners";
+    Testing::WindowProbe::PadButton(SDL_CONTROLLER_BUTTON_Y, false);
+    EXPECT_EQ(Read().buttons[1], 0);
+    EXPECT_FALSE(AnotherGameAsked());
+    press(SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_TRUE(AnotherGameAsked());
+    OfferAnotherGame(false);
 
     // Back asks; a second Back within two seconds ends the game as the window's close does.
     EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_BACK).buttons[1], 0);

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // platform_pointer_test.cpp -- the player's hot spot: the window's point through the letterbox,
-// the counts that bring the game's cursor there under its rule, the cell steps, the aim
+// the counts that bring the game's cursor there under its rule, the cell steps, the aim; the
+// window fitted to the desktop
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <ostream>
 
+#include "model/geometry.h"
 #include "platform/window/input/commands.h"
 #include "platform/window/input/pointer.h"
+#include "platform/window/screen/window.h"
 #include "platform/window/sound/level.h"
 
 namespace Platform {
@@ -19,6 +22,7 @@ void PrintTo(const Spot& spot, std::ostream* out) {
 
 namespace {
 
+using namespace MainM;
 using Platform::Aim;
 using Platform::Letterbox;
 using Platform::Spot;
@@ -171,28 +175,56 @@ TEST(PointerThroughTheLetterbox, CountsReachTheSpotFromAnywhereAndTheClampHolds)
     EXPECT_EQ(Platform::MovedBy(Spot{10, 10}, 0, 0), (Spot{10, 10}));
 }
 
-TEST(CellSteps, ArrowsGoFromCentreToCentreAndStartInTheMiddle) {
+TEST(CellSteps, ArrowsGoFromCellToCellAndStartInTheMiddle) {
     struct Case {
         const char* name;
         Spot from;
         Step step;
         Spot to;
     };
+    // Each cell's keys' spot is 30 pixels right of and below its top left.
     const Case cases[] = {
-        {"off the board: the middle cell", {0, 0}, Step::Left, {320, 240}},
-        {"just left of the board", {139, 240}, Step::Right, {320, 240}},
-        {"just below it", {320, 420}, Step::Up, {320, 240}},
-        {"the middle, left", {320, 240}, Step::Left, {280, 240}},
-        {"the middle, down", {320, 240}, Step::Down, {320, 280}},
-        {"cell 0's corner, right", {140, 60}, Step::Right, {200, 80}},
-        {"cell 0, left stays", {160, 80}, Step::Left, {160, 80}},
-        {"cell 0, up stays", {160, 80}, Step::Up, {160, 80}},
-        {"cell 80's last pixel, right stays on its centre", {499, 419}, Step::Right, {480, 400}},
-        {"cell 80, down stays", {480, 400}, Step::Down, {480, 400}},
+        {"off the board: the middle cell", {0, 0}, Step::Left, {330, 250}},
+        {"just left of the board", {139, 240}, Step::Right, {330, 250}},
+        {"just below it", {320, 420}, Step::Up, {330, 250}},
+        {"the middle, left", {330, 250}, Step::Left, {290, 250}},
+        {"the middle, down", {320, 240}, Step::Down, {330, 290}},
+        {"cell 0's corner, right", {140, 60}, Step::Right, {210, 90}},
+        {"cell 0, left stays", {170, 90}, Step::Left, {170, 90}},
+        {"cell 0, up stays", {160, 80}, Step::Up, {170, 90}},
+        {"cell 80's last pixel, right stays in it", {499, 419}, Step::Right, {490, 410}},
+        {"cell 80, down stays", {490, 410}, Step::Down, {490, 410}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Platform::NextCell(c.from, c.step), c.to);
+    }
+}
+
+// With the keys the arrow (its tip the hot spot, its body 17 x 27 pixels below and right of it,
+// outline included) lies inside the cell it selects and covers no cell's colour symbol (drawn
+// 13 to 27 pixels in, around the cell's centre): the player sees which colour the cell is.
+TEST(CellSteps, TheKeysSpotIsInsideItsCellAndTheArrowLeavesEverySymbolClear) {
+    constexpr int32_t ArrowWidth = 17, ArrowHeight = 27, SymbolFrom = 13, SymbolTo = 28;
+    for (int32_t cell = 0; cell < BoardCells; ++cell) {
+        SCOPED_TRACE(cell);
+        const int32_t left = GridSquareLeft(cell), top = GridSquareTop(cell);
+        // Reached by a step from the cell beside it (or from itself at the board's edge).
+        const Spot beside{CellColumn(cell) > 0 ? left - 20 : left, top};
+        const Spot spot =
+            Platform::NextCell(beside, CellColumn(cell) > 0 ? Step::Right : Step::Left);
+        ASSERT_EQ((spot.x - BoardLeft) / CellSize + BoardSide * ((spot.y - BoardTop) / CellSize),
+                  cell)
+            << "the hit test at the spot is this cell";
+        EXPECT_EQ(spot.x % 2 + spot.y % 2, 0) << "the cursor reaches it exactly";
+        for (int32_t other = 0; other < BoardCells; ++other) {
+            const int32_t sx = GridSquareLeft(other) + SymbolFrom;
+            const int32_t sy = GridSquareTop(other) + SymbolFrom;
+            const int32_t size = SymbolTo - SymbolFrom;
+            const bool overlaps = spot.x < sx + size && sx < spot.x + ArrowWidth &&
+                                  spot.y < sy + size && sy < spot.y + ArrowHeight;
+            EXPECT_FALSE(overlaps) << "the arrow covers the symbol of cell " << other;
+        }
     }
 }
 
@@ -215,7 +247,7 @@ TEST(PlayerAim, EachReadBringsTheCursorWhereThePlayerAskedAndScriptedReadsMoveIt
     aim.Take(Step::Right);
     aim.Take(Step::Right);
     aim.Hand(read, true);
-    EXPECT_EQ(aim.Cursor(), (Spot{400, 120}));
+    EXPECT_EQ(aim.Cursor(), (Spot{410, 130}));
 
     // A replay's read moves the cursor as the game moves it, and drops what the player asked
     // for meanwhile, so that the pointer takes over from where the replay left the cursor.
@@ -225,7 +257,7 @@ TEST(PlayerAim, EachReadBringsTheCursorWhereThePlayerAskedAndScriptedReadsMoveIt
     scripted.lY = -3;
     aim.Hand(scripted, false);
     EXPECT_EQ(scripted.lX, 500);
-    EXPECT_EQ(aim.Cursor(), (Spot{600, 114}));
+    EXPECT_EQ(aim.Cursor(), (Spot{600, 124}));
     read = DIMOUSESTATE{};
     aim.Hand(read, true);
     EXPECT_EQ(read.lX, 0);
@@ -252,6 +284,7 @@ TEST(PlayerCommands, KeysAndPadButtonsAndTheStick) {
         {SDLK_F11, KMOD_NONE, Command::FullScreen},
         {SDLK_m, KMOD_NONE, Command::Mute},
         {SDLK_AUDIOMUTE, KMOD_NONE, Command::SoundOff},
+        {SDLK_MUTE, KMOD_NONE, Command::SoundOff},
         {SDLK_MINUS, KMOD_NONE, Command::Quieter},
         {SDLK_KP_MINUS, KMOD_NONE, Command::Quieter},
         {SDLK_VOLUMEDOWN, KMOD_NONE, Command::Quieter},
@@ -262,6 +295,15 @@ TEST(PlayerCommands, KeysAndPadButtonsAndTheStick) {
         {SDLK_ESCAPE, KMOD_NONE, Command::End},
         {SDLK_q, KMOD_NONE, Command::None},
         {SDLK_TAB, KMOD_NONE, Command::None},
+        {SDLK_n, KMOD_NONE, Command::NewGame},
+        {SDLK_n, KMOD_LCTRL, Command::NewGame},
+        {SDLK_n, KMOD_LALT, Command::None},
+        {SDLK_F2, KMOD_NONE, Command::NewGame},
+        {SDLK_q, KMOD_LCTRL, Command::Quit},
+        {SDLK_w, KMOD_RCTRL, Command::Quit},
+        {SDLK_w, KMOD_NONE, Command::None},
+        {SDLK_F1, KMOD_NONE, Command::Help},
+        {SDLK_QUESTION, KMOD_NONE, Command::Help},
     };
     for (const KeyCase& k : keys)
         EXPECT_EQ(Platform::KeyCommand(k.key, k.modifiers), k.command) << SDL_GetKeyName(k.key);
@@ -270,8 +312,9 @@ TEST(PlayerCommands, KeysAndPadButtonsAndTheStick) {
     EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_BACK), Command::End);
     EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_START), Command::FullScreen);
     EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_DPAD_UP), Command::Up);
-    for (int32_t b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
-                      SDL_CONTROLLER_BUTTON_GUIDE, SDL_CONTROLLER_BUTTON_LEFTSHOULDER})
+    EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_Y), Command::NewGame);
+    for (int32_t b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_GUIDE,
+                      SDL_CONTROLLER_BUTTON_LEFTSHOULDER})
         EXPECT_EQ(Platform::PadCommand(b), Command::None) << "nothing else on the pad ends or acts";
 
     EXPECT_EQ(Platform::StickCommand(0, 0), Command::None);
@@ -327,6 +370,52 @@ TEST(SoundLevelKeys, MuteTogglesAndTheVolumeStepsWithinItsRange) {
         const SoundLevel to = Platform::Changed(c.from, c.change);
         EXPECT_EQ(to, c.to);
         EXPECT_EQ(Platform::LevelNotice(c.from, to), c.notice);
+    }
+}
+
+// The window's inside on a desktop's usable area, its frame around it: the player's size and
+// place where they fit, else the largest whole factor that fits, else the largest of the
+// picture's shape; a place moved onto the area only as far as it must, or the middle.
+TEST(WindowPlanTest, AKeptWindowThatNoLongerFitsIsFittedIntoTheUsableArea) {
+    struct Case {
+        const char* what;
+        SDL_Rect usable;
+        SDL_Rect kept;
+        bool keptPlace;
+        SDL_Rect inside;
+        bool placed;
+        int32_t minWidth, minHeight;
+    };
+    const Platform::FrameSize frame{22, 1, 4, 1};  // openbox's title bar and border
+    // clang-format off
+    const Case cases[] = {
+        {"nothing kept: the largest whole factor, in the middle",
+         {0, 0, 1920, 1080}, {0, 0, 0, 0}, false, {320, 69, 1280, 960}, false, 640, 480},
+        {"kept size and place that fit",
+         {0, 0, 1920, 1080}, {164, 266, 1000, 800}, true, {164, 266, 1000, 800}, true, 640, 480},
+        {"larger than the screen: the largest whole factor",
+         {0, 0, 1366, 768}, {10, 10, 4000, 3000}, false, {363, 153, 640, 480}, false, 640, 480},
+        {"off the bottom right: moved back on",
+         {0, 0, 1366, 768}, {1000, 700, 640, 480}, true, {725, 284, 640, 480}, true, 640, 480},
+        {"off the top left, under a panel: moved back on",
+         {0, 30, 1366, 738}, {-300, -40, 640, 480}, true, {1, 52, 640, 480}, true, 640, 480},
+        {"not even the picture fits: the largest of its shape",
+         {0, 0, 640, 480}, {0, 0, 640, 480}, false, {17, 22, 605, 454}, false, 605, 454},
+        {"smaller than the picture: made as large",
+         {0, 0, 1920, 1080}, {50, 60, 300, 200}, true, {50, 60, 640, 480}, true, 640, 480},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Platform::WindowPlan plan =
+            Platform::PlanWindow(c.usable, frame, 640, 480, c.kept, c.keptPlace);
+        EXPECT_EQ(plan.inside.w, c.inside.w);
+        EXPECT_EQ(plan.inside.h, c.inside.h);
+        EXPECT_EQ(plan.placed, c.placed);
+        EXPECT_EQ(plan.inside.x, c.inside.x);
+        EXPECT_EQ(plan.inside.y, c.inside.y);
+        EXPECT_EQ(plan.minWidth, c.minWidth);
+        EXPECT_EQ(plan.minHeight, c.minHeight);
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // platform_screen_test.cpp -- the window back end's screen on a fake clock: pacing, pictures,
 // scaling, keys
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -160,6 +161,41 @@ TEST_F(ScreenTest, AnUnchangedFrameIsNotSentAndAnExposedWindowIsRepainted) {
     primarySurface->Flip(nullptr, DDFLIP_WAIT);
     EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent + 2);
     EXPECT_EQ(Shown(15, 25), 0x00FF00u);
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+}
+
+// Minimised, the game's frames run on, on their schedule, and nothing is made of them: not a
+// row compared, no picture sent. Restored, the latest one is painted whole.
+TEST_F(ScreenTest, AMinimisedWindowIsSentNothingAndRestoredItShowsTheLatestPicture) {
+    InitDirectX();
+    const int64_t first = FlipColour(0x0000FF);
+    Testing::WindowProbe::PushMinimised();
+    DoEvents();
+    const uint64_t sent = Testing::ScreenProbe::PicturesSent();
+    const uint64_t rows = Testing::ScreenProbe::RowsCompared();
+    for (int64_t n = 1; n <= 10; ++n)
+        EXPECT_EQ(FlipColour(n % 2 ? 0x00FF00 : 0xFFFFFF) - first, Due(n));
+    // Drawing straight onto the visible picture, as a ball's grow-in does, waits for nothing.
+    primarySurface->SetFillColor(0x00FF00);
+    primarySurface->SetForeColor(0x00FF00);
+    primarySurface->DrawBox(0, 0, 20, 20);
+    DoEvents();
+    EXPECT_EQ(Testing::ScreenProbe::Now() - first, Due(10));
+    EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent);
+    EXPECT_EQ(Testing::ScreenProbe::RowsCompared(), rows);
+    EXPECT_EQ(Shown(320, 240), 0xFF0000u);
+
+    Testing::ScreenProbe::SpoilScreen();
+    Testing::WindowProbe::PushRestored();
+    DoEvents();
+    EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent + 1);
+    EXPECT_EQ(Shown(320, 240), 0xFFFFFFu);
+    EXPECT_EQ(Shown(10, 10), 0x00FF00u);
+    uint32_t border = 0;
+    ASSERT_TRUE(Testing::ScreenProbe::ScreenPixel(0, 0, border));
+    EXPECT_EQ(border, 0u);
+    EXPECT_EQ(FlipColour(0x0000FF) - first, Due(11));
+    EXPECT_EQ(Testing::ScreenProbe::PicturesSent(), sent + 2);
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
 }
 
@@ -502,6 +538,145 @@ TEST_F(ScreenTest, ANoticeShowsOverThePictureForTwoSecondsAndNeverInTheFrame) {
     now += 1;
     DoEvents();
     EXPECT_EQ(marked(), 0) << "the notice stayed past its two seconds";
+}
+
+// F1 opens the help card over the middle of the picture on the screen, never in the frame the
+// game composed, for as long as the player likes; any key, button or tap closes it and does
+// nothing else. '?' comes as text; the key that closes the card brings its '?' too, and that
+// opens nothing. Shift alone (held for '?') closes nothing.
+TEST_F(ScreenTest, TheHelpCardShowsOverThePictureUntilAKeyOrAClickClosesItAndDoesNothingElse) {
+    uint32_t now = 50000;
+    Testing::WindowProbe::SetEventClock([&now] { return now; });
+    const std::string card = "How to play\nEvery control";
+    SetNoticeTexts(NoticeTexts{.endQuestion = "", .anotherGame = "", .helpCard = card});
+    InitDirectX();
+    FlipColour(0xFFFFFF);
+    // The row through the picture's middle: how much of it is not white.
+    auto marked = [this] {
+        int32_t n = 0;
+        for (int32_t x = 0; x < 640; ++x) n += Shown(x, 240) != 0xFFFFFF;
+        return n;
+    };
+    using Testing::WindowProbe::NoticeShowing;
+    using Testing::WindowProbe::PushKeyCode;
+    ASSERT_EQ(marked(), 0);
+    PushKeyCode(SDLK_F1, KMOD_NONE, true);
+    DoEvents();
+    EXPECT_EQ(NoticeShowing(), card);
+    EXPECT_GT(marked(), 100) << "no card over the picture";
+    for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(primarySurface->GetPixel(x, 240), 0xFFFF) << x;
+    FlipColour(0xFFFFFF);
+    now += 60000;
+    DoEvents();
+    EXPECT_GT(marked(), 100) << "the card went by itself";
+
+    PushKeyCode(SDLK_LSHIFT, KMOD_LSHIFT, true);
+    DoEvents();
+    EXPECT_EQ(NoticeShowing(), card) << "Shift alone closed the card";
+    PushKeyCode(SDLK_RETURN, KMOD_NONE, true);
+    EXPECT_EQ(Read().buttons[0], 0) << "the Enter that closes the card clicked";
+    PushKeyCode(SDLK_RETURN, KMOD_NONE, false);
+    EXPECT_EQ(Read().buttons[0], 0);
+    EXPECT_EQ(NoticeShowing(), "");
+    EXPECT_EQ(marked(), 0) << "the card stayed on the screen";
+
+    Testing::WindowProbe::PushText("?");
+    DoEvents();
+    EXPECT_EQ(NoticeShowing(), card) << "'?' opens the card";
+    PushKeyCode(SDLK_SLASH, KMOD_LSHIFT, true);
+    Testing::WindowProbe::PushText("?");
+    DoEvents();
+    EXPECT_EQ(NoticeShowing(), "") << "the '?' that closed the card opened it again";
+    PushKeyCode(SDLK_SLASH, KMOD_LSHIFT, false);
+
+    PushKeyCode(SDLK_F1, KMOD_NONE, true);
+    DoEvents();
+    Testing::WindowProbe::PushButton(1, true);
+    Testing::WindowProbe::PushButton(1, false);
+    EXPECT_EQ(Read().buttons[1], 0) << "the click that closes the card ended the game";
+    EXPECT_EQ(NoticeShowing(), "");
+    PushKeyCode(SDLK_F1, KMOD_NONE, true);
+    DoEvents();
+    Testing::WindowProbe::PushFinger(Testing::WindowProbe::Finger::Down, 0.5, 0.5);
+    Testing::WindowProbe::PushFinger(Testing::WindowProbe::Finger::Up, 0.5, 0.5);
+    EXPECT_EQ(Read().buttons[0], 0) << "the tap that closes the card clicked";
+    EXPECT_EQ(NoticeShowing(), "");
+}
+
+// Escape's question is said in play and goes once answered or after its two seconds; N ends the
+// game as the right button does. Once the game is over its question is gone: the offer of
+// another game is said, N asks for one, and Escape leaves at once without asking.
+TEST_F(ScreenTest, TheEscapeQuestionIsRightInEveryPhaseAndNEndsTheGameThenPlaysAgain) {
+    uint32_t now = 50000;
+    Testing::WindowProbe::SetEventClock([&now] { return now; });
+    SetNoticeTexts(
+        NoticeTexts{.endQuestion = "quit?", .anotherGame = "again?", .helpCard = "help"});
+    InitDirectX();
+    using Testing::WindowProbe::Key;
+    using Testing::WindowProbe::NoticeShowing;
+    using Testing::WindowProbe::PushKey;
+    using Testing::WindowProbe::PushKeyCode;
+
+    PushKey(Key::Escape);
+    EXPECT_EQ(Read().buttons[1], 0);
+    EXPECT_EQ(NoticeShowing(), "quit?");
+    now += 2000;
+    DoEvents();
+    EXPECT_EQ(NoticeShowing(), "") << "the question outlived its time";
+
+    // N is the right button while it is held.
+    PushKeyCode(SDLK_n, KMOD_NONE, true);
+    EXPECT_EQ(Read().buttons[1], 0x80);
+    EXPECT_EQ(Read().buttons[1], 0x80);
+    // Escape asked just before the game ended: the banners come with the offer, not the question.
+    PushKey(Key::Escape);
+    DoEvents();
+    EXPECT_EQ(NoticeShowing(), "quit?");
+    OfferAnotherGame(true);
+    EXPECT_EQ(NoticeShowing(), "again?");
+    EXPECT_EQ(Read().buttons[1], 0) << "the N that ended the game leaves at the banners";
+    PushKeyCode(SDLK_n, KMOD_NONE, false);
+    Read();
+    EXPECT_FALSE(AnotherGameAsked());
+    now += 2500;
+    DoEvents();
+    EXPECT_EQ(NoticeShowing(), "again?") << "the offer is said for as long as it stands";
+    // The help card opened and closed at the banners: the offer is said again after it.
+    PushKeyCode(SDLK_F1, KMOD_NONE, true);
+    DoEvents();
+    now += 2500;
+    DoEvents();
+    PushKeyCode(SDLK_n, KMOD_NONE, true);
+    DoEvents();
+    EXPECT_FALSE(AnotherGameAsked()) << "the N that closed the card asked for another game";
+    PushKeyCode(SDLK_n, KMOD_NONE, false);
+    EXPECT_EQ(NoticeShowing(), "again?");
+    PushKeyCode(SDLK_n, KMOD_NONE, true);
+    DoEvents();
+    EXPECT_TRUE(AnotherGameAsked());
+    PushKeyCode(SDLK_n, KMOD_NONE, false);
+    OfferAnotherGame(false);
+    EXPECT_EQ(NoticeShowing(), "") << "the offer stayed once answered";
+
+    // The next game over: one Escape leaves, nothing asked.
+    OfferAnotherGame(true);
+    PushKey(Key::Escape);
+    EXPECT_EQ(Read().buttons[1], 0x80);
+    EXPECT_EQ(NoticeShowing(), "again?");
+}
+
+// The answer to the question ends it at once: nothing is left over the banners.
+TEST_F(ScreenTest, TheSecondEscapeTakesItsQuestionAway) {
+    uint32_t now = 50000;
+    Testing::WindowProbe::SetEventClock([&now] { return now; });
+    SetNoticeTexts(NoticeTexts{.endQuestion = "quit?", .anotherGame = "", .helpCard = ""});
+    InitDirectX();
+    Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::Escape);
+    DoEvents();
+    now += 500;
+    Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::Escape);
+    EXPECT_EQ(Read().buttons[1], 0x80);
+    EXPECT_EQ(Testing::WindowProbe::NoticeShowing(), "");
 }
 
 TEST_F(ScreenTest, WaitForEventSleepsAtMostAFrameAndTakesTheEventIn) {

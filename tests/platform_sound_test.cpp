@@ -4,6 +4,7 @@
 // and its closing fade
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A tenth of a second of 8-bit mono silence at 8 kHz.
-void WriteWav(const std::string& path) {
-    const uint32_t samples = 800;
+// 8-bit mono silence: by default a tenth of a second at 8 kHz.
+void WriteWav(const std::string& path, uint32_t rate = 8000, uint32_t samples = 800) {
     auto put32 = [](std::ofstream& out, uint32_t v) {
         for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
     };
@@ -37,8 +37,8 @@ void WriteWav(const std::string& path) {
     put32(out, 16);
     put16(out, 1);  // PCM
     put16(out, 1);  // mono
-    put32(out, 8000);
-    put32(out, 8000);
+    put32(out, rate);
+    put32(out, rate);
     put16(out, 1);
     put16(out, 8);
     out << "data";
@@ -70,6 +70,42 @@ TEST_F(WindowSoundTest, EachFileIsDecodedOnceAndMissingOnesPlayNothing) {
     EXPECT_EQ(sndPlaySoundA("tones\\beep.wav", SND_ASYNC | SND_NODEFAULT), 1);
     EXPECT_EQ(sndPlaySoundA("tones\\missing.wav", SND_ASYNC | SND_NODEFAULT), 0);
     EXPECT_EQ(sndPlaySoundA("tones\\junk.wav", SND_ASYNC | SND_NODEFAULT), 0);
+}
+
+// A sound that will not play is named in one warning, however often it is asked for, and the
+// game plays on: a damaged header that claims 2,500 samples at 1 Hz is refused before it is
+// decoded (at the mixer's rate that would be 40 minutes, 885 MB).
+TEST_F(WindowSoundTest, ASoundThatWillNotPlayIsNamedOnceAndRefused) {
+    StartWindow("dummy");
+    fs::create_directory("tones");
+    WriteWav("tones/long.wav", 1, 2500);
+    std::ofstream("tones/empty.wav").close();
+    std::ofstream("tones/junk.wav") << "not a sound";
+    WriteWav("tones/cut.wav");
+    fs::resize_file("tones/cut.wav", 30);
+    const struct {
+        const char* name;
+        const char* path;
+        const char* why;
+    } cases[] = {
+        {"tones\\long.wav", "tones/long.wav", "the sound lasts 2500 s"},
+        {"tones\\empty.wav", "tones/empty.wav", "the file is empty"},
+        {"tones\\junk.wav", "tones/junk.wav", "not a WAV sound"},
+        {"tones\\cut.wav", "tones/cut.wav", "damaged"},
+        {"tones\\missing.wav", "tones/missing.wav", "the file is missing"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(sndPlaySoundA(c.name, SND_ASYNC | SND_NODEFAULT), 0);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string full = (fs::current_path() / c.path).string();
+        EXPECT_EQ(said.rfind("pelloran: cannot play " + full + ": ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.why), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    // The game's sounds play on beside them.
+    WriteWav("tones/beep.wav");
+    EXPECT_EQ(sndPlaySoundA("tones\\beep.wav", SND_ASYNC | SND_NODEFAULT), 1);
 }
 
 TEST_F(WindowSoundTest, NoAudioDeviceRunsSilentWithOneLineAtMost) {

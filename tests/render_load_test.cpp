@@ -170,6 +170,34 @@ TEST_F(LoadTest, MissingBackdropEndsTheLoadAfterTheAtlasPictures) {
     EXPECT_EQ(Testing::FlipCount(), 0u);
 }
 
+// Tiles too small for the board are refused by name; the board's art alone is enough.
+TEST_F(LoadTest, TilesSmallerThanTheBoardNeedsAreRefused) {
+    for (const Load& l : Loads) WriteFixture(l);
+    const std::string tried = (std::filesystem::current_path() / "images/alltiles.bmp").string();
+    const struct {
+        int32_t w, h;
+        bool loads;
+    } cases[] = {{1, 1, false}, {319, 200, false}, {400, 159, false}, {320, 160, true}};
+    for (const auto& c : cases) {
+        WriteFile("images/alltiles.bmp", BmpBytes(c.w, c.h, [](int32_t x, int32_t y) {
+                      return Widen(FixturePixel(1, x, y));
+                  }));
+        if (c.loads) {
+            EXPECT_NO_THROW(LoadGraphics()) << c.w << " x " << c.h;
+            continue;
+        }
+        try {
+            LoadGraphics();
+            ADD_FAILURE() << c.w << " x " << c.h << " was taken";
+        } catch (const PelloranError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "cannot load " + tried + ": the picture is " + std::to_string(c.w) + " x " +
+                          std::to_string(c.h) +
+                          " pixels, smaller than the 320 x 160 the game needs of it");
+        }
+    }
+}
+
 TEST_F(LoadTest, RegionIsClippedToThePictureAndTheTargetAndSkipsWhatConvertsToBlack) {
     // Picture 20 x 16. Row 2 holds black, a dark pixel that truncates to 0 in RGB565,
     // and dark pixels that do not.

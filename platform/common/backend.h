@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/dinput.h"
@@ -83,9 +84,17 @@ class Backend {
     // that click ask for another game instead.
     virtual void OfferAnotherGame(bool offered) = 0;
     virtual bool AnotherGameAsked() = 0;
+    // SetNoticeTexts, ShowNotice and HideNotice: the game's words over the picture.
+    virtual void UseNoticeTexts(const NoticeTexts& texts) = 0;
+    virtual void FollowNotice(const std::string& text, uint32_t lasting) = 0;
+    virtual void EndNotice(const std::string& text) = 0;
+    // ChangeKeptSettings: a change the game makes to the kept settings, written at once.
+    virtual void ChangeKept(const std::function<void(Settings&)>& change) = 0;
 
     // A fatal error's message where a full-screen player sees it, the display up until now.
     virtual void ShowErrorBox(const std::string& message) = 0;
+    // The display went away under the game; nothing can be shown any more.
+    virtual bool DisplayLost() const { return false; }
 };
 
 }  // namespace Platform

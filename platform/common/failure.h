@@ -26,7 +26,8 @@ inline bool FaultDue(const char* operation, const DirectDrawSurface7* surface) {
 void CheckFault(const char* operation, const DirectDrawSurface7* surface);
 
 // A fatal error's message as its box shows it: lines of at most columns characters, every
-// path (a word with a '/') on a line of its own and broken after a '/' where it is wider.
+// path (a word with a '/') on a line of its own and broken after a '/' where it is wider; a
+// byte that is no UTF-8 (a path's own, say) or a control character is shown as \xNN.
 std::string BoxText(const std::string& message, size_t columns);
 
 // Throws PelloranError "<operation>: <what>: <SDL_GetError()>".

@@ -124,6 +124,18 @@ bool AnotherGameAsked() {
     return Platform::Running("AnotherGameAsked").backend->AnotherGameAsked();
 }
 
+void SetNoticeTexts(const NoticeTexts& texts) {
+    Platform::Running("SetNoticeTexts").backend->UseNoticeTexts(texts);
+}
+
+void ShowNotice(const std::string& text, uint32_t lasting) {
+    Platform::Running("ShowNotice").backend->FollowNotice(text, lasting);
+}
+
+void HideNotice(const std::string& text) {
+    Platform::Running("HideNotice").backend->EndNotice(text);
+}
+
 void WaitForEvent() {
     Platform::Running("WaitForEvent").backend->AwaitEvent();
 }

@@ -102,4 +102,16 @@ void ClearSounds() {
     Headless().sounds.clear();
 }
 
+const std::vector<std::string>& Notices() {
+    return Headless().notices;
+}
+
+void ClearNotices() {
+    Headless().notices.clear();
+}
+
+NoticeTexts NoticeWords() {
+    return Headless().noticeTexts;
+}
+
 }  // namespace Testing

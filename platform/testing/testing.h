@@ -50,6 +50,10 @@ size_t MouseReadsLeft();
 // The headless back end's sounds: the file names started, in order (the game's own names).
 const std::vector<std::string>& Sounds();
 void ClearSounds();
+// The headless back end's notices the game asked for, in order, and its words for the window's.
+const std::vector<std::string>& Notices();
+void ClearNotices();
+NoticeTexts NoticeWords();
 
 // Window back end (its tests and benchmarks only): what they look at and feed in. The pushed
 // events go into the window system's queue, to be taken in by DoEvents or the next mouse read.
@@ -67,7 +71,15 @@ void PushWheel(int32_t notches);
 void PushQuit();  // as closing the window does
 enum class Key { Escape, Enter, AltEnter, M };
 void PushKey(Key key);
+// Any key (an SDL_Keycode, with SDL_Keymod modifiers) going down or up, and text typed (as
+// Shift and '/' type "?" on most keyboards).
+void PushKeyCode(int32_t key, uint16_t modifiers, bool down);
+void PushText(const std::string& text);
+// What shows over the picture now: the help card while it is open, else the notice ("" none).
+std::string NoticeShowing();
 void PushExposed();  // as the window system says when a covered window is uncovered
+void PushMinimised();
+void PushRestored();
 // A finger on a touchscreen at (x, y), in fractions of the window's width and height.
 enum class Finger { Down, Move, Up };
 void PushFinger(Finger what, double x, double y);

@@ -177,16 +177,56 @@ void DetachPad() {
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
-void PushExposed() {
+namespace {
+
+void PushWindowEvent(uint8_t what) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.windowID = WindowId();
-    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    event.window.event = what;
     Push(event);
+}
+
+}  // namespace
+
+void PushExposed() {
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+}
+
+void PushMinimised() {
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+}
+
+void PushRestored() {
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
 }
 
 void ResizeWindow(int32_t width, int32_t height) {
     if (SDL_Window* window = GameWindow()) SDL_SetWindowSize(window, width, height);
+}
+
+void PushKeyCode(int32_t key, uint16_t modifiers, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = WindowId();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = modifiers;
+    Push(event);
+}
+
+void PushText(const std::string& text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = WindowId();
+    SDL_strlcpy(event.text.text, text.c_str(), sizeof event.text.text);
+    Push(event);
+}
+
+std::string NoticeShowing() {
+    Platform::WindowBackend& backend = Window();
+    return backend.TheScreen().TheNotice().At(backend.TheEvents().Milliseconds());
 }
 
 void SetEventClock(std::function<uint32_t()> clock) {

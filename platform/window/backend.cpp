@@ -9,6 +9,7 @@
 #include "platform/window/browser/browser.h"
 #endif
 #include "platform/common/failure.h"
+#include "platform/error.h"
 #include "platform/session.h"
 #include "platform/window/sound/level.h"
 
@@ -26,7 +27,6 @@ constexpr uint32_t GeometryRestMs = 500;
 // For this long after the window is made full screen or a window, the window manager places
 // and sizes it: that is no change of the player's.
 constexpr uint32_t PlacingMs = 1000;
-constexpr const char* AnotherGameNotice = "Enter: play again, click: leave";
 
 // While the window shows as a window only for the desktop to place it, the pointer over it means
 // nothing to the game: its motion is dropped, or the arrow would take its place from a window
@@ -82,6 +82,7 @@ void WindowBackend::HideWindow() {
 
 void WindowBackend::ChangeWindowed(bool windowed) {
     if (window_.windowed == windowed) return;
+    ThrowIfDisplayLost();
     window_.windowed = windowed;
     if (!screen_.Showing()) return;
     ApplyMode();
@@ -102,6 +103,7 @@ void WindowBackend::ChangeWindowGeometry(int32_t width, int32_t height, bool pla
 }
 
 void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
+    ThrowIfDisplayLost();
     window_.Ready(width, height);
     const bool pixelsAfter = window_.PixelsAfterShowing();
     if (!pixelsAfter) screen_.Start(width, height);
@@ -121,6 +123,7 @@ void WindowBackend::ApplyMode() {
 // The sound's closing fade begins while the window goes.
 void WindowBackend::HideDisplay() {
     if (!window_.Sdl()) return;
+    ThrowIfDisplayLost();
     settings_.WriteNow();
     mixer_.FadeOut();
     screen_.Stop();
@@ -131,8 +134,13 @@ bool WindowBackend::RepaintScreen() {
     return screen_.Repaint();
 }
 
+void WindowBackend::ThrowIfDisplayLost() const {
+    if (window_.ConnectionLost()) throw ::DisplayLost("the display went away");
+}
+
 void WindowBackend::PresentIfPrimary(DirectDrawSurface7& surface, const char* operation,
                                      bool throwOnFail) {
+    ThrowIfDisplayLost();
     screen_.PresentIfPrimary(surface, operation, throwOnFail);
 }
 
@@ -141,6 +149,8 @@ void WindowBackend::FinishVisibleDrawing(const char* operation) {
 }
 
 void WindowBackend::ShowFlippedFrame(DirectDrawSurface7& front) {
+    ThrowIfDisplayLost();
+    if (screen_.Showing()) events_.Flipping();
     screen_.ShowFlippedFrame(front);
 }
 
@@ -150,6 +160,7 @@ void WindowBackend::ForgetPrimary(const DirectDrawSurface7& surface) {
 
 void WindowBackend::PumpEvents() {
     if (!window_.VideoStarted()) return;
+    ThrowIfDisplayLost();
     if (window_.Placing()) {
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_MOUSEMOTION);
@@ -160,19 +171,23 @@ void WindowBackend::PumpEvents() {
 
 void WindowBackend::AfterEvents() {
     const ScreenRequests asked = events_.TakeScreenRequests();
+    if (asked.sight != ScreenRequests::Sight::Unchanged)
+        screen_.ChangeSight(asked.sight == ScreenRequests::Sight::Shown);
+    if (asked.soundLost) mixer_.DeviceLost();
     if (asked.repaint) screen_.NeedsRepaint();
     if (!screen_.Showing()) return;
     window_.RetryRelativeMouse();
+    window_.SettlePlace();
     if (screen_.PicturesSent() > 0 && window_.AfterPicture(screen_.Width(), screen_.Height())) {
         FreePointerAfterSwitch();
         appliedAt_ = events_.Milliseconds();
         screen_.NeedsRepaint();
     }
-    if (screen_.TheNotice().Ended(events_.Milliseconds())) {
+    if (Notice& notice = screen_.TheNotice(); notice.Ended(events_.Milliseconds())) {
         screen_.NeedsRepaint();
         // The offer of another game stays said for as long as it stands.
-        if (events_.AnotherGameOffered())
-            screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
+        if (events_.AnotherGameOffered() && notice.NoticeAt(events_.Milliseconds()).empty())
+            notice.Show(events_.Texts().anotherGame, events_.Milliseconds());
     }
 #ifdef __EMSCRIPTEN__
     // In a page, Alt+Enter and F11 are the page's own full screen, and the canvas follows the
@@ -230,8 +245,10 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
         screen_.NeedsRepaint();
     }
     SDL_Rect inside{};
-    if (asked.geometry && window_.GeometryChanged(screen_.Width(), screen_.Height(), inside) &&
-        now - appliedAt_ >= PlacingMs)
+    // Asked first, so that the window manager's own placing is not taken for the player's.
+    const bool settled = now - appliedAt_ >= PlacingMs;
+    if (asked.geometry && settled &&
+        window_.GeometryChanged(screen_.Width(), screen_.Height(), inside))
         settings_.Note(
             [inside](Settings& s) {
                 s.windowWidth = inside.w;
@@ -241,14 +258,44 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
                 s.windowY = inside.y;
             },
             now, GeometryRestMs);
+    bool maximised = false;
+    if (asked.geometry && settled && window_.MaximisedChanged(maximised))
+        settings_.Note([maximised](Settings& s) { s.maximised = maximised; }, now, GeometryRestMs);
     settings_.WriteWhenDue(now);
 }
 
+// The offer is said once what the game says at its end (a new best score) has been said; a
+// question Escape asked in play goes at once, and the offer goes once it is answered.
 void WindowBackend::OfferAnotherGame(bool offered) {
     events_.OfferAnotherGame(offered);
-    if (!offered) return;
-    screen_.TheNotice().Show(AnotherGameNotice, events_.Milliseconds());
+    const NoticeTexts& texts = events_.Texts();
+    Notice& notice = screen_.TheNotice();
+    const uint32_t now = events_.Milliseconds();
+    if (offered) {
+        notice.Hide(texts.endQuestion, now);
+        notice.Follow(texts.anotherGame, now, NoticeMilliseconds);
+    } else {
+        notice.Hide(texts.anotherGame, now);
+    }
     screen_.NeedsRepaint();
+}
+
+void WindowBackend::UseNoticeTexts(const NoticeTexts& texts) {
+    events_.UseTexts(texts);
+}
+
+void WindowBackend::FollowNotice(const std::string& text, uint32_t lasting) {
+    screen_.TheNotice().Follow(text, events_.Milliseconds(), lasting);
+    screen_.NeedsRepaint();
+}
+
+void WindowBackend::EndNotice(const std::string& text) {
+    screen_.TheNotice().Hide(text, events_.Milliseconds());
+    screen_.NeedsRepaint();
+}
+
+void WindowBackend::ChangeKept(const std::function<void(Settings&)>& change) {
+    settings_.Note(change, events_.Milliseconds(), 0);
 }
 
 bool WindowBackend::AnotherGameAsked() {
@@ -265,6 +312,7 @@ SoundLevel WindowBackend::SoundLevelNow() const {
 
 void WindowBackend::KeepSettings(const std::string& path, const Settings& kept) {
     settings_.Keep(path, kept);
+    window_.KeepMaximised(kept.maximised);
 }
 
 Settings WindowBackend::KeptSettings() const {
@@ -277,6 +325,8 @@ void WindowBackend::TakeEvents() {
 
 void WindowBackend::AwaitEvent() {
     if (!window_.VideoStarted() || window_.TakenDown()) return;
+    ThrowIfDisplayLost();
+    events_.Awaited();
     screen_.FinishVisibleDrawing("WaitForEvent");
     SDL_Event event;
 #ifdef __EMSCRIPTEN__
@@ -289,6 +339,7 @@ void WindowBackend::AwaitEvent() {
         got = SDL_PollEvent(&event) != 0;
     }
 #else
+    events_.UpdatePads();
     const bool got = SDL_WaitEventTimeout(&event, EventWaitMilliseconds) != 0;
 #endif
     if (got && !PlacingMotion(window_, event)) events_.Handle(event);

@@ -45,8 +45,13 @@ class WindowBackend final : public Backend {
     void MouseAcquired() override;
     bool PlaySound(const char* gameFileName) override;
     void ShowErrorBox(const std::string& message) override;
+    bool DisplayLost() const override { return window_.ConnectionLost(); }
     void OfferAnotherGame(bool offered) override;
     bool AnotherGameAsked() override;
+    void UseNoticeTexts(const NoticeTexts& texts) override;
+    void FollowNotice(const std::string& text, uint32_t lasting) override;
+    void EndNotice(const std::string& text) override;
+    void ChangeKept(const std::function<void(Settings&)>& change) override;
     void ChangeSoundLevel(const SoundLevel& level) override;
     SoundLevel SoundLevelNow() const override;
     void KeepSettings(const std::string& path, const Settings& kept) override;
@@ -63,6 +68,8 @@ class WindowBackend final : public Backend {
   private:
     // Every pending window event taken in, then what they asked of the screen done.
     void PumpEvents();
+    // DisplayLost raised once the display went away: the game ends then.
+    void ThrowIfDisplayLost() const;
     // Switches between full screen and a window when Alt+Enter asked, and repaints after window
     // events; runs after every intake of events.
     void AfterEvents();

@@ -61,12 +61,12 @@ for dir in "$ROOT/share/man/man6" "$E2E_SRC/dist"; do
     done
     page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$dir/pelloran.6" 2>&1)
     for word in --window --fullscreen --data --seed --record --replay --help --version hdat.dat \
-        XDG_DATA_HOME "HOW TO PLAY" FILES "EXIT STATUS" "pelloran-replay(6)"; do
+        XDG_DATA_HOME XDG_CONFIG_HOME "HOW TO PLAY" FILES "EXIT STATUS" "pelloran-replay(6)"; do
         grep -qF -- "$word" <<<"$page" || fail "the manual page $dir/pelloran.6 lacks $word"
     done
     page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$dir/pelloran-replay.6" 2>&1)
     for word in --data --help --version "seed n" "hiscore n" "mouse dx dy left right" \
-        SCRIPTS "EXIT STATUS" "pelloran(6)"; do
+        SCRIPTS "STATUS LINES" "EXIT STATUS" "pelloran(6)"; do
         grep -qF -- "$word" <<<"$page" || fail "the manual page $dir/pelloran-replay.6 lacks $word"
     done
 done

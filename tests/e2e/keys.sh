@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# keys.sh -- a whole move by the keys alone (arrows from cell to cell, Enter), recorded and replayed to the same board; F11 to a window and back; Escape once asks, twice ends
+# keys.sh -- a whole move by the keys alone (arrows from cell to cell, Enter), recorded and replayed to the same board; F11 to a window and back; N ends the game, the banners come, N plays again; Escape once asks, twice ends
 source "$(dirname "$0")/lib.bash"
 
 REPLAY=$(dirname "$E2E_BIN")/pelloran-replay
@@ -49,6 +49,16 @@ press F11
 wait_for_geometry "640x480+*" || fail "F11 gave $geometry, not a window"
 press F11
 wait_for_geometry "1280x960+0+0" || fail "F11 again gave $geometry, not full screen"
+
+log "N ends the game as the right button does; after the banners N plays again"
+press n
+poll 10 "both banners at rest after N" banners >/dev/null
+sleep 0.5
+game_running || fail "N at the banners' moment left the game"
+press n
+# A new game's cursor starts at (0, 0), as at any start.
+poll 10 "the new game's cursor after N" cursor-at 0 0 >/dev/null
+game_running || fail "N after the banners ended the game"
 
 log "Escape once asks, twice ends"
 press Escape

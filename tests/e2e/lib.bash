@@ -521,6 +521,18 @@ game_window_geometry() {
         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w "x" h "+" x "+" y}'
 }
 
+# The game's window with the window manager's frame, WIDTHxHEIGHT+X+Y: its inside and the sides
+# the window manager says it drew in _NET_FRAME_EXTENTS (left, right, top, bottom).
+game_window_frame() {
+    local inside id sides l r t b
+    inside=$(game_window_geometry) || return 1
+    id=$(xdotool search --name '^Pelloran$' | head -n 1)
+    sides=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+    IFS=, read -r l r t b <<<"$sides"
+    [[ $l$r$t$b =~ ^[0-9]+$ && $inside =~ ^([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+)$ ]] || return 1
+    echo "$((BASH_REMATCH[1] + l + r))x$((BASH_REMATCH[2] + t + b))+$((BASH_REMATCH[3] - l))+$((BASH_REMATCH[4] - t))"
+}
+
 # Waits up to 5 s for the game's window to take a geometry matching the glob pattern $1 (as
 # game_window_geometry gives it); leaves the last one seen in $geometry. False when it never did.
 wait_for_geometry() {
@@ -547,6 +559,10 @@ prepare_work() {
 GAME_ENV=()
 GAME_AS=()
 E2E_CONFIG="$E2E_DIR/config"
+# The game's player has played before, unless a test takes the settings away: a newcomer's
+# greeting stays over the picture for its first seconds.
+mkdir -p "$E2E_CONFIG/pelloran"
+echo played=yes >"$E2E_CONFIG/pelloran/pelloran.conf"
 start_game() {
     local bin=${GAME_BIN:-$E2E_BIN} word
     [[ -x $bin ]] || fail "no game binary at $bin"

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# no_display.sh -- with no X server and no Wayland compositor to be found the game says so, naming what it tried, and ends at once with status 1; SDL's invisible drivers named on purpose still run it
+# no_display.sh -- with no X server and no Wayland compositor to be found the game says so, naming what it tried, and ends at once with status 1, leaving no folder behind; SDL's invisible drivers named on purpose still run it
 source "$(dirname "$0")/lib.bash"
 
 prepare_work
@@ -7,8 +7,11 @@ prepare_work
 for ((n = 140; n > 90; n--)); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
 done
+# A player's home with nothing in it yet: the game that cannot start makes no folder there.
+HOME_DIR=$E2E_DIR/home
+mkdir -p "$HOME_DIR"
 for variables in "DISPLAY=:$n WAYLAND_DISPLAY=pelloran-no-compositor" "-u DISPLAY -u WAYLAND_DISPLAY"; do
-    read -r -a GAME_ENV <<<"$variables XDG_RUNTIME_DIR=$E2E_DIR"
+    read -r -a GAME_ENV <<<"-u XDG_DATA_HOME -u XDG_CONFIG_HOME $variables XDG_RUNTIME_DIR=$E2E_DIR HOME=$HOME_DIR"
     log "no display: $variables"
     start_game
     wait_game_exit 10 || fail "the game still runs 10 s after starting without a display ($variables)"
@@ -24,6 +27,7 @@ for variables in "DISPLAY=:$n WAYLAND_DISPLAY=pelloran-no-compositor" "-u DISPLA
         [[ $said == *"DISPLAY is not set"* && $said == *"WAYLAND_DISPLAY is not set"* ]] ||
             fail "the message does not say that nothing was named: $said"
     fi
+    [[ -z $(ls -A "$HOME_DIR") ]] || fail "the game that could not start made $(find "$HOME_DIR" -mindepth 1)"
 done
 
 # Asked for by name, the offscreen driver still runs the game (until it is stopped).

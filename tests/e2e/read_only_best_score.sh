@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# read_only_best_score.sh -- an ordinary player's read-only hdat.dat: game over ends with the error naming it, the file as it was
+# read_only_best_score.sh -- an ordinary player's read-only hdat.dat: game over ends with the error naming it by its whole path, the file as it was
 source "$(dirname "$0")/lib.bash"
 
 start_xvfb
@@ -21,8 +21,9 @@ click 3
 dismiss_message_box 15
 wait_game_exit 10 || fail "still running 10 s after its message box was closed"
 [[ $GAME_STATUS == 1 ]] || fail "exit status $GAME_STATUS, expected 1"
-grep -qF "pelloran: cannot write hdat.dat: Permission denied" "$E2E_DIR/game.err" ||
-    fail "stderr does not name hdat.dat: $(cat "$E2E_DIR/game.err")"
+# The message names the file by its whole path: the player learns which folder holds it.
+grep -qF "pelloran: cannot write $(realpath "$E2E_WORK")/hdat.dat: Permission denied" "$E2E_DIR/game.err" ||
+    fail "stderr does not name $(realpath "$E2E_WORK")/hdat.dat: $(cat "$E2E_DIR/game.err")"
 [[ $(cat "$E2E_WORK/hdat.dat") == 100 ]] || fail "hdat.dat holds '$(cat "$E2E_WORK/hdat.dat")'"
 [[ $(stat -c %a "$E2E_WORK/hdat.dat") == 444 ]] || fail "hdat.dat's permissions are now $(stat -c %a "$E2E_WORK/hdat.dat")"
 [[ ! -e $E2E_WORK/hdat.dat.tmp ]] || fail "a temporary file was left"

@@ -53,9 +53,9 @@ std::string CheckBmp(const std::vector<uint8_t>& b) {
         w = static_cast<int32_t>(Little(b, 18, 4));
         h = static_cast<int32_t>(Little(b, 22, 4));
     }
-    if (w < 0) w = -w;
-    if (h < 0) h = -h;
-    if (w > MaxPictureSide || h > MaxPictureSide)
+    // A negative height stores the rows top down; a width is never negative. The sizes are
+    // said as the header claims them.
+    if (w <= 0 || w > MaxPictureSide || h == 0 || h < -MaxPictureSide || h > MaxPictureSide)
         return "the picture claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
     return "";
 }
@@ -122,8 +122,12 @@ SdlSurfacePtr DecodeGamePicture(const std::string& hostPath, std::string& why) {
         why = "the file is too large for a picture";
         return nullptr;
     }
+    if (file.outcome == Platform::FileRead::CannotRead) {
+        why = std::string("cannot read it: ") + std::strerror(file.error);
+        return nullptr;
+    }
     if (file.outcome != Platform::FileRead::Read) {
-        why = "cannot read it";
+        why = Platform::WhyNotRead(file, rules.limit);  // a folder, a pipe or a device
         return nullptr;
     }
     const std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.end());
@@ -184,10 +188,16 @@ void CopyRegion(SDL_Surface* picture, DirectDrawSurface7& target, int32_t destX,
 }  // namespace
 
 void CopyPictureRegion(const std::string& hostPath, DirectDrawSurface7& target, int32_t destX,
-                       int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h) {
+                       int32_t destY, int32_t srcX, int32_t srcY, int32_t w, int32_t h,
+                       int32_t needW, int32_t needH) {
     std::string why;
     SdlSurfacePtr picture = DecodeGamePicture(hostPath, why);
     const std::string tried = FullPath(hostPath);
     if (!picture) throw PelloranError("cannot load " + tried + ": " + why);
+    if (picture->w < needW || picture->h < needH)
+        throw PelloranError("cannot load " + tried + ": the picture is " +
+                            std::to_string(picture->w) + " x " + std::to_string(picture->h) +
+                            " pixels, smaller than the " + std::to_string(needW) + " x " +
+                            std::to_string(needH) + " the game needs of it");
     CopyRegion(picture.get(), target, destX, destY, srcX, srcY, w, h, "cannot load " + tried);
 }

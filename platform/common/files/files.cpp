@@ -3,7 +3,9 @@
 // and the player's scripts and recordings
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __EMSCRIPTEN__
@@ -13,9 +15,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/common/failure.h"
+#include "platform/common/files/folders.h"
 #include "platform/common/files/read.h"
 #include "platform/error.h"
 #include "platform/system.h"
@@ -23,10 +29,32 @@
 namespace {
 
 constexpr int MaxLinkHops = 40;  // the kernel's own limit on a chain of links
+// The one name every write used before each had its own; a kill may have left it behind.
 constexpr const char* TemporarySuffix = ".tmp";
+// Each write's own temporary: the file's name, this, and six letters or digits.
+constexpr const char* TemporaryPrefix = ".tmp-";
+constexpr size_t TemporaryUnique = 6;
+// A write holds its folder's lock for a few flushes to disk; one far slower than that (a busy
+// disk, a game stopped in the middle) is waited for this long, then the folder is written unlocked.
+constexpr int LockWaitMs = 15000;
+constexpr int LockPollMs = 5;
+
+// A file as the player would look for it: the whole path from the root, whatever the working
+// folder, and the game's own names in the folder the game keeps them in.
+std::string ShownPath(const std::string& fileName) {
+    const std::string host = HostPath(fileName);
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(host, error);
+    return error ? host : full.lexically_normal().string();
+}
+
+[[noreturn]] void FileError(const std::string& what, const std::string& fileName,
+                            const std::string& why) {
+    throw PelloranError(what + " " + ShownPath(fileName) + ": " + why);
+}
 
 [[noreturn]] void FileError(const std::string& what, const std::string& fileName, int error) {
-    throw PelloranError(what + " " + fileName + ": " + std::strerror(error));
+    FileError(what, fileName, std::strerror(error));
 }
 
 // Every system call below asks the fail hook first; a call made to fail reports what a
@@ -65,8 +93,8 @@ int Close(int fd) {
     return -1;
 }
 
-bool ReadLink(const std::string& path, std::string& to) {
-    if (Faulted("readlink")) return false;
+bool ReadLink(const std::string& path, std::string& to, bool faultPoints) {
+    if (faultPoints && Faulted("readlink")) return false;
     std::vector<char> buffer(4096);
     const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
     if (n < 0) return false;
@@ -114,14 +142,15 @@ std::string FolderOf(const std::string& path) {
 // The file a path stands for: the path itself, or the end of the chain of symbolic links
 // that starts there (a player may keep the file elsewhere). The end need not exist yet.
 // False, with errno set, when the chain cannot be followed.
-bool FinalTarget(const std::string& path, std::string& target) {
+bool FinalTarget(const std::string& path, std::string& target, bool faultPoints = true) {
     target = path;
     for (int hop = 0; hop <= MaxLinkHops; ++hop) {
         struct stat info {};
-        if (Lstat(target, info) != 0) return errno == ENOENT;
+        if ((faultPoints ? Lstat(target, info) : lstat(target.c_str(), &info)) != 0)
+            return errno == ENOENT;
         if (!S_ISLNK(info.st_mode)) return true;
         std::string to;
-        if (!ReadLink(target, to)) return false;
+        if (!ReadLink(target, to, faultPoints)) return false;
         // A relative link is read from the link's own folder.
         target = !to.empty() && to[0] == '/' ? to : FolderOf(target) + to;
     }
@@ -135,7 +164,8 @@ std::string TargetOf(const std::string& gameFileName, const char* what) {
     return target;
 }
 
-// Deletes a temporary file left behind, unless it is in fact the file it stood in for.
+// Deletes a temporary file left behind, unless it is in fact the file it stood in for. A folder
+// under its name is no file of ours and stays.
 void RemoveTemporary(const std::string& temporary, const std::string& file,
                      const std::string& shownName) {
     struct stat mine {};
@@ -144,7 +174,7 @@ void RemoveTemporary(const std::string& temporary, const std::string& file,
         if (errno == ENOENT) return;
         FileError("cannot delete", shownName, errno);
     }
-    if (S_ISDIR(mine.st_mode)) FileError("cannot delete", shownName, EISDIR);
+    if (S_ISDIR(mine.st_mode)) return;
     if (Lstat(file, theirs) == 0) {
         if (theirs.st_dev == mine.st_dev && theirs.st_ino == mine.st_ino) return;
     } else if (errno != ENOENT) {
@@ -174,15 +204,54 @@ void SyncFolderOf(const std::string& path) {
     if (directory.fd >= 0) fsync(directory.fd);
 }
 
+// A name a write of the file named base gives its temporary.
+bool IsTemporaryOf(const std::string& name, const std::string& base) {
+    const std::string prefix = base + TemporaryPrefix;
+    if (name.size() != prefix.size() + TemporaryUnique || !name.starts_with(prefix)) return false;
+    for (size_t at = prefix.size(); at < name.size(); ++at) {
+        const char c = name[at];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
+// The permissions of a file made new, as the player's umask would have them. The browser's
+// file system has no umask (its call answers "none may read" and applies nothing).
+mode_t NewFileMode() {
+#ifdef __EMSCRIPTEN__
+    return 0644;
+#else
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0644 & ~mask;
+#endif
+}
+
+// A new file of this write's own beside path, whose name replaces the X's of the pattern.
+int MakeTemporary(std::string& pattern) {
+    return Faulted("mkstemp") ? -1 : mkostemp(pattern.data(), O_CLOEXEC);
+}
+
 // The player's own rights decide whether the file may change: the rename of a replace needs
 // only the folder's. Gives the old file's permission bits, or -1 when there is no file yet.
 int32_t CheckWritable(const std::string& target, const std::string& gameFileName) {
     FileDescriptor old{Open(target, O_WRONLY | O_NONBLOCK | O_CLOEXEC)};
     if (old.fd < 0 && errno == ENOENT) return -1;
-    if (old.fd < 0) FileError("cannot write", gameFileName, errno);
     struct stat info {};
+    if (old.fd < 0) {
+        // A folder, or a pipe that nobody reads, is said to be one.
+        const int error = errno;
+        if ((error == EISDIR || error == ENXIO) && stat(target.c_str(), &info) == 0 &&
+            !S_ISREG(info.st_mode))
+            FileError("cannot write", gameFileName,
+                      Platform::WhatIsThere(static_cast<uint32_t>(info.st_mode)));
+        FileError("cannot write", gameFileName, error);
+    }
     if (Fstat(old.fd, info) != 0) FileError("cannot write", gameFileName, errno);
-    if (!S_ISREG(info.st_mode)) FileError("cannot write", gameFileName, EINVAL);
+    if (!S_ISREG(info.st_mode))
+        FileError("cannot write", gameFileName,
+                  Platform::WhatIsThere(static_cast<uint32_t>(info.st_mode)));
     return static_cast<int32_t>(info.st_mode & 0777);
 }
 
@@ -208,6 +277,7 @@ FileRead ReadWholeFile(const std::string& path, const ReadRules& rules) {
         got.outcome = FileRead::CannotOpen;
         return got;
     }
+    got.mode = static_cast<uint32_t>(info.st_mode);
     if (S_ISDIR(info.st_mode) || (!rules.streams && !S_ISREG(info.st_mode))) {
         got.error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         got.outcome = S_ISDIR(info.st_mode) ? FileRead::Folder : FileRead::NotAFile;
@@ -247,9 +317,32 @@ FileRead ReadWholeFile(const std::string& path, const ReadRules& rules) {
     return got;
 }
 
+std::string WhatIsThere(uint32_t mode) {
+    const auto kind = static_cast<mode_t>(mode);
+    if (S_ISDIR(kind)) return "it is a folder";
+    if (S_ISLNK(kind)) return "it is a symbolic link, not a plain file";
+    if (S_ISFIFO(kind)) return "it is a pipe, not a plain file";
+    if (S_ISCHR(kind) || S_ISBLK(kind)) return "it is a device, not a plain file";
+    if (S_ISSOCK(kind)) return "it is a socket, not a plain file";
+    return "it is not a plain file";
+}
+
+std::string WhyNotRead(const FileRead& got, size_t limit) {
+    switch (got.outcome) {
+        case FileRead::Folder:
+        case FileRead::NotAFile:
+            return WhatIsThere(got.mode);
+        case FileRead::TooLarge:
+            return "it holds more than " + std::to_string(limit) + " bytes";
+        default:
+            return std::strerror(got.error);
+    }
+}
+
 }  // namespace Platform
 
-std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t limit) {
+std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t limit,
+                                         const char* failure) {
     Platform::ReadRules rules;
     rules.limit = limit;
     rules.cutAtLimit = true;
@@ -261,22 +354,26 @@ std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t
         case Platform::FileRead::Missing:
             return std::nullopt;
         case Platform::FileRead::CannotRead:
-            FileError("cannot read", gameFileName, got.error);
+            FileError(failure ? failure : "cannot read", gameFileName, got.error);
         default:
-            FileError("cannot open", gameFileName, got.error);
+            FileError(failure ? failure : "cannot open", gameFileName,
+                      Platform::WhyNotRead(got, limit));
     }
 }
 
-void CreateEmptyFile(const std::string& gameFileName) {
+bool CreateEmptyFile(const std::string& gameFileName) {
+    Platform::MakeSaveFolderFor(gameFileName);
     const std::string target = TargetOf(gameFileName, "cannot create");
     FileDescriptor file{Open(target, O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+    if (file.fd < 0 && errno == EEXIST) return false;
     if (file.fd < 0) FileError("cannot create", gameFileName, errno);
     KeepInPageStorage();
+    return true;
 }
 
 void DeleteFile(const std::string& gameFileName) {
     const std::string target = TargetOf(gameFileName, "cannot delete");
-    if (Unlink(target) != 0) FileError("cannot delete", gameFileName, errno);
+    if (Unlink(target) != 0 && errno != ENOENT) FileError("cannot delete", gameFileName, errno);
     KeepInPageStorage();
 }
 
@@ -285,20 +382,55 @@ void RemoveLeftOverTemporary(const std::string& gameFileName) {
     const std::string target = TargetOf(gameFileName, "cannot open");
     RemoveTemporary(path + TemporarySuffix, target, gameFileName + TemporarySuffix);
     if (target != path) RemoveTemporary(target + TemporarySuffix, target, target + TemporarySuffix);
+    // Every write's own names, beside the file it replaces. A folder that cannot be listed has
+    // none the game could have made.
+    const std::string folder = FolderOf(target);
+    const std::string base = target.substr(folder.size());
+    std::unique_ptr<DIR, int (*)(DIR*)> listing{opendir(folder.empty() ? "." : folder.c_str()),
+                                                closedir};
+    if (!listing) return;
+    std::vector<std::string> found;
+    while (const dirent* entry = readdir(listing.get()))
+        if (IsTemporaryOf(entry->d_name, base)) found.push_back(entry->d_name);
+    for (const std::string& name : found)
+        RemoveTemporary(folder + name, target,
+                        target == path ? FolderOf(gameFileName) + name : folder + name);
+}
+
+FolderLock::FolderLock(const std::string& gameFileName) {
+    std::string target;
+    if (!FinalTarget(HostPath(gameFileName), target, false)) return;
+    const std::string folder = FolderOf(target);
+    fd_ = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    for (int waited = 0;; waited += LockPollMs) {
+        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= LockWaitMs) break;
+        const timespec pause{0, LockPollMs * 1000000L};
+        nanosleep(&pause, nullptr);
+    }
+    close(fd_);
+    fd_ = -1;
+}
+
+// Closing the folder lets go of its lock.
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) close(fd_);
 }
 
 void ReplaceFile(const std::string& gameFileName, const std::string& text) {
+    Platform::MakeSaveFolderFor(gameFileName);
     const std::string target = TargetOf(gameFileName, "cannot write");
     const int32_t oldMode = CheckWritable(target, gameFileName);
-    // Beside the file itself, so that the rename stays within one file system.
-    const std::string temporary = target + TemporarySuffix;
+    // Beside the file itself, so that the rename stays within one file system; a name of this
+    // write's own, so that two games writing at once never write into one file.
+    std::string temporary = target + TemporaryPrefix + std::string(TemporaryUnique, 'X');
     int error = 0;
     {
-        FileDescriptor file{
-            Open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644)};
+        FileDescriptor file{MakeTemporary(temporary)};
         if (file.fd < 0) FileError("cannot write", gameFileName, errno);
-        if ((oldMode >= 0 && Fchmod(file.fd, static_cast<mode_t>(oldMode)) != 0) ||
-            !WriteAll(file.fd, text) || Fsync(file.fd) != 0)
+        const mode_t mode = oldMode >= 0 ? static_cast<mode_t>(oldMode) : NewFileMode();
+        if (Fchmod(file.fd, mode) != 0 || !WriteAll(file.fd, text) || Fsync(file.fd) != 0)
             error = errno != 0 ? errno : EIO;
         if (!error && Close(file.Release()) != 0) error = errno;
     }
@@ -316,27 +448,74 @@ std::string ReadPlayerFile(const std::string& path, size_t limit) {
     rules.streams = true;
     Platform::FileRead got = Platform::ReadWholeFile(path, rules);
     if (got.outcome == Platform::FileRead::Read) return std::move(got.bytes);
-    const std::string why = got.outcome == Platform::FileRead::Folder ? "it is a folder"
-                            : got.outcome == Platform::FileRead::TooLarge
-                                ? "it holds more than " + std::to_string(limit) + " bytes"
-                                : std::strerror(got.error);
-    throw PelloranError("cannot read " + path + ": " + why);
+    throw PelloranError("cannot read " + path + ": " + Platform::WhyNotRead(got, limit));
 }
 
+namespace {
+
+// The place of a path that may not be there yet: its folder, resolved, and its last name.
+// False when the folder cannot be found.
+bool PlaceOf(const std::string& path, std::string& place) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::canonical(folder, error);
+    if (error) return false;
+    place = resolved.string() + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+    return true;
+}
+
+[[noreturn]] void PlayerFileError(const std::string& path, const std::string& why) {
+    throw PelloranError("cannot write " + path + ": " + why);
+}
+
+}  // namespace
+
+bool SamePlayerFile(const std::string& a, const std::string& b) {
+    struct stat infoA {};
+    struct stat infoB {};
+    const bool thereA = stat(a.c_str(), &infoA) == 0;
+    const bool thereB = stat(b.c_str(), &infoB) == 0;
+    if (thereA && thereB) return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    if (thereA || thereB) return false;
+    std::string placeA, placeB;
+    return PlaceOf(a, placeA) && PlaceOf(b, placeB) && placeA == placeB;
+}
+
+// Only a plain file is written, or written over: a link is never followed (whoever made it may
+// point it at a file the player never meant to lose), and a pipe or device is never opened, as
+// its open for writing could wait for a reader that never comes. What is there is looked at
+// first, and the open checks again, for what may have been put there in between.
 std::unique_ptr<LineFile> LineFile::Create(const std::string& path, bool overwrite) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
-    const int fd = open(path.c_str(), flags, 0644);
-    if (fd < 0) {
-        // A folder in its place is named as one: writing over it could never help.
-        const int error = errno;
-        struct stat info {};
-        if ((error == EEXIST || error == EISDIR) && stat(path.c_str(), &info) == 0 &&
-            S_ISDIR(info.st_mode))
-            throw PelloranError("cannot write " + path + ": it is a folder");
-        if (error == EEXIST && !overwrite) return nullptr;
-        FileError("cannot write", path, error);
+    struct stat found {};
+    if (lstat(path.c_str(), &found) == 0) {
+        if (!S_ISREG(found.st_mode))
+            PlayerFileError(path, Platform::WhatIsThere(static_cast<uint32_t>(found.st_mode)));
+        if (!overwrite) return nullptr;
+    } else if (errno != ENOENT) {
+        PlayerFileError(path, std::strerror(errno));
     }
-    return std::unique_ptr<LineFile>(new LineFile(fd));
+    const int flags =
+        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (overwrite ? 0 : O_EXCL);
+    FileDescriptor file{open(path.c_str(), flags, 0644)};
+    if (file.fd < 0) {
+        const int error = errno;
+        if (lstat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode))
+            PlayerFileError(path, Platform::WhatIsThere(static_cast<uint32_t>(found.st_mode)));
+        if (error == EEXIST && !overwrite) return nullptr;
+        PlayerFileError(path, std::strerror(error));
+    }
+    if (fstat(file.fd, &found) != 0) PlayerFileError(path, std::strerror(errno));
+    if (!S_ISREG(found.st_mode))
+        PlayerFileError(path, Platform::WhatIsThere(static_cast<uint32_t>(found.st_mode)));
+    // Emptied only now that it is known to be a plain file; the lines then wait for the disk.
+    if (overwrite && ftruncate(file.fd, 0) != 0) PlayerFileError(path, std::strerror(errno));
+    const int status = fcntl(file.fd, F_GETFL);
+    if (status < 0 || fcntl(file.fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+        PlayerFileError(path, std::strerror(errno));
+    return std::unique_ptr<LineFile>(new LineFile(file.Release()));
 }
 
 LineFile::~LineFile() {

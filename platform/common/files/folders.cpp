@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // folders.cpp -- where the pictures, sounds and best score live, and the paths of the game's names
+#include "platform/common/files/folders.h"
+
 #include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,22 +83,52 @@ std::vector<std::string> InstalledDataFolders(const std::string& programFolder) 
     return found;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page SDL's folder is the one kept in the browser's storage.
 std::string UserFolder() {
-    // An empty or relative XDG_DATA_HOME counts as unset, as the XDG rules say: SDL would take
-    // it as it is and make the folder in / or in the working folder.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] != '/') unsetenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (!std::getenv("XDG_DATA_HOME") && (!home || home[0] != '/'))
-        throw PelloranError(
-            "cannot make the folder for the best score: neither XDG_DATA_HOME nor HOME names "
-            "an absolute folder");
     std::unique_ptr<char, SdlFree> path{SDL_GetPrefPath("", UserFolderName)};
     if (!path)
         throw PelloranError(std::string("cannot make the folder for the best score: ") +
                             SDL_GetError());
     return WithoutTrailingSlash(path.get());
 }
+#else
+// Raises the error of a folder for the best score that could not be made: its nearest folder
+// that is there must be one the player may write in. Nothing is made.
+void CheckFolderCanBeMade(const std::string& folder) {
+    std::string above = folder;
+    while (above.size() > 1 && !IsFolder(above)) {
+        struct stat info {};
+        if (stat(above.c_str(), &info) == 0)
+            throw PelloranError("cannot make the folder for the best score " + folder + ": " +
+                                std::strerror(ENOTDIR));
+        above = std::filesystem::path(above).parent_path().string();
+    }
+    if (above != folder && access(above.c_str(), W_OK | X_OK) != 0)
+        throw PelloranError("cannot make the folder for the best score " + folder + ": " +
+                            std::strerror(errno));
+}
+
+// Where SDL_GetPrefPath would make it, named only: the folder is made when the first file is
+// written there (MakeSaveFolderFor), so that a game that cannot start leaves nothing behind; one
+// that could never be made is said before any window opens.
+std::string UserFolder() {
+    // An empty or relative XDG_DATA_HOME counts as unset, as the XDG rules say.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string folder;
+    if (xdg && xdg[0] == '/')
+        folder = WithoutTrailingSlash(xdg) + "/" + UserFolderName;
+    else if (home && home[0] == '/')
+        folder = WithoutTrailingSlash(home) + "/.local/share/" + UserFolderName;
+    else
+        throw PelloranError(
+            "cannot make the folder for the best score: neither XDG_DATA_HOME nor HOME names "
+            "an absolute folder");
+    CheckFolderCanBeMade(folder);
+    return folder;
+}
+#endif
 
 }  // namespace
 
@@ -144,6 +176,28 @@ GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) 
     if (withSaveFolder) found.save = UserFolder();
     return found;
 }
+
+namespace Platform {
+
+// Each missing folder on the way made as SDL_GetPrefPath makes them: for the player alone.
+void MakeSaveFolderFor(const std::string& gameFileName) {
+    const CommonState* session = RunningSession();
+    if (!session || session->folders.save.empty()) return;
+    const std::string& save = session->folders.save;
+    const std::string path = HostPath(gameFileName);
+    if (path.size() <= save.size() + 1 || path.compare(0, save.size() + 1, save + "/") != 0 ||
+        path.find('/', save.size() + 1) != std::string::npos || IsFolder(save))
+        return;
+    for (size_t at = save.find('/', 1);; at = save.find('/', at + 1)) {
+        const std::string folder = save.substr(0, at);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            throw PelloranError("cannot make the folder for the best score " + folder + ": " +
+                                std::strerror(errno));
+        if (at == std::string::npos) return;
+    }
+}
+
+}  // namespace Platform
 
 std::string HostPath(const std::string& gameFileName) {
     std::string path = gameFileName;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/settings.h"
 
@@ -18,8 +19,9 @@ class SettingsFile {
     void Keep(const std::string& path, const Settings& kept);
     const Settings& Kept() const { return kept_; }
     // The change made to the kept settings, written after delay milliseconds of the event
-    // clock (a window dragged writes once it rests), at once when delay is 0. Nothing when
-    // nothing changed. A file that cannot be written is said once; no more writes are tried.
+    // clock (a window dragged writes once it rests), at once when delay is 0, onto what the
+    // file holds then. Nothing when nothing changed. A file that cannot be written is said
+    // once; no more writes are tried.
     void Note(const std::function<void(Settings&)>& change, uint32_t now, uint32_t delay);
     // The change noted, written once its time has come (after every intake of events).
     void WriteWhenDue(uint32_t now);
@@ -33,6 +35,8 @@ class SettingsFile {
     bool failed_ = false;
     std::string path_;
     Settings kept_;
+    // Every change noted since the last write, in order, for the next write to make again.
+    std::vector<std::function<void(Settings&)>> changes_;
     bool dirty_ = false;
     uint32_t dueAt_ = 0;
 };

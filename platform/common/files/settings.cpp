@@ -15,7 +15,22 @@
 
 namespace {
 
-constexpr size_t FileLimit = 4096;
+// Far more than any settings file the game writes or a player keeps; past it, the file is
+// read up to the last line end before it.
+constexpr size_t FileLimit = 65536;
+// Beside the settings file, the copy of one that gave warnings, made before it is rewritten.
+constexpr const char* DamagedSuffix = ".damaged";
+
+// The text of a settings file as far as it is read: a longer one up to its last whole line
+// within the limit, said in cut.
+std::string WithinLimit(std::string text, std::string& cut, const std::string& fileName) {
+    if (text.size() <= FileLimit) return text;
+    const size_t lineEnd = text.rfind('\n', FileLimit - 1);
+    text.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+    cut = ShownText(fileName) + ": it is longer than " + std::to_string(FileLimit) +
+          " bytes; the lines past " + std::to_string(text.size()) + " bytes are ignored";
+    return text;
+}
 
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r");
@@ -55,6 +70,9 @@ std::string TakeLine(const std::string& key, const std::string& value, Settings&
         settings.placed = true;
         settings.windowX = x;
         settings.windowY = y;
+    } else if (key == "maximised") {
+        if (value != "yes" && value != "no") return "maximised is yes or no";
+        settings.maximised = value == "yes";
     } else if (key == "scale") {
         if (value != "fit" && value != "whole") return "scale is fit or whole";
         settings.scaling = value == "whole" ? Scaling::Whole : Scaling::Fit;
@@ -69,8 +87,11 @@ std::string TakeLine(const std::string& key, const std::string& value, Settings&
     } else if (key == "sound") {
         if (value != "on" && value != "off") return "sound is on or off";
         settings.sound.on = value == "on";
+    } else if (key == "played") {
+        if (value != "yes" && value != "no") return "played is yes or no";
+        settings.played = value == "yes";
     } else {
-        return "no setting is called '" + key + "'";
+        return "no setting is called '" + ShownText(key, QuotedLineLimit) + "'";
     }
     return "";
 }
@@ -88,14 +109,15 @@ Settings ParseSettings(const std::string& text, const std::string& fileName,
         start = end + 1;
         if (content.empty() || content[0] == '#') continue;
         const size_t equals = content.find('=');
-        const std::string where = fileName + ":" + std::to_string(line) + ": ";
+        const std::string where = ShownText(fileName) + ":" + std::to_string(line) + ": '" +
+                                  ShownText(content, QuotedLineLimit) + "'";
         if (equals == std::string::npos) {
-            warnings.push_back(where + "'" + content + "' is not a key=value line");
+            warnings.push_back(where + " is not a key=value line");
             continue;
         }
         const std::string why = TakeLine(Trimmed(content.substr(0, equals)),
                                          Trimmed(content.substr(equals + 1)), settings);
-        if (!why.empty()) warnings.push_back(where + "'" + content + "': " + why);
+        if (!why.empty()) warnings.push_back(where + ": " + why);
     }
     return settings;
 }
@@ -104,18 +126,24 @@ std::string FormatSettings(const Settings& s) {
     std::string text =
         "# Pelloran's settings, written by the game whenever one changes in play.\n"
         "# screen: fullscreen or window; window: its inside, WIDTHxHEIGHT; place: X,Y;\n"
-        "# scale: fit or whole; mouse: desktop or relative; volume: 0 to 100; sound: on or off.\n";
+        "# maximised: yes when the window was left filling the desktop;\n"
+        "# scale: fit or whole; mouse: desktop or relative; volume: 0 to 100; sound: on or off;\n"
+        "# played: yes once a move was made (the first start's greeting is not shown again).\n";
     text += std::string("screen=") + (s.windowed ? "window" : "fullscreen") + "\n";
     if (s.windowWidth > 0 && s.windowHeight > 0)
         text +=
             "window=" + std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight) + "\n";
     if (s.placed)
         text += "place=" + std::to_string(s.windowX) + "," + std::to_string(s.windowY) + "\n";
+    // Only when it is so: a file of an older game, without the line, reads the same.
+    if (s.maximised) text += "maximised=yes\n";
     text += std::string("scale=") + (s.scaling == Scaling::Whole ? "whole" : "fit") + "\n";
     text +=
         std::string("mouse=") + (s.mouse == MouseMode::Relative ? "relative" : "desktop") + "\n";
     text += "volume=" + std::to_string(s.sound.volume) + "\n";
     text += std::string("sound=") + (s.sound.on ? "on" : "off") + "\n";
+    // Written only once it is so, so that an older game reading the file has nothing to skip.
+    if (s.played) text += "played=yes\n";
     return text;
 }
 
@@ -138,15 +166,17 @@ Settings ReadSettings(const std::string& path) {
     if (path.empty()) return Settings{};
     std::optional<std::string> text;
     try {
-        text = ReadSmallFile(path, FileLimit);
+        text = ReadSmallFile(path, FileLimit + 1);
     } catch (const PelloranError& e) {
         ReportError(std::string(e.what()) + "; the settings are the game's own");
         return Settings{};
     }
     if (!text) return Settings{};
+    std::string cut;
     std::vector<std::string> warnings;
-    const Settings settings = ParseSettings(*text, path, warnings);
+    const Settings settings = ParseSettings(WithinLimit(*text, cut, path), path, warnings);
     for (const std::string& w : warnings) ReportError(w + "; left out");
+    if (!cut.empty()) ReportError(cut);
     return settings;
 }
 
@@ -159,8 +189,13 @@ void SettingsFile::Keep(const std::string& path, const Settings& kept) {
     kept_ = kept;
 }
 
+// Another game of the player's may have changed a setting since this one read the file: this
+// game's changes go onto what the file says now, read under the folder's lock, so that both
+// are kept. A file that gives warnings is copied beside it first, as the player wrote it.
 void SettingsFile::Write() {
     dirty_ = false;
+    std::vector<std::function<void(Settings&)>> changes;
+    changes.swap(changes_);
     if (!keeping_ || failed_) return;
     try {
         const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
@@ -169,7 +204,21 @@ void SettingsFile::Write() {
         if (error)
             throw PelloranError("cannot make the folder " + folder.string() + ": " +
                                 error.message());
-        ReplaceFile(path_, FormatSettings(kept_));
+        const FolderLock lock(path_);
+        RemoveLeftOverTemporary(path_);
+        RemoveLeftOverTemporary(path_ + DamagedSuffix);
+        Settings stored;
+        if (const std::optional<std::string> text =
+                ReadSmallFile(path_, FileLimit + 1, "cannot write")) {
+            std::string cut;
+            std::vector<std::string> warnings;
+            stored = ParseSettings(WithinLimit(*text, cut, path_), path_, warnings);
+            if (!warnings.empty() || !cut.empty())
+                ReplaceFile(path_ + DamagedSuffix, text->substr(0, FileLimit));
+        }
+        for (const auto& change : changes) change(stored);
+        ReplaceFile(path_, FormatSettings(stored));
+        kept_ = stored;
     } catch (const PelloranError& e) {
         failed_ = true;
         ReportError(std::string(e.what()) + "; the settings are not kept");
@@ -183,6 +232,7 @@ void SettingsFile::Note(const std::function<void(Settings&)>& change, uint32_t n
     change(next);
     if (next == kept_) return;
     kept_ = next;
+    changes_.push_back(change);
     const uint32_t due = now + delay;
     if (!dirty_ || due - dueAt_ < 0x80000000u) dueAt_ = due;
     dirty_ = true;
@@ -205,4 +255,8 @@ void KeepSettings(const std::string& path, const Settings& kept) {
 
 Settings KeptSettings() {
     return Platform::Running("KeptSettings").backend->KeptSettings();
+}
+
+void ChangeKeptSettings(const std::function<void(Settings&)>& change) {
+    Platform::Running("ChangeKeptSettings").backend->ChangeKept(change);
 }

@@ -15,6 +15,7 @@ constexpr int32_t StickDeadZone = 32768 / 3;
 
 Command KeyCommand(SDL_Keycode key, uint16_t modifiers) {
     const bool alt = (modifiers & KMOD_ALT) != 0;
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
     switch (key) {
         case SDLK_LEFT:
         case SDLK_KP_4:
@@ -37,7 +38,9 @@ Command KeyCommand(SDL_Keycode key, uint16_t modifiers) {
             return Command::FullScreen;
         case SDLK_m:
             return alt ? Command::None : Command::Mute;
+        // SDL names the keyboard's mute key either way, by the keyboard and the window system.
         case SDLK_AUDIOMUTE:
+        case SDLK_MUTE:
             return Command::SoundOff;
         case SDLK_MINUS:
         case SDLK_KP_MINUS:
@@ -50,8 +53,38 @@ Command KeyCommand(SDL_Keycode key, uint16_t modifiers) {
             return Command::Louder;
         case SDLK_ESCAPE:
             return Command::End;
+        // As in most small desktop games: N or F2 a new game (here: this one ends first),
+        // Ctrl+Q or Ctrl+W quits, F1 the help; '?' comes as text on most keyboards.
+        case SDLK_n:
+        case SDLK_F2:
+            return alt ? Command::None : Command::NewGame;
+        case SDLK_q:
+        case SDLK_w:
+            return ctrl && !alt ? Command::Quit : Command::None;
+        case SDLK_F1:
+        case SDLK_QUESTION:
+            return Command::Help;
         default:
             return Command::None;
+    }
+}
+
+bool IsModifierKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -69,6 +102,8 @@ Command PadCommand(int32_t button) {
             return Command::Click;
         case SDL_CONTROLLER_BUTTON_BACK:
             return Command::End;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Command::NewGame;
         case SDL_CONTROLLER_BUTTON_START:
             return Command::FullScreen;
         default:

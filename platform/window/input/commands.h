@@ -21,11 +21,16 @@ enum class Command {
     SoundOff,    // the keyboard's mute key
     Quieter,
     Louder,
-    End,  // asks first, and ends the game when asked again
+    End,      // Escape: asks first, and quits when asked again
+    NewGame,  // ends the game as the right button does; after the banners, another game
+    Quit,     // as closing the window does
+    Help,     // the help card
 };
 
 // A key pressed with the modifiers held: Alt+Enter switches the screen, never clicks.
 Command KeyCommand(SDL_Keycode key, uint16_t modifiers);
+// Shift, Ctrl, Alt and the like alone: held for another key, they close no help card.
+bool IsModifierKey(SDL_Keycode key);
 // A gamepad button (SDL_GameControllerButton).
 Command PadCommand(int32_t button);
 

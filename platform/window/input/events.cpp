@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/window/input/input.h"
 
@@ -18,7 +19,11 @@ constexpr int32_t WheelStep = 120;  // device counts per wheel notch, as Windows
 // A click that went down and up between two reads counts at the second read only when it
 // began at most one 60 Hz frame (16.7 ms, in the event clock's whole milliseconds) before
 // it: one made while the game read no mouse, during an animation, is over by the time it
-// reads, as it would be for a mouse read as levels.
+// reads, as it would be for a mouse read as levels. One made while the game waited for the
+// player between two reads counts whatever the wait: a press and a release that come together
+// (a touchpad's tap, a remote desktop's click) may be taken in before a wait of a whole frame.
+// So does one made while the last frame before the read was being shown: the banners' last
+// frame is followed by the write of the best score before the closing wait's first read.
 #ifdef __EMSCRIPTEN__
 // A page's timers wake the game several milliseconds late, more so while the browser is busy
 // with the player's input: there the click may have begun up to two frames before the read.
@@ -26,6 +31,8 @@ constexpr uint32_t LatchMs = 33;
 #else
 constexpr uint32_t LatchMs = 16;
 #endif
+// With no pad open, SDL looks for new ones this often.
+constexpr uint32_t PadLookMs = 500;
 
 int ButtonByte(uint8_t sdlButton) {
     switch (sdlButton) {
@@ -105,7 +112,38 @@ void Events::FollowPointer(SDL_Window* window) {
     PointAt(x, y);
 }
 
+void Events::OfferAnotherGame(bool offered) {
+    anotherOffered_ = offered;
+    anotherAsked_ = false;
+    // The game is over: an Escape asked before is no question any more.
+    endQuestion_ = EndQuestion{};
+    if (offered && keyHoldsRight_) {
+        intake_.held[1] = intake_.pressed[1] = intake_.clicked[1] = false;
+        keyHoldsRight_ = false;
+    }
+}
+
+bool Events::ClosesCard(bool down, bool repeat) {
+    if (!notice_.CardOpen()) return false;
+    if (down && !repeat) {
+        notice_.CloseCard();
+        requests_.repaint = true;
+        swallowText_ = true;
+    }
+    return true;
+}
+
 void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
+    if (command == Command::NewGame) {
+        if (anotherOffered_) {
+            if (down && !repeat) anotherAsked_ = true;
+            return;
+        }
+        if (repeat) return;
+        Press(1, down, timestamp);
+        keyHoldsRight_ = down;
+        return;
+    }
     if (command == Command::Click) {
         if (anotherOffered_) {
             if (down && !repeat) anotherAsked_ = true;
@@ -147,12 +185,25 @@ void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
             break;
         case Command::End:
             if (repeat) break;
-            if (endQuestion_.Ask(Milliseconds())) {
+            // Once the game is over nothing is lost: Escape leaves at once, as a click does.
+            if (anotherOffered_ || endQuestion_.Ask(Milliseconds())) {
                 intake_.quit = true;
+                notice_.Hide(texts_.endQuestion, Milliseconds());
             } else {
-                notice_.Show("Escape again to end the game", Milliseconds());
-                requests_.repaint = true;
+                notice_.Show(texts_.endQuestion, Milliseconds(), EndQuestionMs);
             }
+            requests_.repaint = true;
+            break;
+        case Command::Quit:
+            if (repeat) break;
+            intake_.quit = true;
+            notice_.Hide(texts_.endQuestion, Milliseconds());
+            requests_.repaint = true;
+            break;
+        case Command::Help:
+            if (repeat || texts_.helpCard.empty()) break;
+            notice_.OpenCard(texts_.helpCard);
+            requests_.repaint = true;
             break;
         default:
             break;
@@ -232,6 +283,7 @@ void Events::Handle(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            if (ClosesCard(event.type == SDL_CONTROLLERBUTTONDOWN, false)) break;
             Act(PadCommand(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN, false,
                 event.cbutton.timestamp);
             break;
@@ -242,6 +294,8 @@ void Events::Handle(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
+            // A finger already down goes on; a new one closes the card.
+            if (!fingerDown_ && ClosesCard(event.type == SDL_FINGERDOWN, false)) break;
             Finger(event.tfinger, event.type == SDL_FINGERDOWN, event.type == SDL_FINGERUP);
             break;
 #endif
@@ -272,6 +326,7 @@ void Events::Handle(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID) break;
 #endif
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (down && ClosesCard(true, false)) break;
             // A tablet's or a remote desktop's click may come without a motion before it.
             if (down && mode_ == MouseMode::Desktop) PointAt(event.button.x, event.button.y);
             Press(b, down, event.button.timestamp);
@@ -280,10 +335,27 @@ void Events::Handle(const SDL_Event& event) {
         case SDL_QUIT:
             intake_.quit = true;
             break;
+        case SDL_AUDIODEVICEREMOVED:
+            // The game opens one output device: a removed one is its own.
+            if (event.adevice.iscapture == 0) requests_.soundLost = true;
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            Act(KeyCommand(event.key.keysym.sym, event.key.keysym.mod), event.type == SDL_KEYDOWN,
-                event.key.repeat != 0, event.key.timestamp);
+        case SDL_KEYUP: {
+            const bool down = event.type == SDL_KEYDOWN;
+            if (!down) swallowText_ = false;
+            if (down && !IsModifierKey(event.key.keysym.sym) &&
+                ClosesCard(true, event.key.repeat != 0))
+                break;
+            if (down) swallowText_ = false;
+            Act(KeyCommand(event.key.keysym.sym, event.key.keysym.mod), down, event.key.repeat != 0,
+                event.key.timestamp);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            // '?' is text on most keyboards (Shift and another key); the card's key brings none.
+            if (!swallowText_ && std::string_view(event.text.text) == "?")
+                Act(Command::Help, true, false, event.text.timestamp);
+            swallowText_ = false;
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
@@ -297,10 +369,22 @@ void Events::Handle(const SDL_Event& event) {
                     requests_.geometry = true;
                     requests_.repaint = true;
                     break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    requests_.geometry = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    requests_.sight = ScreenRequests::Sight::Hidden;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    requests_.geometry = true;
+                    requests_.repaint = true;
+                    requests_.sight = ScreenRequests::Sight::Shown;
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
                     requests_.repaint = true;
+                    requests_.sight = ScreenRequests::Sight::Shown;
                     break;
                 default:
                     break;
@@ -311,7 +395,19 @@ void Events::Handle(const SDL_Event& event) {
     }
 }
 
+void Events::UpdatePads() {
+#ifndef __EMSCRIPTEN__
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    const uint32_t now = Milliseconds();
+    if (pads_.empty() && padsLooked_ && now - padsLookedAt_ < PadLookMs) return;
+    padsLooked_ = true;
+    padsLookedAt_ = now;
+    SDL_GameControllerUpdate();
+#endif
+}
+
 void Events::TakePending() {
+    UpdatePads();
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     RepeatStick();
@@ -324,13 +420,19 @@ DIMOUSESTATE Events::TakeRead() {
     state.lY = Saturate(intake_.y);
     state.lZ = Saturate(intake_.z);
     for (int b = 0; b < ButtonBytes; ++b) {
-        const bool recentClick = intake_.clicked[b] && now - intake_.clickedAt[b] <= LatchMs;
+        const uint32_t at = intake_.clickedAt[b];
+        const bool sinceRead = awaitedSinceRead_ && at - readAt_ <= now - readAt_;
+        const bool sinceFrame = flippedSinceRead_ && at - flippedAt_ <= now - flippedAt_;
+        const bool recentClick =
+            intake_.clicked[b] && (now - at <= LatchMs || sinceRead || sinceFrame);
         state.buttons[b] = (intake_.held[b] || recentClick) ? Down : 0;
         intake_.pressed[b] = false;
         intake_.clicked[b] = false;
     }
     if (intake_.quit) state.buttons[1] = Down;
     intake_.x = intake_.y = intake_.z = 0;
+    readAt_ = now;
+    awaitedSinceRead_ = flippedSinceRead_ = false;
     return state;
 }
 

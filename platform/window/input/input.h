@@ -22,7 +22,10 @@ struct ScreenRequests {
     bool switchWindowed = false;  // Alt+Enter: between full screen and a window
     bool repaint = false;         // exposed, resized, shown or restored
     bool geometry = false;        // the window moved or resized
-    std::vector<Command> level;   // M, minus, plus, the volume and mute keys, in order
+    // Minimised or hidden (Hidden), or shown, restored or exposed again (Shown), the last said.
+    enum class Sight { Unchanged, Hidden, Shown } sight = Sight::Unchanged;
+    std::vector<Command> level;  // M, minus, plus, the volume and mute keys, in order
+    bool soundLost = false;      // the sound device went away (its server ended, say)
 };
 
 inline constexpr int ButtonBytes = 4;
@@ -43,8 +46,20 @@ class Events {
     void Handle(const SDL_Event& event);
     // Every event in SDL's queue.
     void TakePending();
+    // The pads read, and looked for: an open pad at every call, so that its buttons come at
+    // once; none open, twice a second, so that one plugged in is noticed within a second.
+    void UpdatePads();
     // The read of the mouse since the previous one (see DirectInputDevice8::GetDeviceStateMouse).
     DIMOUSESTATE TakeRead();
+    // The game waits for the player (WaitForEvent) before its next read: every click from the
+    // previous read on counts in it, however long the wait.
+    void Awaited() { awaitedSinceRead_ = true; }
+    // A frame begins to be shown: a click from then on counts at the next read, however long
+    // the game takes to read (the game over writes the best score after its last frame).
+    void Flipping() {
+        flippedAt_ = Milliseconds();
+        flippedSinceRead_ = true;
+    }
     // The window was asked to close (its button, Escape, the window system's quit): every later
     // read shows the right button.
     bool Closing() const { return intake_.quit; }
@@ -55,11 +70,10 @@ class Events {
     // SetMouseMode: the desktop's pointer or raw relative motion, before the display is up.
     void ChangeMouseMode(MouseMode mode) { mode_ = mode; }
     MouseMode Mode() const { return mode_; }
-    // After the banners: the keys and the pad's button that click ask for another game instead.
-    void OfferAnotherGame(bool offered) {
-        anotherOffered_ = offered;
-        anotherAsked_ = false;
-    }
+    // After the banners: the keys and the pad's buttons that click or end the game ask for
+    // another game instead, and Escape leaves at once. A right button that a key or the pad
+    // holds since it ended the game is let go of: it does not leave.
+    void OfferAnotherGame(bool offered);
     bool AnotherGameOffered() const { return anotherOffered_; }
     bool AnotherGameAsked() const { return anotherAsked_; }
     // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
@@ -78,6 +92,9 @@ class Events {
     // The read handed to the game, the player's or a script's: the counts toward the place the
     // player asked for added to the player's, the cursor followed.
     void Hand(DIMOUSESTATE& read, bool fromPlayer) { aim_.Hand(read, fromPlayer); }
+    // The game's words for the Escape question, the offer and the help card.
+    void UseTexts(const NoticeTexts& texts) { texts_ = texts; }
+    const NoticeTexts& Texts() const { return texts_; }
 
   private:
     // What the window's events say about the mouse since the previous read. Motion is summed
@@ -99,6 +116,9 @@ class Events {
     // The pointer at the window's point (x, y): the game's cursor is to go there.
     void PointAt(double x, double y);
     void Act(Command command, bool down, bool repeat, uint32_t timestamp);
+    // While the help card is open, the press that closes it (a key, a button, a tap) does
+    // nothing else; true when it was taken so.
+    bool ClosesCard(bool down, bool repeat);
     // A gamepad connected (before or during play) is opened, one taken away closed.
     void PadAdded(int32_t deviceIndex);
     void PadRemoved(SDL_JoystickID id);
@@ -113,17 +133,26 @@ class Events {
     const Screen& screen_;
     Notice& notice_;
     MouseIntake intake_;
+    uint32_t readAt_ = 0;            // the previous read, on the event clock
+    bool awaitedSinceRead_ = false;  // the game has waited for the player since then
+    uint32_t flippedAt_ = 0;         // the last frame shown began to be shown
+    bool flippedSinceRead_ = false;  // since the previous read
     // How the player's hands reach the game's cursor, beyond one read's worth.
     MouseMode mode_ = MouseMode::Relative;
     Aim aim_;
     EndQuestion endQuestion_;
+    NoticeTexts texts_;
     bool anotherOffered_ = false;
     bool anotherAsked_ = false;
+    bool keyHoldsRight_ = false;  // N, F2 or the pad's Y holds the right button down
+    bool swallowText_ = false;    // the key that closed the card may still bring its '?'
     std::vector<SDL_GameController*> pads_;
     int32_t stickX_ = 0, stickY_ = 0;
     Command stickHeld_ = Command::None;
     uint32_t stickRepeatAt_ = 0;
-    Spot pointer_;  // where the desktop's pointer last was in the picture
+    bool padsLooked_ = false;    // the pads looked for once at least
+    uint32_t padsLookedAt_ = 0;  // and when, last
+    Spot pointer_;               // where the desktop's pointer last was in the picture
     bool pointerKnown_ = false;
     bool heardFullScreen_ = false;  // the window was full screen when its pointer last moved
     bool fingerDown_ = false;

@@ -37,8 +37,15 @@ int32_t MovedOnAxis(int32_t from, int32_t counts, int32_t limit) {
     return static_cast<int32_t>(std::clamp<int64_t>(to, 0, limit));
 }
 
-constexpr int32_t CentreOf(int32_t start, int32_t index) {
-    return start + index * MainM::CellSize + MainM::CellSize / 2;
+// The keys' hot spot in a cell: the arrow's tip below and right of the colour's symbol (drawn
+// around the cell's centre, 13 to 27 pixels in), so that the arrow, whose body lies below and
+// right of its tip (17 x 27 pixels), covers neither that symbol nor those of the cells right of
+// and below. Even, as the cursor moves two pixels a count.
+constexpr int32_t KeySpotInCell = 30;
+static_assert(KeySpotInCell % CursorStep == 0 && KeySpotInCell < MainM::CellSize);
+
+constexpr int32_t KeySpotOf(int32_t start, int32_t index) {
+    return start + index * MainM::CellSize + KeySpotInCell;
 }
 
 }  // namespace
@@ -72,7 +79,7 @@ Spot MovedBy(Spot from, int32_t dx, int32_t dy) {
 Spot NextCell(Spot from, Step step) {
     using namespace MainM;
     if (from.x < BoardLeft || from.x >= BoardRight || from.y < BoardTop || from.y >= BoardBottom)
-        return Spot{CentreOf(BoardLeft, BoardSide / 2), CentreOf(BoardTop, BoardSide / 2)};
+        return Spot{KeySpotOf(BoardLeft, BoardSide / 2), KeySpotOf(BoardTop, BoardSide / 2)};
     int32_t column = (from.x - BoardLeft) / CellSize;
     int32_t row = (from.y - BoardTop) / CellSize;
     switch (step) {
@@ -89,7 +96,7 @@ Spot NextCell(Spot from, Step step) {
             row = std::min(row + 1, BoardSide - 1);
             break;
     }
-    return Spot{CentreOf(BoardLeft, column), CentreOf(BoardTop, row)};
+    return Spot{KeySpotOf(BoardLeft, column), KeySpotOf(BoardTop, row)};
 }
 
 void Aim::Ask(Spot spot) {

@@ -36,8 +36,9 @@ Spot MovedBy(Spot from, int32_t dx, int32_t dy);
 
 // The arrow keys' and the pad's directions.
 enum class Step { Left, Right, Up, Down };
-// The centre of the next cell from `from` in that direction, staying on the board at its edges;
-// from off the board, the centre of the middle cell (row 4, column 4).
+// The keys' spot of the next cell from `from` in that direction (30 pixels right of and below
+// its top left, clear of its symbol), staying on the board at its edges; from off the board,
+// that of the middle cell (row 4, column 4).
 Spot NextCell(Spot from, Step step);
 
 // The game's cursor as the reads handed to the game have moved it, and the place the player

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // notice.cpp -- the notice over the picture: white text on a dark box below the board, made at
-// the size the picture is shown at, for two seconds
+// the size the picture is shown at, for a few seconds; the help card in the same style, centred
 #include "platform/window/screen/notice.h"
 
 #include <SDL_ttf.h>
@@ -18,6 +18,8 @@ namespace {
 constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // At 480 rows of picture the text is 18 pixels high; it grows with the picture.
 constexpr int32_t TextRowsAt480 = 18;
+// The card holds some fifteen lines of up to eighty letters: smaller type.
+constexpr int32_t CardRowsAt480 = 13;
 constexpr int32_t PaddingAt480 = 6;
 // The band below the board (rows 420 to 479 of the picture) holds it, centred on row 450.
 constexpr int32_t CentreRowAt480 = 450;
@@ -30,22 +32,32 @@ int32_t Scaled(int32_t at480, int32_t pictureRows, int32_t pictureHeight) {
 
 }  // namespace
 
-// The notice's picture for a picture shown pictureRows high, or null when it cannot be made.
+TTF_Font* Notice::Font(int32_t pixels) {
+    if (font_ && fontPixels_ == pixels) return font_.get();
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    font_.reset(TTF_OpenFont(FontFile, pixels));
+    fontPixels_ = font_ ? pixels : 0;
+    return font_.get();
+}
+
+// The picture of what shows for a picture shown pictureRows high, or null when it cannot be made.
 SDL_Surface* Notice::Image(int32_t pictureRows, int32_t pictureHeight) {
-    if (image_ && madeFor_ == pictureRows && madeText_ == text_) return image_.get();
+    const bool card = CardOpen();
+    const std::string& shown = card ? card_ : text_;
+    if (image_ && madeFor_ == pictureRows && madeText_ == shown && madeCard_ == card)
+        return image_.get();
     image_.reset();
     texture_.reset();
-    const int32_t pixels = std::max(10, Scaled(TextRowsAt480, pictureRows, pictureHeight));
-    if (!font_ || fontPixels_ != pixels) {
-        if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-        font_.reset(TTF_OpenFont(FontFile, pixels));
-        fontPixels_ = font_ ? pixels : 0;
-        if (!font_) return nullptr;
-    }
-    SurfaceHandle text{
-        TTF_RenderUTF8_Blended(font_.get(), text_.c_str(), SDL_Color{255, 255, 255, 255})};
+    const int32_t pixels =
+        std::max(10, Scaled(card ? CardRowsAt480 : TextRowsAt480, pictureRows, pictureHeight));
+    TTF_Font* font = Font(pixels);
+    if (!font) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    // Wrapped at no width, the card's text breaks at its own line ends only.
+    SurfaceHandle text{card ? TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), white, 0)
+                            : TTF_RenderUTF8_Blended(font, shown.c_str(), white)};
     if (!text) return nullptr;
-    const int32_t pad = Scaled(PaddingAt480, pictureRows, pictureHeight);
+    const int32_t pad = Scaled(card ? 2 * PaddingAt480 : PaddingAt480, pictureRows, pictureHeight);
     SurfaceHandle image{SDL_CreateRGBSurfaceWithFormat(0, text->w + 4 * pad, text->h + 2 * pad, 32,
                                                        SDL_PIXELFORMAT_ARGB8888)};
     if (!image ||
@@ -58,24 +70,47 @@ SDL_Surface* Notice::Image(int32_t pictureRows, int32_t pictureHeight) {
         return nullptr;
     image_ = std::move(image);
     madeFor_ = pictureRows;
-    madeText_ = text_;
+    madeText_ = shown;
+    madeCard_ = card;
     return image_.get();
 }
 
-void Notice::Show(const std::string& text, uint32_t now) {
+void Notice::Show(const std::string& text, uint32_t now, uint32_t lasting) {
     text_ = text;
     since_ = now;
+    lasting_ = lasting;
     showing_ = !text.empty();
 }
 
+void Notice::Follow(const std::string& text, uint32_t now, uint32_t lasting) {
+    if (text.empty()) return;
+    waiting_.push_back(Waiting{text, lasting});
+    if (showing_ && now - since_ < lasting_) return;
+    Show(waiting_.front().text, now, waiting_.front().lasting);
+    waiting_.erase(waiting_.begin());
+}
+
+void Notice::Hide(const std::string& text, uint32_t now) {
+    if (!showing_ || text_ != text || now - since_ >= lasting_) return;
+    lasting_ = now - since_;
+}
+
 std::string Notice::At(uint32_t now) const {
-    if (!showing_ || now - since_ >= NoticeMilliseconds) return "";
+    return CardOpen() ? card_ : NoticeAt(now);
+}
+
+std::string Notice::NoticeAt(uint32_t now) const {
+    if (!showing_ || now - since_ >= lasting_) return "";
     return text_;
 }
 
 bool Notice::Ended(uint32_t now) {
-    if (!showing_ || now - since_ < NoticeMilliseconds) return false;
+    if (!showing_ || now - since_ < lasting_) return false;
     showing_ = false;
+    if (!waiting_.empty()) {
+        Show(waiting_.front().text, now, waiting_.front().lasting);
+        waiting_.erase(waiting_.begin());
+    }
     return true;
 }
 
@@ -83,6 +118,11 @@ SDL_Rect NoticePlace(const PictureArea& area, int32_t pictureHeight, int32_t wid
                      int32_t height) {
     const int32_t centre = area.y + Scaled(CentreRowAt480, area.height, pictureHeight);
     return SDL_Rect{area.x + (area.width - width) / 2, centre - height / 2, width, height};
+}
+
+SDL_Rect CardPlace(const PictureArea& area, int32_t width, int32_t height) {
+    return SDL_Rect{area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width,
+                    height};
 }
 
 PictureRect PictureUnder(const PictureArea& area, int32_t pictureWidth, int32_t pictureHeight,
@@ -106,6 +146,7 @@ SDL_Rect Notice::Area(const PictureArea& area, int32_t pictureHeight, uint32_t n
     if (At(now).empty() || area.height <= 0) return SDL_Rect{0, 0, 0, 0};
     SDL_Surface* image = Image(area.height, pictureHeight);
     if (!image) return SDL_Rect{0, 0, 0, 0};
+    if (CardOpen()) return CardPlace(area, image->w, image->h);
     return NoticePlace(area, pictureHeight, image->w, image->h);
 }
 

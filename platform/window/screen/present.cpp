@@ -171,6 +171,7 @@ bool Screen::SendToRenderer() {
 // screen does not show the whole picture. A picture shown again (after an exposure, say) is
 // no new one to space from the others.
 bool Screen::SendChanges() {
+    if (unseen_) return true;
     SDL_ClearError();
     if (!LayOut()) return false;
     if (!whole_) changes_.assign(1, PictureRect{0, 0, width_, height_});
@@ -183,6 +184,14 @@ bool Screen::SendChanges() {
 // The picture's changes reach the screen; sent says whether anything changed.
 bool Screen::SendPicture(DirectDrawSurface7& picture, bool& sent) {
     sent = false;
+    // Nobody sees it: not even compared with the one shown, which stays as it is, with how it
+    // was drawn, until the window is seen again.
+    if (unseen_) {
+        if (primary_ == &picture) drawingPending_ = false;
+        missed_ = true;
+        return true;
+    }
+    missed_ = false;
     // Drawn by the same calls as what the screen shows, a row can differ only where the calls
     // that differ drew.
     const Making& made = SurfaceAccess::MakingOf(picture);
@@ -210,6 +219,7 @@ void Screen::Start(int32_t width, int32_t height) {
     whole_ = false;
     outWidth_ = outHeight_ = 0;
     drawingPending_ = repaintPending_ = false;
+    unseen_ = missed_ = false;
     if (!w.renderer) w.renderer = MakeRenderer(w.Sdl(), vsync_);
     w.texture.reset();
     SDL_DisplayMode mode{};
@@ -234,8 +244,25 @@ void Screen::ForgetPrimary(const DirectDrawSurface7& surface) {
 bool Screen::Repaint() {
     if (!up_) return true;
     repaintPending_ = false;
+    if (unseen_) return true;
     whole_ = false;
+    // Pictures went unsent while the window was out of sight: the latest one, whole.
+    if (missed_ && primary_) {
+        missed_ = false;
+        bool sent = false;
+        return SendPicture(*primary_, sent);
+    }
     return SendChanges();
+}
+
+void Screen::ChangeSight(bool seen) {
+    if (seen == !unseen_) return;
+    unseen_ = !seen;
+    // What the window showed may be gone: it is painted whole.
+    if (seen) {
+        whole_ = false;
+        repaintPending_ = true;
+    }
 }
 
 void Screen::PresentIfPrimary(DirectDrawSurface7& surface, const char* operation,
@@ -252,6 +279,11 @@ void Screen::PresentIfPrimary(DirectDrawSurface7& surface, const char* operation
 
 void Screen::FinishVisibleDrawing(const char* operation) {
     if (!drawingPending_ || !primary_ || !up_) return;
+    if (unseen_) {
+        drawingPending_ = false;
+        missed_ = true;
+        return;
+    }
     pacing_.WaitForPictureGap();
     bool sent = false;
     if (!SendPicture(*primary_, sent)) SdlFailure(operation, "presenting");

@@ -38,6 +38,10 @@ class Screen {
     void NeedsRepaint() { repaintPending_ = true; }
     bool RepaintIsPending() const { return repaintPending_; }
     void ChangeScaling(Scaling scaling);
+    // Minimised or hidden, nothing is made of the game's pictures nor sent (its frames run on,
+    // on their schedule); seen again, the latest is painted whole.
+    void ChangeSight(bool seen);
+    bool Unseen() const { return unseen_; }
 
     // The back end's drawing and flips (platform/common/backend.h).
     void PresentIfPrimary(DirectDrawSurface7& surface, const char* operation, bool throwOnFail);
@@ -53,6 +57,7 @@ class Screen {
     Letterbox ShownLetterbox() const;
     // The notice drawn over the picture it sends.
     Notice& TheNotice() { return notice_; }
+    const Notice& TheNotice() const { return notice_; }
 
   private:
     bool Accelerated() const { return window_.renderer != nullptr; }
@@ -88,6 +93,8 @@ class Screen {
     DirectDrawSurface7* primary_ = nullptr;
     bool drawingPending_ = false;  // drawn onto the primary and not yet on the screen
     bool repaintPending_ = false;
+    bool unseen_ = false;  // minimised or hidden
+    bool missed_ = false;  // and a picture was not sent since
     std::vector<PictureRect> changes_;
     std::vector<uint32_t> scratch_;
     std::vector<SDL_Rect> rects_;

@@ -20,12 +20,23 @@ namespace {
 // The height kept free for a panel and a title bar where the window system tells neither.
 constexpr int32_t UnknownFrameHeight = 64;
 
+// A window placed by the game is looked at this long for the frame the window manager puts
+// around it, and moved again at most this many times.
+constexpr uint64_t SettleMs = 2000;
+constexpr int32_t MostCorrections = 3;
+
 // The game's one window, as MF's handle names it: SDL's own number for it comes only with the
 // display mode.
 constexpr int32_t GameWindowId = 1;
 
 bool OnWayland() {
     return std::string(SDL_GetCurrentVideoDriver()) == "wayland";
+}
+
+// A KDE Plasma session, as its session says.
+bool OnKde() {
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    return desktop && std::string(desktop).find("KDE") != std::string::npos;
 }
 
 // The whole display, for full screen.
@@ -43,7 +54,88 @@ std::string Tried(const char* variable, const char* server) {
     return std::string("no ") + server + " answers at " + variable + "=\"" + value + "\"";
 }
 
+PelloranError NoDisplayFound() {
+    return PelloranError("no display found: " + Tried("DISPLAY", "X server") + ", " +
+                         Tried("WAYLAND_DISPLAY", "Wayland compositor"));
+}
+
+#ifndef __EMSCRIPTEN__
+// Whether a Wayland client could look for a compositor at all: without a socket handed down or
+// named by its whole path it needs an absolute XDG_RUNTIME_DIR to look in.
+bool WaylandCanBeFound() {
+    if (std::getenv("WAYLAND_SOCKET")) return true;
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (display && display[0] == '/') return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && runtime[0] == '/';
+}
+#endif
+
+// Where no Wayland compositor can be found, SDL would still try its Wayland driver once the X
+// server has not answered, and the Wayland library would say on stderr, in its own words, that
+// XDG_RUNTIME_DIR is not set, before the game can say that no display was found. The drivers
+// SDL tries are then the ones before its invisible ones, Wayland left out, unless the player
+// (or a test) has named drivers. True when the list was narrowed so.
+bool LeaveOutUnfindableWayland() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    if (WaylandCanBeFound() || SDL_GetHint(SDL_HINT_VIDEODRIVER)) return false;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy") break;
+        if (name != "wayland") drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    if (drivers.empty()) throw NoDisplayFound();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return true;
+#endif
+}
+
 }  // namespace
+
+WindowPlan PlanWindow(const SDL_Rect& usable, const FrameSize& frame, int32_t modeWidth,
+                      int32_t modeHeight, const SDL_Rect& kept, bool keptPlace) {
+    const int32_t mw = std::max(modeWidth, 1), mh = std::max(modeHeight, 1);
+    const int32_t roomWidth = std::max(usable.w - frame.left - frame.right, 1);
+    const int32_t roomHeight = std::max(usable.h - frame.top - frame.bottom, 1);
+    const int32_t factor = std::min(roomWidth / mw, roomHeight / mh);
+    WindowPlan plan;
+    int32_t w = mw * factor, h = mh * factor;
+    if (factor >= 1) {
+        plan.minWidth = mw;
+        plan.minHeight = mh;
+    } else {
+        if (int64_t{roomWidth} * mh >= int64_t{roomHeight} * mw) {
+            h = roomHeight;
+            w = std::max<int32_t>(static_cast<int32_t>(int64_t{roomHeight} * mw / mh), 1);
+        } else {
+            w = roomWidth;
+            h = std::max<int32_t>(static_cast<int32_t>(int64_t{roomWidth} * mh / mw), 1);
+        }
+        plan.minWidth = w;
+        plan.minHeight = h;
+    }
+    if (kept.w > 0 && kept.h > 0 && kept.w <= roomWidth && kept.h <= roomHeight) {
+        w = std::max(kept.w, plan.minWidth);
+        h = std::max(kept.h, plan.minHeight);
+    }
+    const int32_t outerWidth = w + frame.left + frame.right;
+    const int32_t outerHeight = h + frame.top + frame.bottom;
+    // Unplaced, the frame in the middle of the area.
+    plan.inside = SDL_Rect{usable.x + (usable.w - outerWidth) / 2 + frame.left,
+                           usable.y + (usable.h - outerHeight) / 2 + frame.top, w, h};
+    if (!keptPlace) return plan;
+    plan.placed = true;
+    const int32_t left =
+        std::max(usable.x, std::min(kept.x - frame.left, usable.x + usable.w - outerWidth));
+    const int32_t top =
+        std::max(usable.y, std::min(kept.y - frame.top, usable.y + usable.h - outerHeight));
+    plan.inside.x = left + frame.left;
+    plan.inside.y = top + frame.top;
+    return plan;
+}
 
 // SDL falls back to drivers that show nothing when no X server or Wayland compositor answers:
 // the game would run where nobody can see or end it. Named in SDL_VIDEODRIVER they are the
@@ -57,8 +149,7 @@ void GameWindow::RefuseInvisibleDriver() {
     if (asked && std::string(asked).find(name) != std::string::npos) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
-    throw PelloranError("no display found: " + Tried("DISPLAY", "X server") + ", " +
-                        Tried("WAYLAND_DISPLAY", "Wayland compositor"));
+    throw NoDisplayFound();
 }
 
 // The window's display, for its bounds; the first one before the window, or when SDL cannot
@@ -68,32 +159,25 @@ int GameWindow::DisplayOfWindow() const {
     return std::max(SDL_GetWindowDisplayIndex(window_.get()), 0);
 }
 
-// The size of a window: the largest whole multiple of the display mode that fits the desktop
-// with room for the window manager's frame, as far as SDL knows it (nothing before the window
-// is made), and at least one row: a window exactly as tall as the desktop would have its title
-// bar off the screen. A Wayland compositor tells neither its panels nor the frame: room for a
-// panel and a title bar, or a window twice the picture runs off a 1600 x 1000 desktop.
-SDL_Rect GameWindow::WindowedSize(int display, int32_t modeWidth, int32_t modeHeight) const {
+// The window manager's frame as far as it is known: the one it drew around this window; on X11
+// before it drew one, what SDL says (nothing: without a window manager there is none, and with
+// one the window is fitted again once it is drawn, SettlePlace); on a Wayland compositor, which
+// never tells, and before the window is made, room for a panel and a title bar, or a window
+// twice the picture runs off a 1600 x 1000 desktop.
+WindowPlan GameWindow::Plan(int display, int32_t modeWidth, int32_t modeHeight) const {
     SDL_Rect bounds{};
     if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 &&
         SDL_GetDisplayBounds(display, &bounds) != 0)
         bounds = SDL_Rect{0, 0, modeWidth, modeHeight};
-    int top = 0, left = 0, bottom = 0, right = 0;
-    int32_t frameHeight = UnknownFrameHeight;
-    if (window_ && SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0)
-        frameHeight = std::max(top + bottom, 1);
-    else
-        left = right = 0;
     SDL_ClearError();
-    const int32_t roomWidth = bounds.w - left - right;
-    const int32_t roomHeight = bounds.h - frameHeight;
-    const int32_t factor = std::max(1, std::min(roomWidth / modeWidth, roomHeight / modeHeight));
-    // The player's own size, as far as the desktop holds it.
-    if (kept_.w > 0 && kept_.h > 0)
-        return SDL_Rect{0, 0,
-                        std::clamp<int32_t>(kept_.w, modeWidth, std::max(roomWidth, modeWidth)),
-                        std::clamp<int32_t>(kept_.h, modeHeight, std::max(roomHeight, modeHeight))};
-    return SDL_Rect{0, 0, modeWidth * factor, modeHeight * factor};
+    FrameSize frame = frame_;
+    if (!frameKnown_ &&
+        (!window_ || SDL_GetWindowBordersSize(window_.get(), &frame.top, &frame.left, &frame.bottom,
+                                              &frame.right) != 0)) {
+        SDL_ClearError();
+        frame = FrameSize{UnknownFrameHeight, 0, 0, 0};
+    }
+    return PlanWindow(bounds, frame, modeWidth, modeHeight, kept_, keptPlace_);
 }
 
 // The window, hidden, at its size as a window, full screen or not: a Wayland compositor keeps the
@@ -102,17 +186,19 @@ SDL_Rect GameWindow::WindowedSize(int display, int32_t modeWidth, int32_t modeHe
 // the output's own, not the desktop's units enlarged.
 void GameWindow::Make(int32_t modeWidth, int32_t modeHeight) {
     const int display = DisplayOfWindow();
-    const SDL_Rect place = WindowedSize(display, modeWidth, modeHeight);
+    const SDL_Rect place = Plan(display, modeWidth, modeHeight).inside;
     window_.reset(
         SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                          SDL_WINDOWPOS_CENTERED_DISPLAY(display), place.w, place.h,
                          SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) SdlFailure("SetDisplayMode", "SDL_CreateWindow");
+    WatchConnection();
 }
 
-void GameWindow::MakeResizable(int32_t modeWidth, int32_t modeHeight) {
+void GameWindow::MakeResizable() {
     SDL_SetWindowResizable(window_.get(), SDL_TRUE);
-    SDL_SetWindowMinimumSize(window_.get(), modeWidth, modeHeight);
+    if (minWidth_ > 0 && minHeight_ > 0)
+        SDL_SetWindowMinimumSize(window_.get(), minWidth_, minHeight_);
 }
 
 int32_t GameWindow::Open(const std::string& caption) {
@@ -121,12 +207,20 @@ int32_t GameWindow::Open(const std::string& caption) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // One device count is one count, whatever the scale of the desktop.
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+    // The click that brings the window to the front is the player's click too: on X11 SDL
+    // drops a click that comes with the focus (openbox gives the focus on the click).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 #ifndef __EMSCRIPTEN__
     // Fingers are taken as they are, mapped through the letterbox: no mouse made of them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    WatchConnections();
+    const bool narrowed = LeaveOutUnfindableWayland();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // None of the drivers left answered: no X server, and no compositor to be found.
+        if (narrowed) throw NoDisplayFound();
         SdlFailure("CreateGameWindow", "SDL_Init");
+    }
 #ifndef __EMSCRIPTEN__
     // In a page only when the player asks for it (Browser::PadsWanted): a page that listens
     // for gamepads makes the browser look for them sixty times a second.
@@ -172,8 +266,10 @@ void GameWindow::Show(int32_t modeWidth, int32_t modeHeight, bool relativeMouse)
     SDL_ShowWindow(window_.get());
     // sway tiles a window that can be resized when its first picture comes, and floats one of
     // one size in the middle of the output: on Wayland a window first shows at its own size
-    // alone and can be resized once it is up (AfterPicture).
-    if (windowed && OnWayland()) {
+    // alone and can be resized once it is up (AfterPicture). Not on KDE's KWin, which never
+    // tiles: its title bar keeps the buttons of the window's first state, and a window of one
+    // size made resizable then shows its maximise button where the close button was.
+    if (windowed && OnWayland() && !OnKde()) {
         SDL_SetWindowResizable(window_.get(), SDL_FALSE);
         resizablePending_ = true;
     }
@@ -228,7 +324,7 @@ bool GameWindow::AfterPicture(int32_t modeWidth, int32_t modeHeight) {
     }
     if (resizablePending_) {
         resizablePending_ = false;
-        MakeResizable(modeWidth, modeHeight);
+        MakeResizable();
     }
     return false;
 }
@@ -254,12 +350,97 @@ bool GameWindow::GeometryChanged(int32_t modeWidth, int32_t modeHeight, SDL_Rect
         (SDL_GetWindowFlags(w) &
          (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0)
         return false;
+    LearnFrame();
     SDL_GetWindowSize(w, &inside.w, &inside.h);
     SDL_GetWindowPosition(w, &inside.x, &inside.y);
     // The full screen's size can still arrive just after the switch to a window.
     if (inside.w < modeWidth || inside.h < modeHeight) return false;
     KeepGeometry(inside, true);
     return true;
+}
+
+bool GameWindow::MaximisedChanged(bool& maximised) {
+    SDL_Window* w = window_.get();
+    if (!w || !windowed || takenDown_ ||
+        (SDL_GetWindowFlags(w) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0)
+        return false;
+    maximised = (SDL_GetWindowFlags(w) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (maximised == maximised_) return false;
+    maximised_ = maximised;
+    return true;
+}
+
+// Only a frame drawn around the window as a window counts: fluxbox leaves some of its title bar
+// over a full-screen one.
+void GameWindow::LearnFrame() {
+    SDL_Window* w = window_.get();
+    if (!w || (SDL_GetWindowFlags(w) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS |
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    FrameSize now;
+    if (SDL_GetWindowBordersSize(w, &now.top, &now.left, &now.bottom, &now.right) != 0) {
+        SDL_ClearError();
+        return;
+    }
+    if (now.top == 0 && now.left == 0 && now.bottom == 0 && now.right == 0) return;
+    frame_ = now;
+    frameKnown_ = true;
+}
+
+// SDL moves the frame by the borders it knows at that moment: none for a window that had no
+// frame in full screen a moment ago, or that was never shown. The frame seen before is counted
+// in; a frame still unknown is counted once the window manager has drawn it (SettlePlace).
+void GameWindow::PlaceInside(int32_t x, int32_t y) {
+    SDL_Window* w = window_.get();
+    FrameSize now;
+    if (SDL_GetWindowBordersSize(w, &now.top, &now.left, &now.bottom, &now.right) != 0)
+        now = FrameSize{};
+    const int32_t dx = frameKnown_ ? frame_.left - now.left : 0;
+    const int32_t dy = frameKnown_ ? frame_.top - now.top : 0;
+    SDL_SetWindowPosition(w, x - dx, y - dy);
+    wanted_ = SDL_Point{x, y};
+}
+
+void GameWindow::SettlePlace() {
+    if (!settling_) return;
+    SDL_Window* w = window_.get();
+    if (!w || !windowed || takenDown_ || SDL_GetTicks64() >= settleUntil_ ||
+        (SDL_GetWindowFlags(w) &
+         (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) {
+        settling_ = false;
+        return;
+    }
+    // Only once SDL knows the frame does its move put the inside where it is asked.
+    FrameSize now;
+    if (SDL_GetWindowBordersSize(w, &now.top, &now.left, &now.bottom, &now.right) != 0) {
+        SDL_ClearError();
+        return;
+    }
+    if (now.top == 0 && now.left == 0 && now.bottom == 0 && now.right == 0) return;
+    frame_ = now;
+    frameKnown_ = true;
+    // Made before the frame was known, the window may need a little more room: its size and
+    // place are worked out again with the real one.
+    if (!settledWithFrame_) {
+        settledWithFrame_ = true;
+        const WindowPlan plan = Plan(DisplayOfWindow(), modeWidth_, modeHeight_);
+        if (plan.inside.w != planned_.w || plan.inside.h != planned_.h) {
+            planned_ = plan.inside;
+            minWidth_ = plan.minWidth;
+            minHeight_ = plan.minHeight;
+            MakeResizable();
+            SDL_SetWindowSize(w, plan.inside.w, plan.inside.h);
+            placedByGame_ = true;  // in the middle, its frame counted
+        }
+        if (placedByGame_) wanted_ = SDL_Point{plan.inside.x, plan.inside.y};
+    }
+    if (!placedByGame_) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(w, &x, &y);
+    if ((x == wanted_.x && y == wanted_.y) || corrections_ >= MostCorrections) return;
+    ++corrections_;
+    SDL_SetWindowPosition(w, wanted_.x, wanted_.y);
+    SDL_ClearError();
 }
 
 void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
@@ -272,25 +453,34 @@ void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
     return;
 #endif
     const int display = DisplayOfWindow();
+    LearnFrame();
     resizablePending_ = fullScreenPending_ = placing_ = false;
+    settling_ = false;
     if (windowed) {
         if (SDL_SetWindowFullscreen(w, 0) != 0)
             SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
-        const SDL_Rect size = WindowedSize(display, modeWidth, modeHeight);
+        const WindowPlan plan = Plan(display, modeWidth, modeHeight);
+        modeWidth_ = modeWidth;
+        modeHeight_ = modeHeight;
+        minWidth_ = plan.minWidth;
+        minHeight_ = plan.minHeight;
         SDL_SetWindowBordered(w, SDL_TRUE);
-        MakeResizable(modeWidth, modeHeight);
-        SDL_SetWindowSize(w, size.w, size.h);
-        // The player's own place too, when the whole window lies on the desktop there.
-        SDL_Rect bounds{};
-        const SDL_Rect inside{kept_.x, kept_.y, size.w, size.h};
-        SDL_Rect overlap{};
-        if (keptPlace_ && SDL_GetDisplayUsableBounds(display, &bounds) == 0 &&
-            SDL_IntersectRect(&inside, &bounds, &overlap) && overlap.w == size.w &&
-            overlap.h == size.h)
-            SDL_SetWindowPosition(w, inside.x, inside.y);
+        MakeResizable();
+        SDL_SetWindowSize(w, plan.inside.w, plan.inside.h);
+        planned_ = plan.inside;
+        // In the middle by the game's own reckoning once the frame is known: SDL's centres the
+        // inside on the whole display.
+        placedByGame_ = plan.placed || frameKnown_;
+        settledWithFrame_ = frameKnown_;
+        settling_ = true;
+        settleUntil_ = SDL_GetTicks64() + SettleMs;
+        corrections_ = 0;
+        if (placedByGame_)
+            PlaceInside(plan.inside.x, plan.inside.y);
         else
             SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        if (maximised_) SDL_MaximizeWindow(w);
         SDL_ClearError();
         return;
     }
@@ -321,11 +511,14 @@ void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
 // box is as wide as its longest line, so the text is wrapped to the desktop's width: SDL's
 // box on X draws some 7 pixels a character, and 8 leaves room for wide letters and its margins.
 void GameWindow::ShowErrorBox(const std::string& message) {
-    if (!window_) return;
+    if (!window_ || ConnectionLost()) return;
 #ifdef __EMSCRIPTEN__
     (void)message;
     return;  // the page shows the message in its own words, over the picture
 #endif
+    // SDL shows the box from a process of its own (on X11 a fork of the game, on Wayland
+    // zenity): a game killed meanwhile takes it along.
+    BoxGoesWithTheGame();
     (void)SDL_SetRelativeMouseMode(SDL_FALSE);
     (void)SDL_SetWindowFullscreen(window_.get(), 0);
     SDL_HideWindow(window_.get());
@@ -341,6 +534,12 @@ void GameWindow::ShowErrorBox(const std::string& message) {
 void GameWindow::StartPads(bool on) {
     if (on == padsStarted_) return;
     if (on) {
+#ifndef __EMSCRIPTEN__
+        // Left to itself SDL looks for new pads at every pump of events, a system call each
+        // time on Linux (its device monitor polled) and a wait that polls every millisecond:
+        // the events look for them at their own pace (Events::UpdatePads).
+        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+#endif
         padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         SDL_ClearError();
     } else {
@@ -350,6 +549,14 @@ void GameWindow::StartPads(bool on) {
 }
 
 GameWindow::~GameWindow() {
+    // A broken connection is left as it is: SDL would wait on it for ever for the window's
+    // last events.
+    if (ConnectionLost()) {
+        (void)texture.release();
+        (void)renderer.release();
+        (void)window_.release();
+        videoStarted_ = false;
+    }
     texture.reset();
     renderer.reset();
     window_.reset();

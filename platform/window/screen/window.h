@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,9 +18,32 @@ using WindowHandle = std::unique_ptr<SDL_Window, SdlDeleter<SDL_DestroyWindow>>;
 using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_DestroyRenderer>>;
 using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture>>;
 
+// The frame a window manager draws around a window, in pixels on each side.
+struct FrameSize {
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// A window's inside on a desktop whose usable area (without panels) is usable, with frame
+// around it.
+struct WindowPlan {
+    SDL_Rect inside{};                    // its size and place
+    bool placed = false;                  // at the kept place, rather than in the middle
+    int32_t minWidth = 0, minHeight = 0;  // the smallest the player may make it
+};
+// The player's kept inside (w 0: none) where it fits the area with its frame; otherwise the
+// largest whole multiple of the display mode that fits, or where not even one does, the
+// largest size of the picture's shape. The kept place (keptPlace), moved onto the area as
+// little as it takes to lie on it whole.
+WindowPlan PlanWindow(const SDL_Rect& usable, const FrameSize& frame, int32_t modeWidth,
+                      int32_t modeHeight, const SDL_Rect& kept, bool keptPlace);
+
 // The renderer the window shows frames with, when a graphics card's is to be used; vsync
 // says whether its presents wait for the display's refresh.
 RendererHandle MakeRenderer(SDL_Window* window, bool& vsync);
+// On X11: a connection to the X server that breaks is said in the game's own words, not Xlib's.
+void WatchConnections();
+// A process forked from here on (SDL's error box) is killed when the game ends.
+void BoxGoesWithTheGame();
 
 class GameWindow {
   public:
@@ -54,12 +78,24 @@ class GameWindow {
     // After the window was moved or resized: as a window, its inside now, kept. False in full
     // screen, minimised or maximised, and while the switch from full screen is still arriving.
     bool GeometryChanged(int32_t modeWidth, int32_t modeHeight, SDL_Rect& inside);
+    // Whether the window is to come back maximised, from the settings.
+    void KeepMaximised(bool maximised) { maximised_ = maximised; }
+    // After the window changed: as a window, whether it is maximised now, kept. False in full
+    // screen, minimised, and while the switch from full screen is still arriving.
+    bool MaximisedChanged(bool& maximised);
+    // While a window shown by the game settles: the window manager's frame, known once it is
+    // drawn, taken into account, so that the window fits the desktop and its inside lands where
+    // it was asked.
+    void SettlePlace();
     // Relative mouse mode asked again once the window has the focus.
     void RetryRelativeMouse();
     // After the screen's first picture: a window shown at one size can be resized from now on,
     // and one shown as a window first goes full screen; returns whether the mode changed.
     bool AfterPicture(int32_t modeWidth, int32_t modeHeight);
     void ShowErrorBox(const std::string& message);
+    // The connection to the X server broke (the server was killed, say): every call of it
+    // returns at once from then on, and the game is to end.
+    bool ConnectionLost() const { return connectionLost_.load(); }
 
     // SDL's video subsystem is up: the window's events can be taken in.
     bool VideoStarted() const { return videoStarted_; }
@@ -79,9 +115,16 @@ class GameWindow {
   private:
     void RefuseInvisibleDriver();
     int DisplayOfWindow() const;
-    SDL_Rect WindowedSize(int display, int32_t modeWidth, int32_t modeHeight) const;
+    WindowPlan Plan(int display, int32_t modeWidth, int32_t modeHeight) const;
     void Make(int32_t modeWidth, int32_t modeHeight);
-    void MakeResizable(int32_t modeWidth, int32_t modeHeight);
+    void MakeResizable();
+    // The frame as SDL knows it now, kept once the window has one.
+    void LearnFrame();
+    // The window's inside moved to (x, y), its frame around it.
+    void PlaceInside(int32_t x, int32_t y);
+    // On X11, from the window's making on, a broken connection sets connectionLost_ where Xlib
+    // would end the process.
+    void WatchConnection();
 
     WindowHandle window_;
     bool videoStarted_ = false;  // SDL's video subsystem is ours to shut down
@@ -92,11 +135,24 @@ class GameWindow {
     bool shownBefore_ = false;        // Show has run once
     bool fullScreenPending_ = false;  // to go full screen once it shows a picture
     bool placing_ = false;            // shown as a window only to be placed, not yet full screen
-    int placedWidth_ = 0, placedHeight_ = 0;  // its size as it was placed
-    uint64_t placingUntil_ = 0;               // SDL's clock, when placing ends at the latest
-    std::string caption_;                     // the window's, made with the display mode
-    SDL_Rect kept_{};                         // the window's inside as the player left it
-    bool keptPlace_ = false;                  // and where, when the desktop told
+    int placedWidth_ = 0, placedHeight_ = 0;   // its size as it was placed
+    uint64_t placingUntil_ = 0;                // SDL's clock, when placing ends at the latest
+    std::string caption_;                      // the window's, made with the display mode
+    SDL_Rect kept_{};                          // the window's inside as the player left it
+    bool keptPlace_ = false;                   // and where, when the desktop told
+    std::atomic<bool> connectionLost_{false};  // set by Xlib's handler (WatchConnection)
+    bool maximised_ = false;                   // and whether it filled the desktop
+    int32_t minWidth_ = 0, minHeight_ = 0;     // the smallest the player may make it
+    FrameSize frame_;                          // the window manager's frame, once seen
+    bool frameKnown_ = false;
+    bool settling_ = false;          // placed by the game, the frame perhaps not yet counted
+    SDL_Point wanted_{};             // where its inside was to go
+    uint64_t settleUntil_ = 0;       // SDL's clock, when settling ends at the latest
+    int32_t corrections_ = 0;        // moves made again while settling
+    bool settledWithFrame_ = false;  // its size and place worked out with the frame known
+    bool placedByGame_ = false;      // at wanted_, rather than centred by the window system
+    SDL_Rect planned_{};             // its size as the game made it
+    int32_t modeWidth_ = 0, modeHeight_ = 0;  // the display mode it was placed for
 };
 
 }  // namespace Platform

@@ -25,6 +25,8 @@ class Mixer {
 
     // Opens the audio device once; a machine without one stays silent.
     void Start();
+    // The device went away under the game: said once, and the game plays on without sound.
+    void DeviceLost();
     // The game is ending: a sound still playing begins its closing fade now, while the window
     // goes, so that little of it is left to wait for when the device closes.
     void FadeOut();

@@ -7,7 +7,10 @@
 #include <dlfcn.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -28,6 +31,10 @@ constexpr int BufferFrames = 512;
 constexpr int32_t FadeMilliseconds = 12;
 // The game's sounds are short: a file larger than this is not one of them.
 constexpr size_t MaxSoundFileBytes = 16 << 20;
+// Nor is one that lasts longer than this (the game's own last under a second and a half): the
+// header says how long a sound is before anything is decoded, and a damaged one that claims a
+// few samples a second would otherwise be stretched to hundreds of megabytes at the mixer's rate.
+constexpr int64_t MaxSoundSeconds = 5;
 #ifdef __EMSCRIPTEN__
 // A page's sound device rests after this long without a sound.
 constexpr uint32_t SilenceBeforeRestMs = 2000;
@@ -79,6 +86,74 @@ void PageSoundRuns(bool running) {
 }
 #endif
 
+uint32_t Little(const std::string& b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+// Why the bytes are no sound of ours, or "" when they may be decoded. Only plain WAV files
+// (PCM or floating-point samples) are taken: their length is known from the header alone.
+std::string CheckWave(const std::string& b) {
+    if (b.empty()) return "the file is empty";
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
+        return "not a WAV sound";
+    uint32_t channels = 0, rate = 0, bits = 0;
+    bool format = false;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const uint64_t size = Little(b, at + 4, 4);
+        const uint64_t left = b.size() - (at + 8);
+        if (b.compare(at, 4, "fmt ") == 0) {
+            if (size < 16 || left < 16) return "the WAV file is damaged";
+            const uint32_t tag = Little(b, at + 8, 2);
+            if (tag != 1 && tag != 3 && tag != 0xFFFE)
+                return "the WAV file's samples are not plain PCM";
+            channels = Little(b, at + 10, 2);
+            rate = Little(b, at + 12, 4);
+            bits = Little(b, at + 22, 2);
+            if (channels == 0 || rate == 0 || bits == 0 || bits > 64)
+                return "the WAV file is damaged";
+            format = true;
+        } else if (b.compare(at, 4, "data") == 0) {
+            if (!format) return "the WAV file is damaged";
+            const uint64_t frameBytes = uint64_t{channels} * ((bits + 7) / 8);
+            const uint64_t frames = std::min(size, left) / frameBytes;
+            if (frames == 0) return "the sound holds no samples";
+            if (frames > uint64_t{rate} * MaxSoundSeconds)
+                return "the sound lasts " + std::to_string(frames / rate) + " s, more than the " +
+                       std::to_string(MaxSoundSeconds) + " s a sound of the game may last";
+            return "";
+        }
+        at += 8 + size + (size & 1);
+    }
+    return "the WAV file is cut short";
+}
+
+std::string SoundFileProblem(const FileRead& file) {
+    switch (file.outcome) {
+        case FileRead::Read:
+            return CheckWave(file.bytes);
+        case FileRead::Missing:
+            return "the file is missing";
+        case FileRead::TooLarge:
+            return "the file is too large for a sound";
+        case FileRead::Folder:
+        case FileRead::NotAFile:
+            return "not a file";
+        default:
+            return std::string("cannot read it") +
+                   (file.error ? std::string(": ") + std::strerror(file.error) : "");
+    }
+}
+
+// The path as the player would look for the file: from the root, whatever the working folder.
+std::string FullPath(const std::string& hostPath) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(hostPath, error);
+    return error ? hostPath : full.lexically_normal().string();
+}
+
 }  // namespace
 
 void Mixer::RunStage(void* mixer, Uint8* stream, int length) {
@@ -122,14 +197,22 @@ Mix_Chunk* Mixer::Chunk(const std::string& gameName) {
     if (found != chunks_.end()) return found->second.get();
     // Read whole as every file of the game is, then decoded from memory: SDL_mixer leaves what
     // it reads from open when it cannot decode it, so it must not own it.
+    // A sound that will not play is said once, and the game plays on without it.
     ReadRules rules;
     rules.limit = MaxSoundFileBytes;
-    const FileRead file = ReadWholeFile(HostPath(gameName), rules);
+    const std::string hostPath = HostPath(gameName);
+    const FileRead file = ReadWholeFile(hostPath, rules);
+    std::string why = SoundFileProblem(file);
     ChunkHandle chunk;
-    if (file.outcome == FileRead::Read)
-        if (RWopsHandle rw{
-                SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()))})
-            chunk.reset(Mix_LoadWAV_RW(rw.get(), 0));
+    if (why.empty()) {
+        RWopsHandle rw{SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()))};
+        if (rw) chunk.reset(Mix_LoadWAV_RW(rw.get(), 0));
+        if (!chunk) why = std::string("the WAV file is damaged: ") + Mix_GetError();
+        SDL_ClearError();
+    }
+    if (!why.empty())
+        ReportError("cannot play " + FullPath(hostPath) + ": " + why +
+                    "; the game plays on without it");
     return chunks_.emplace(gameName, std::move(chunk)).first->second.get();
 }
 
@@ -162,6 +245,16 @@ void Mixer::Start() {
     stage_ = NewMixStage(rate, channels, FadeMilliseconds);
     Mix_SetPostMix(RunStage, this);
     SetLevel(level_);
+}
+
+// SDL would go on mixing into a device that is gone: it is closed, and no sound is asked for
+// again. A sound's fade has nowhere to go.
+void Mixer::DeviceLost() {
+    if (!open_) return;
+    ReportError("the sound device went away; the game plays on without sound");
+    fading_.store(false);
+    Mix_HaltChannel(-1);
+    Close();
 }
 
 // The master volume scales every channel before the mix, so the headroom stage sees the sounds
