@@ -40,7 +40,8 @@ bool PlacingMotion(const GameWindow& window, const SDL_Event& event) {
 // in the window (KWin, GNOME), and the player could not get out with the mouse. SDL lets go of
 // that lock when the pointer is shown: shown for a moment after the switch, it is left free.
 // (Kept from locking at all, with SDL's warp emulation off or the pointer shown through the
-// switch, mutter now and then leaves the window a window where it was asked for full screen.)
+// switch, GNOME 43's mutter left the window a window where it was asked for full screen, in
+// every run of a third start on one desktop.)
 void FreePointerAfterSwitch() {
     if (SDL_ShowCursor(SDL_QUERY) != SDL_DISABLE) return;
     SDL_ShowCursor(SDL_ENABLE);

@@ -91,9 +91,10 @@ void Events::FollowPointer(SDL_Window* window) {
     int x = 0, y = 0;
     (void)SDL_GetMouseState(&x, &y);
     // An X server answers where its pointer is now; SDL's own place is that of the last event,
-    // which a window moved under a still pointer does not bring (on XWayland after a switch
-    // from full screen it stays as if the window were still at the screen's corner). The
-    // window's place is the one its last configure gave. A Wayland compositor answers no such
+    // which a window moved or resized under a still pointer does not bring (no crossing while
+    // the pointer stays over it). The window's place is the one its last configure gave, taken
+    // when that configure has come (the letterbox or the place changed). A Wayland compositor
+    // answers no such
     // question: the last place it told holds while the window keeps its corner, as a window
     // resized does, but not across a switch to or from full screen, which moves the window
     // (KWin and mutter tell nothing of it until the pointer moves; sway tells at once).
