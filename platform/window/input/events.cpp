@@ -94,10 +94,10 @@ void Events::FollowPointer(SDL_Window* window) {
     // which a window moved or resized under a still pointer does not bring (no crossing while
     // the pointer stays over it). The window's place is the one its last configure gave, taken
     // when that configure has come (the letterbox or the place changed). A Wayland compositor
-    // answers no such
-    // question: the last place it told holds while the window keeps its corner, as a window
-    // resized does, but not across a switch to or from full screen, which moves the window
-    // (KWin and mutter tell nothing of it until the pointer moves; sway tells at once).
+    // answers no such question: the last place it told holds while the window keeps its
+    // corner, as a window resized does, but not across a switch to or from full screen, which
+    // moves the window (KWin and mutter tell nothing of it until the pointer moves; sway tells
+    // at once).
     if (std::string(SDL_GetCurrentVideoDriver()) != "x11") {
         if (FullScreen(window) != heardFullScreen_) return;
     } else {
