@@ -61,6 +61,11 @@ stop_all() {
     fi
     GAME_PID=""
     local pid
+    if [[ -n $POINTER_PID ]]; then
+        kill "$POINTER_PID" 2>/dev/null
+        wait "$POINTER_PID" 2>/dev/null
+        POINTER_PID=""
+    fi
     # A desktop's whole process group: its helpers (a session bus, GNOME's services) go with it.
     if [[ -n $DESKTOP_PID ]] && kill -0 "$DESKTOP_PID" 2>/dev/null; then
         kill -- -"$DESKTOP_PID" 2>/dev/null
@@ -302,6 +307,7 @@ DESKTOP_PID=""
 DESKTOP_DIR="$E2E_DIR/desktop"
 DESKTOP_AS=()
 DESKTOP_GAME_ENV=()
+DESKTOP_SCALE=1
 SWAY_X11_GAME_ENV=()
 DESKTOP_PYTHON=/usr/bin/python3  # Debian's own, with python3-dbus
 
@@ -347,12 +353,13 @@ desktop_up() {
     fail "$what did not start (see $E2E_DIR/desktop.log)"
 }
 
-# start_sway WIDTHxHEIGHT: sway on its headless back end drawing with pixman, one output of that
-# size, XWayland on, no bar; grim takes its screenshots, wtype presses its keys.
+# start_sway WIDTHxHEIGHT [SCALE]: sway on its headless back end drawing with pixman, one output of
+# that many pixels at that scale (1 unless given), XWayland on, no bar; grim takes its
+# screenshots, wtype presses its keys.
 start_sway() {
-    local size=$1 socket=""
+    local size=$1 scale=${2:-1} socket=""
     desktop_user sway grim wtype Xwayland
-    printf '%s\n' "output HEADLESS-1 mode $size position 0 0" "xwayland enable" \
+    printf '%s\n' "output HEADLESS-1 mode $size position 0 0 scale $scale" "xwayland enable" \
         "default_border normal" "exec echo \$DISPLAY >$DESKTOP_DIR/x-display" >"$DESKTOP_DIR/config"
     desktop_launch "WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 exec sway -c $DESKTOP_DIR/config"
     sway_socket() {
@@ -361,14 +368,15 @@ start_sway() {
     }
     desktop_up sway sway_socket
     DESKTOP=sway
-    desktop_ready "$size" "$socket"
+    desktop_ready "$size" "$socket" "$scale"
     SWAY_X11_GAME_ENV=(-u WAYLAND_DISPLAY DISPLAY="$(cat "$DESKTOP_DIR/x-display")" SDL_VIDEODRIVER=x11)
 }
 
-# start_kwin WIDTHxHEIGHT: KWin on its virtual back end (Mesa's software rasteriser), its own
-# session bus, its screenshot interface and fake input open to the test's tools.
+# start_kwin WIDTHxHEIGHT [SCALE]: KWin on its virtual back end (Mesa's software rasteriser), one
+# output of that many pixels at that scale (1 unless given), its own session bus, its screenshot
+# interface and fake input open to the test's tools.
 start_kwin() {
-    local size=$1
+    local size=$1 scale=${2:-1}
     desktop_user kwin_wayland dbus-run-session
     # kwin_wayland carries a file capability that an unprivileged user in a container may not be
     # given: a copy without it runs all the same.
@@ -377,7 +385,7 @@ start_kwin() {
     desktop_launch "exec dbus-run-session bash -c 'echo \$DBUS_SESSION_BUS_ADDRESS >$DESKTOP_DIR/bus
         QT_QPA_PLATFORM=offscreen KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
         exec $DESKTOP_DIR/kwin_wayland --virtual --no-lockscreen --no-global-shortcuts --no-kactivities \
-        --width ${size%x*} --height ${size#*x} --socket wayland-kwin'"
+        --width $((${size%x*} / scale)) --height $((${size#*x} / scale)) --scale $scale --socket wayland-kwin'"
     kwin_answers() {
         [[ -S $DESKTOP_DIR/runtime/wayland-kwin && -s $DESKTOP_DIR/bus ]] &&
             "${GAME_AS[@]}" WAYLAND_DISPLAY=wayland-kwin DBUS_SESSION_BUS_ADDRESS="$(cat "$DESKTOP_DIR/bus")" \
@@ -385,17 +393,20 @@ start_kwin() {
     }
     desktop_up KWin kwin_answers
     DESKTOP=kwin
-    desktop_ready "$size" wayland-kwin
+    desktop_ready "$size" wayland-kwin "$scale"
 }
 
-# start_gnome WIDTHxHEIGHT: GNOME Shell headless with one virtual monitor, its own session bus and
-# a private stand-in for the system bus it asks for the login manager; the overview it opens
-# with is closed.
+# start_gnome WIDTHxHEIGHT [SCALE]: GNOME Shell headless with one virtual monitor of that many
+# pixels at that scale (1 unless given), its own session bus, PipeWire for the screen cast that
+# the remote desktop's pointer goes by, and a private stand-in for the system bus it asks for the
+# login manager; the overview it opens with is closed.
 start_gnome() {
-    local size=$1
-    desktop_user gnome-shell dbus-run-session dbus-daemon
+    local size=$1 scale=${2:-1}
+    desktop_user gnome-shell dbus-run-session dbus-daemon pipewire gsettings
     desktop_launch "exec dbus-run-session bash -c 'echo \$DBUS_SESSION_BUS_ADDRESS >$DESKTOP_DIR/bus
         dbus-daemon --session --address=unix:path=$DESKTOP_DIR/runtime/system_bus --nofork --nopidfile &
+        pipewire &
+        gsettings set org.gnome.desktop.interface scaling-factor $scale
         DBUS_SYSTEM_BUS_ADDRESS=unix:path=$DESKTOP_DIR/runtime/system_bus exec gnome-shell --headless \
         --wayland --no-x11 --virtual-monitor $size --wayland-display=wayland-gnome'"
     gnome_answers() {
@@ -410,17 +421,19 @@ start_gnome() {
     desktop_key Escape
 }
 
-# desktop_ready WIDTHxHEIGHT SOCKET: the desktop answers on SOCKET.
+# desktop_ready WIDTHxHEIGHT SOCKET [SCALE]: the desktop answers on SOCKET; its screen has that
+# many pixels, scaled SCALE times (1 unless given).
 desktop_ready() {
     DESKTOP_AS=("${GAME_AS[@]}" WAYLAND_DISPLAY="$2")
     [[ -s $DESKTOP_DIR/bus ]] && DESKTOP_AS+=(DBUS_SESSION_BUS_ADDRESS="$(cat "$DESKTOP_DIR/bus")")
     DESKTOP_GAME_ENV=(-u DISPLAY WAYLAND_DISPLAY="$2" SDL_VIDEODRIVER=wayland)
     E2E_SCREEN=$1
+    DESKTOP_SCALE=${3:-1}
     picture_in 0 0 "${1%x*}" "${1#*x}"
     log "$DESKTOP $1 (pid $DESKTOP_PID) on $2"
 }
 
-# desktop_key KEY (alt+Return, Escape, as xdotool names them): the key pressed on the desktop: by
+# desktop_key KEY (alt+Return, Escape, F11, as xdotool names them): the key pressed on the desktop: by
 # wtype on sway's virtual keyboard (after a pause, so that the game has the keyboard first), by
 # KWin's fake input, by mutter's remote desktop; with SWAY_X11_KEYS=1 through sway's XWayland's
 # own test extension with xdotool instead, since wtype's keys never reached an X client under
@@ -439,21 +452,54 @@ desktop_key() {
             "${DESKTOP_AS[@]}" wtype -s 300 "${args[@]}"
             ;;
         kwin)
-            # evdev's codes: left Alt 56, Enter 28, Escape 1.
+            # evdev's codes: left Alt 56, Enter 28, Escape 1, F11 87.
             codes=${key/alt+/56+}
             codes=${codes/Return/28}
             codes=${codes/Escape/1}
+            codes=${codes/F11/87}
             "${DESKTOP_AS[@]}" "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" kwin-keys "$codes"
             ;;
         gnome)
-            # X's key symbols: Alt_L, Return, Escape.
+            # X's key symbols: Alt_L, Return, Escape; F11 by its evdev code.
             syms=${key/alt+/ffe9+}
             syms=${syms/Return/ff0d}
             syms=${syms/Escape/ff1b}
+            syms=${syms/F11/k87}
             "${DESKTOP_AS[@]}" "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" gnome-keys "$syms"
             ;;
         *) fail "desktop_key: no desktop of the test's own" ;;
     esac
+}
+
+# desktop_point X Y [click]: the desktop's own pointer onto the screen's pixel (X, Y), then a left
+# click there when asked: by a pointer of the test's own (desktop.py pointer), made at the first
+# call and kept until the desktop stops. Returns once the desktop has it.
+POINTER_PID=""
+POINTER_DONE=0
+desktop_point() {
+    local t fifo=$DESKTOP_DIR/pointer.fifo done=$DESKTOP_DIR/pointer.done
+    if [[ -z $POINTER_PID ]] || ! kill -0 "$POINTER_PID" 2>/dev/null; then
+        rm -f "$fifo" "$done"
+        mkfifo "$fifo"
+        [[ $(id -u) == 0 ]] && chown nobody:nogroup "$fifo"
+        "${DESKTOP_AS[@]}" E2E_SCREEN="$E2E_SCREEN" E2E_DESKTOP_SCALE="$DESKTOP_SCALE" "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" \
+            pointer "$DESKTOP,$fifo,$done" 2>>"$E2E_DIR/pointer.log" &
+        POINTER_PID=$!
+        POINTER_DONE=0
+        for ((t = 0; t < 200; t++)); do
+            [[ -s $done ]] && break
+            kill -0 "$POINTER_PID" 2>/dev/null || fail "no pointer on $DESKTOP: $(tail -n 1 "$E2E_DIR/pointer.log")"
+            sleep 0.05
+        done
+        [[ -s $done ]] || fail "no pointer on $DESKTOP within 10 s"
+    fi
+    echo "$1 $2${3:+ click}" >"$fifo"
+    POINTER_DONE=$((POINTER_DONE + 1))
+    for ((t = 0; t < 200; t++)); do
+        (($(cat "$done" 2>/dev/null || echo 0) >= POINTER_DONE)) && return 0
+        sleep 0.05
+    done
+    fail "the pointer on $DESKTOP did not move within 10 s"
 }
 
 # desktop_shot OUT.ppm: the desktop's whole screen.
