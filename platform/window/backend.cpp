@@ -35,6 +35,19 @@ bool PlacingMotion(const GameWindow& window, const SDL_Event& event) {
     return window.Placing() && event.type == SDL_MOUSEMOTION;
 }
 
+// After a switch between full screen and a window, SDL puts the pointer back where it was; on
+// Wayland, with the desktop's pointer hidden over the picture, it does so by locking the pointer
+// in the window (KWin, GNOME), and the player could not get out with the mouse. SDL lets go of
+// that lock when the pointer is shown: shown for a moment after the switch, it is left free.
+// (Kept from locking at all, with SDL's warp emulation off or the pointer shown through the
+// switch, GNOME 43's mutter left the window a window where it was asked for full screen, in
+// every run of a third start on one desktop.)
+void FreePointerAfterSwitch() {
+    if (SDL_ShowCursor(SDL_QUERY) != SDL_DISABLE) return;
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend()
@@ -97,11 +110,14 @@ void WindowBackend::ShowDisplay(int32_t width, int32_t height) {
     if (!pixelsAfter) screen_.Start(width, height);
     window_.Show(width, height, events_.Mode() == MouseMode::Relative);
     if (pixelsAfter) screen_.Start(width, height);
+    events_.PictureShown();
+    followPending_ = true;
     appliedAt_ = events_.Milliseconds();
 }
 
 void WindowBackend::ApplyMode() {
     window_.ApplyMode(screen_.Width(), screen_.Height());
+    FreePointerAfterSwitch();
     appliedAt_ = events_.Milliseconds();
 }
 
@@ -164,6 +180,7 @@ void WindowBackend::AfterEvents() {
     window_.RetryRelativeMouse();
     window_.SettlePlace();
     if (screen_.PicturesSent() > 0 && window_.AfterPicture(screen_.Width(), screen_.Height())) {
+        FreePointerAfterSwitch();
         appliedAt_ = events_.Milliseconds();
         screen_.NeedsRepaint();
     }
@@ -195,6 +212,23 @@ void WindowBackend::AfterEvents() {
     }
     TakeChanges(asked);
     if (screen_.RepaintIsPending() && !screen_.Repaint()) SdlFailure("DoEvents", "presenting");
+    FollowPointer();
+}
+
+// Looked at after the picture is sent, so that the letterbox is the one now on the screen; while
+// the window is only being placed, the pointer over it is about to lie elsewhere on the picture.
+void WindowBackend::FollowPointer() {
+    if (!screen_.Showing() || window_.Placing() || screen_.PicturesSent() == 0) return;
+    const Letterbox box = screen_.ShownLetterbox();
+    SDL_Point place{};
+    SDL_GetWindowPosition(window_.Sdl(), &place.x, &place.y);
+    if (!followPending_ && box == followedBox_ && place.x == followedPlace_.x &&
+        place.y == followedPlace_.y)
+        return;
+    followPending_ = false;
+    followedBox_ = box;
+    followedPlace_ = place;
+    events_.FollowPointer(window_.Sdl());
 }
 
 void WindowBackend::TakeChanges(const ScreenRequests& asked) {
@@ -330,6 +364,7 @@ void WindowBackend::HandRead(DIMOUSESTATE& read, bool fromPlayer) {
 
 void WindowBackend::MouseAcquired() {
     events_.MouseAcquired();
+    followPending_ = true;
 }
 
 bool WindowBackend::PlaySound(const char* gameFileName) {

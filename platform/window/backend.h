@@ -78,6 +78,9 @@ class WindowBackend final : public Backend {
     void ApplyMode();
     // The player's changes of the sound and of the window, noted and said.
     void TakeChanges(const ScreenRequests& asked);
+    // The pointer looked for again when the picture's place on the desktop has changed since the
+    // last look, or a look is due.
+    void FollowPointer();
 
     SystemClock systemClock_;
     Pacing pacing_;
@@ -88,6 +91,10 @@ class WindowBackend final : public Backend {
     Mixer mixer_;
     SettingsFile settings_;
     uint32_t appliedAt_ = 0;
+    // The picture's place on the desktop when the pointer was last looked for.
+    Letterbox followedBox_;
+    SDL_Point followedPlace_{};
+    bool followPending_ = false;
 };
 
 }  // namespace Platform

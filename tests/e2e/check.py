@@ -715,6 +715,33 @@ def cmd_look_alike(screen_a, _lib, screen_b, geometry, most):
         fail("\n".join(problems))
 
 
+def cmd_sharp(screen, _lib, geometry, factor):
+    """The picture in its place WIDTHxHEIGHT+X+Y of the whole screenshot is enlarged by the whole
+    factor in the screen's own pixels: every factor x factor block of it is one colour, so that
+    an edge between two of the picture's pixels lies between two of the screen's. A picture
+    enlarged by the desktop from fewer pixels spreads its edges over several."""
+    w, h, pixels = read_ppm(screen)
+    size, x, y = geometry.split("+")
+    pw, ph = (int(v) for v in size.split("x"))
+    x, y, k = int(x), int(y), int(factor)
+    if x + pw > w or y + ph > h or pw % k or ph % k:
+        fail(f"{geometry} does not hold whole {k} x {k} blocks on a {w} x {h} screen")
+    mixed, widest = 0, 0
+    for by in range(y, y + ph, k):
+        rows = [pixels[3 * (w * (by + j) + x):3 * (w * (by + j) + x + pw)] for j in range(k)]
+        for bx in range(0, 3 * pw, 3 * k):
+            block = [r[bx + 3 * i:bx + 3 * i + 3] for r in rows for i in range(k)]
+            spread = max(max(p[c] for p in block) - min(p[c] for p in block) for c in range(3))
+            if spread > TOLERANCE:
+                mixed += 1
+                widest = max(widest, spread)
+    blocks = (pw // k) * (ph // k)
+    print(f"{mixed} of {blocks} blocks of {k} x {k} pixels are not one colour")
+    if mixed:
+        fail(f"the picture at {geometry} is not sharp: {mixed} of its {blocks} blocks of {k} x "
+             f"{k} pixels mix colours, by up to {widest} levels")
+
+
 def cmd_find_picture(screen, _lib, reference, factor="1"):
     """Where on the whole screenshot the game's picture stands enlarged by the whole factor
     (1: at its own size), found by the backdrop at the bottom right of `reference` (a 640 x 480
@@ -760,6 +787,7 @@ COMMANDS = {
     "look-alike": cmd_look_alike,
     "black-around": cmd_black_around,
     "find-picture": cmd_find_picture,
+    "sharp": cmd_sharp,
     "state-matches": cmd_state_matches,
     "cursor-at": cmd_cursor_at,
     "find-cursor": cmd_find_cursor,
@@ -780,7 +808,7 @@ def main(argv):
         print(f"usage: {argv[0]} {{{'|'.join(COMMANDS)}}} SCREENSHOT.ppm [ARGS...]", file=sys.stderr)
         return 2
     try:
-        paths = ("look-alike", "black-around", "find-picture")
+        paths = ("look-alike", "black-around", "find-picture", "sharp")
         shot = Shot(argv[2]) if argv[1] not in ("pick-move", "plan-block") + paths else None
         if argv[1] in paths:
             shot = argv[2]

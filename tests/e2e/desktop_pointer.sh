@@ -13,9 +13,7 @@ prepare_work
 
 # in_window: waits for the window to rest and puts the picture in it.
 in_window() {
-    wait_for_geometry "640x480+*" || fail "the window is $geometry, not 640 x 480"
-    sleep 0.5
-    wait_for_geometry "640x480+*" || fail "the window is $geometry, not 640 x 480"
+    wait_for_resting_geometry "640x480+*" || fail "the window is $geometry, not 640 x 480 at rest"
     [[ $geometry =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]
     WIN_X=${BASH_REMATCH[3]} WIN_Y=${BASH_REMATCH[4]}
     picture_in "$WIN_X" "$WIN_Y" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
@@ -57,12 +55,24 @@ done
 log "another program gets its click"
 xmessage -geometry +20+600 -buttons "done:7" "another program" &
 OTHER_PID=$!
-sleep 1
-other=$(xwininfo -root -tree | sed -n 's/^ *0x[0-9a-f]* "xmessage".* \([0-9]*\)x\([0-9]*\)+[0-9-]*+[0-9-]*  +\([0-9]*\)+\([0-9]*\)$/\3 \4 \1 \2/p' | head -n 1)
-read -r ox oy ow oh <<<"$other"
-[[ -n $oh ]] || fail "no xmessage window"
+# Its window is clicked once the window manager has shown it.
+deadline=$((SECONDS + 20))
+while true; do
+    other=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "xmessage".*/\1/p' | head -n 1)
+    [[ -n $other ]] && xwininfo -id "$other" | grep -q 'Map State: IsViewable' && break
+    ((SECONDS < deadline)) || fail "no xmessage window shown within 20 s"
+    sleep 0.1
+done
+read -r ox oy ow oh < <(xwininfo -id "$other" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
 # Its one button lies along its bottom edge, on the left.
 xdotool mousemove $((ox + 20)) $((oy + oh - 12)) click 1
+deadline=$((SECONDS + 10))
+while kill -0 "$OTHER_PID" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
+if kill -0 "$OTHER_PID" 2>/dev/null; then
+    kill "$OTHER_PID"
+    fail "the other program did not get the click: it still runs 10 s later"
+fi
 wait "$OTHER_PID"
 status=$?
 ((status == 7)) || fail "the other program did not get the click (status $status)"

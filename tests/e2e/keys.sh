@@ -8,7 +8,7 @@ E2E_SCREEN=1280x960
 start_xvfb
 start_window_manager
 prepare_work
-start_game --record "$RECORDING"
+start_game --record "$RECORDING" --status "$E2E_STATUS"
 poll 15 "the game's window with its cursor" cursor-at 0 0 >/dev/null
 # The board is read with the cursor off it; from there on the keys alone play.
 park_cursor
@@ -42,7 +42,9 @@ press Return
 sleep 0.3
 to_cell "$FROM" "$TO"
 press KP_Enter
-sleep 1.5
+# The ball rolls to its cell, and the board is at rest again before the next keys.
+wait_status 20 "the ball rolling after Enter" phase=rolling
+wait_status 20 "the board at rest after the move" phase=rest
 
 log "F11 to a window and back"
 press F11

@@ -32,6 +32,7 @@ export E2E_PICTURES="$E2E_SRC/data/images"
 XVFB_PID=""
 WM_PID=""
 PULSE_PID=""
+RECORDER_PID=""
 WESTON_PID=""
 GAME_PID=""
 GAME_STATUS=""
@@ -60,6 +61,11 @@ stop_all() {
     fi
     GAME_PID=""
     local pid
+    if [[ -n $POINTER_PID ]]; then
+        kill "$POINTER_PID" 2>/dev/null
+        wait "$POINTER_PID" 2>/dev/null
+        POINTER_PID=""
+    fi
     # A desktop's whole process group: its helpers (a session bus, GNOME's services) go with it.
     if [[ -n $DESKTOP_PID ]] && kill -0 "$DESKTOP_PID" 2>/dev/null; then
         kill -- -"$DESKTOP_PID" 2>/dev/null
@@ -69,7 +75,7 @@ stop_all() {
     fi
     DESKTOP_PID=""
     DESKTOP=""
-    for pid in "$WESTON_PID" "$WM_PID" "$XVFB_PID" "$PULSE_PID"; do
+    for pid in "$WESTON_PID" "$WM_PID" "$XVFB_PID" "$RECORDER_PID" "$PULSE_PID"; do
         if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null
             wait "$pid" 2>/dev/null
@@ -77,11 +83,14 @@ stop_all() {
     done
     WM_PID=""
     XVFB_PID=""
+    RECORDER_PID=""
     PULSE_PID=""
     WESTON_PID=""
 }
 
 e2e_cleanup() {
+    local status=$?
+    ((status != 0)) && evidence
     stop_all
     if [[ $E2E_OK == 1 && -z ${E2E_KEEP:-} ]]; then
         rm -rf "$E2E_DIR"
@@ -91,6 +100,94 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM HUP
+
+# evidence: what a failed test leaves to tell why, written to evidence.txt in the test's folder
+# and to stderr, while the game, the window manager and the X server still run: the game's state
+# in the kernel and its threads' stacks, its last status line and recording line, the X server's
+# clients, the game's window as the server has it (mapped or not, its window manager's
+# properties), whether the window manager and the display servers still run, and the last
+# screenshot with its mean brightness (0 is black). Every step has a time limit: a server that
+# no longer answers is itself the evidence.
+E2E_EVIDENCE="$E2E_DIR/evidence.txt"
+GAME_ARGS=()
+evidence() {
+    [[ -e $E2E_EVIDENCE ]] && return 0
+    {
+        echo "--- evidence at $(date +%T.%N | cut -c1-12), load $(cut -d ' ' -f 1-4 /proc/loadavg)"
+        evidence_process game "$GAME_PID"
+        [[ -z $GAME_PID && -n $GAME_STATUS ]] && echo "game: ended with status $GAME_STATUS"
+        ((${#GAME_ARGS[@]})) && echo "game: options ${GAME_ARGS[*]}"
+        evidence_file "status line" --status
+        evidence_file recording --record
+        if game_running && command -v gdb >/dev/null; then
+            echo "game: threads"
+            timeout 20 gdb -p "$GAME_PID" -batch -ex "thread apply all bt 12" </dev/null 2>/dev/null |
+                grep -E '^(Thread|#)' | cut -c1-160 | head -n 60
+        fi
+        evidence_process "X server" "$XVFB_PID"
+        evidence_process "window manager" "$WM_PID"
+        evidence_process weston "$WESTON_PID"
+        evidence_process "desktop $DESKTOP" "$DESKTOP_PID"
+        local log
+        for log in "$E2E_DIR"/{openbox,fluxbox,i3,weston,desktop}.log; do
+            [[ -s $log ]] && echo "$(basename "$log"), last lines:" && tail -n 5 "$log" | cut -c1-200
+        done
+        if [[ -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then evidence_x; fi
+        local shot
+        for shot in "$SHOT" "$SHOT.screen"; do
+            [[ -s $shot ]] || continue
+            echo "screenshot $shot (of $SHOT_COUNT): mean $(timeout 10 convert "ppm:$shot" -colorspace gray \
+                -format '%[fx:mean]' info: 2>&1)"
+        done
+    } >"$E2E_EVIDENCE" 2>&1
+    cat "$E2E_EVIDENCE" >&2
+}
+
+# evidence_process NAME PID: whether it runs, and if so its state and where in the kernel it waits.
+evidence_process() {
+    [[ -n $2 ]] || return 0
+    if ! kill -0 "$2" 2>/dev/null; then
+        echo "$1 (pid $2): not running"
+        return 0
+    fi
+    echo "$1 (pid $2): $(sed -n 's/^State:[[:space:]]*//p' "/proc/$2/status"), waiting in" \
+        "$(cat "/proc/$2/wchan" 2>/dev/null), $(awk '{print ($14 + $15) / 100}' "/proc/$2/stat") s of processor time"
+}
+
+# evidence_file WHAT OPTION: the game's file named after OPTION (--status, --record): its lines and
+# the last one.
+evidence_file() {
+    local k file
+    for ((k = 0; k + 1 < ${#GAME_ARGS[@]}; k++)); do
+        [[ ${GAME_ARGS[k]} == "$2" ]] || continue
+        file=${GAME_ARGS[k + 1]}
+        [[ $file == /* ]] || file="$E2E_WORK/$file"
+        if [[ -f $file ]]; then
+            echo "$1: $(wc -l <"$file") lines in $file, the last: $(tail -n 1 "$file" | cut -c1-300)"
+        else
+            echo "$1: no file $file"
+        fi
+    done
+}
+
+# evidence_x: the X server's clients, its root window's window-manager properties and the game's
+# windows: their place, whether they are mapped, their window manager's properties.
+evidence_x() {
+    echo "X server $DISPLAY:"
+    timeout 5 xdpyinfo 2>&1 | grep -E '^(name of display|vendor release|dimensions|  depth of root)' || echo "  xdpyinfo: no answer"
+    echo "clients that name their command:"
+    timeout 5 xlsclients -a 2>&1 | head -n 10
+    echo "top-level windows:"
+    timeout 5 xwininfo -root -children 2>&1 | grep -E '^ +0x' | cut -c1-160 | head -n 20
+    timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK _NET_ACTIVE_WINDOW _NET_CLIENT_LIST _NET_WORKAREA 2>&1
+    local id
+    for id in $(timeout 5 xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Pelloran".*/\1/p' | head -n 3); do
+        echo "the game's window $id:"
+        timeout 5 xwininfo -id "$id" 2>&1 | grep -E 'Absolute|Width|Height|Map State|Override'
+        timeout 5 xwininfo -id "$id" -children 2>&1 | grep -E 'Parent window'
+        timeout 5 xprop -id "$id" WM_STATE _NET_WM_STATE _NET_FRAME_EXTENTS _NET_WM_DESKTOP WM_HINTS 2>&1 | cut -c1-160
+    done
+}
 
 log() { echo "[$E2E_NAME $(date +%T.%N | cut -c1-12)] $*"; }
 
@@ -142,18 +239,32 @@ start_xvfb() {
 }
 
 # start_window_manager [NAME]: starts openbox (or NAME: fluxbox, i3) on the X server, with a home
-# folder of its own for its settings, and waits until it manages the screen.
+# folder of its own for its settings, and waits up to 30 s until it manages the screen. openbox
+# names itself the screen's manager (_NET_SUPPORTING_WM_CHECK) as the first step of its start-up,
+# before it loads its fonts and theme (seconds on a fresh machine, whose caches are cold and whose
+# processors are busy); a window asked to be shown in that time can stay unshown for good: openbox
+# 3.6 moves the request into a queue of its own and then sleeps until some other X event wakes it,
+# and the game waits in SDL_ShowWindow for the window to be mapped. So openbox is waited for until
+# it runs its start-up command, which it does once it takes requests.
 start_window_manager() {
-    local wm=${1:-openbox} t
+    local wm=${1:-openbox} deadline=$((SECONDS + 30)) ready
+    ready="$E2E_DIR/$wm.ready"
     command -v "$wm" >/dev/null || fail "$wm is not installed"
     mkdir -p "$E2E_DIR/wm-home"
-    HOME="$E2E_DIR/wm-home" "$wm" >"$E2E_DIR/$wm.log" 2>&1 &
+    rm -f "$ready"
+    local args=()
+    [[ $wm == openbox ]] && args=(--startup "touch '$ready'")
+    HOME="$E2E_DIR/wm-home" "$wm" ${args[@]+"${args[@]}"} >"$E2E_DIR/$wm.log" 2>&1 &
     WM_PID=$!
-    for ((t = 0; t < 100; t++)); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    while true; do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+            [[ $wm != openbox || -e $ready ]]; then
+            return 0
+        fi
+        kill -0 "$WM_PID" 2>/dev/null || fail "$wm ended as it started (see $E2E_DIR/$wm.log)"
+        ((SECONDS < deadline)) || fail "$wm did not start within 30 s (see $E2E_DIR/$wm.log)"
         sleep 0.05
     done
-    fail "$wm did not start (see $E2E_DIR/$wm.log)"
 }
 
 # Starts weston on the X server, drawing with pixman (no graphics card), its output as large as the
@@ -196,6 +307,7 @@ DESKTOP_PID=""
 DESKTOP_DIR="$E2E_DIR/desktop"
 DESKTOP_AS=()
 DESKTOP_GAME_ENV=()
+DESKTOP_SCALE=1
 SWAY_X11_GAME_ENV=()
 DESKTOP_PYTHON=/usr/bin/python3  # Debian's own, with python3-dbus
 
@@ -241,12 +353,13 @@ desktop_up() {
     fail "$what did not start (see $E2E_DIR/desktop.log)"
 }
 
-# start_sway WIDTHxHEIGHT: sway on its headless back end drawing with pixman, one output of that
-# size, XWayland on, no bar; grim takes its screenshots, wtype presses its keys.
+# start_sway WIDTHxHEIGHT [SCALE]: sway on its headless back end drawing with pixman, one output of
+# that many pixels at that scale (1 unless given), XWayland on, no bar; grim takes its
+# screenshots, wtype presses its keys.
 start_sway() {
-    local size=$1 socket=""
+    local size=$1 scale=${2:-1} socket=""
     desktop_user sway grim wtype Xwayland
-    printf '%s\n' "output HEADLESS-1 mode $size position 0 0" "xwayland enable" \
+    printf '%s\n' "output HEADLESS-1 mode $size position 0 0 scale $scale" "xwayland enable" \
         "default_border normal" "exec echo \$DISPLAY >$DESKTOP_DIR/x-display" >"$DESKTOP_DIR/config"
     desktop_launch "WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 exec sway -c $DESKTOP_DIR/config"
     sway_socket() {
@@ -255,14 +368,15 @@ start_sway() {
     }
     desktop_up sway sway_socket
     DESKTOP=sway
-    desktop_ready "$size" "$socket"
+    desktop_ready "$size" "$socket" "$scale"
     SWAY_X11_GAME_ENV=(-u WAYLAND_DISPLAY DISPLAY="$(cat "$DESKTOP_DIR/x-display")" SDL_VIDEODRIVER=x11)
 }
 
-# start_kwin WIDTHxHEIGHT: KWin on its virtual back end (Mesa's software rasteriser), its own
-# session bus, its screenshot interface and fake input open to the test's tools.
+# start_kwin WIDTHxHEIGHT [SCALE]: KWin on its virtual back end (Mesa's software rasteriser), one
+# output of that many pixels at that scale (1 unless given), its own session bus, its screenshot
+# interface and fake input open to the test's tools.
 start_kwin() {
-    local size=$1
+    local size=$1 scale=${2:-1}
     desktop_user kwin_wayland dbus-run-session
     # kwin_wayland carries a file capability that an unprivileged user in a container may not be
     # given: a copy without it runs all the same.
@@ -271,7 +385,7 @@ start_kwin() {
     desktop_launch "exec dbus-run-session bash -c 'echo \$DBUS_SESSION_BUS_ADDRESS >$DESKTOP_DIR/bus
         QT_QPA_PLATFORM=offscreen KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
         exec $DESKTOP_DIR/kwin_wayland --virtual --no-lockscreen --no-global-shortcuts --no-kactivities \
-        --width ${size%x*} --height ${size#*x} --socket wayland-kwin'"
+        --width $((${size%x*} / scale)) --height $((${size#*x} / scale)) --scale $scale --socket wayland-kwin'"
     kwin_answers() {
         [[ -S $DESKTOP_DIR/runtime/wayland-kwin && -s $DESKTOP_DIR/bus ]] &&
             "${GAME_AS[@]}" WAYLAND_DISPLAY=wayland-kwin DBUS_SESSION_BUS_ADDRESS="$(cat "$DESKTOP_DIR/bus")" \
@@ -279,17 +393,20 @@ start_kwin() {
     }
     desktop_up KWin kwin_answers
     DESKTOP=kwin
-    desktop_ready "$size" wayland-kwin
+    desktop_ready "$size" wayland-kwin "$scale"
 }
 
-# start_gnome WIDTHxHEIGHT: GNOME Shell headless with one virtual monitor, its own session bus and
-# a private stand-in for the system bus it asks for the login manager; the overview it opens
-# with is closed.
+# start_gnome WIDTHxHEIGHT [SCALE]: GNOME Shell headless with one virtual monitor of that many
+# pixels at that scale (1 unless given), its own session bus, PipeWire for the screen cast that
+# the remote desktop's pointer goes by, and a private stand-in for the system bus it asks for the
+# login manager; the overview it opens with is closed.
 start_gnome() {
-    local size=$1
-    desktop_user gnome-shell dbus-run-session dbus-daemon
+    local size=$1 scale=${2:-1}
+    desktop_user gnome-shell dbus-run-session dbus-daemon pipewire gsettings
     desktop_launch "exec dbus-run-session bash -c 'echo \$DBUS_SESSION_BUS_ADDRESS >$DESKTOP_DIR/bus
         dbus-daemon --session --address=unix:path=$DESKTOP_DIR/runtime/system_bus --nofork --nopidfile &
+        pipewire &
+        gsettings set org.gnome.desktop.interface scaling-factor $scale
         DBUS_SYSTEM_BUS_ADDRESS=unix:path=$DESKTOP_DIR/runtime/system_bus exec gnome-shell --headless \
         --wayland --no-x11 --virtual-monitor $size --wayland-display=wayland-gnome'"
     gnome_answers() {
@@ -304,17 +421,19 @@ start_gnome() {
     desktop_key Escape
 }
 
-# desktop_ready WIDTHxHEIGHT SOCKET: the desktop answers on SOCKET.
+# desktop_ready WIDTHxHEIGHT SOCKET [SCALE]: the desktop answers on SOCKET; its screen has that
+# many pixels, scaled SCALE times (1 unless given).
 desktop_ready() {
     DESKTOP_AS=("${GAME_AS[@]}" WAYLAND_DISPLAY="$2")
     [[ -s $DESKTOP_DIR/bus ]] && DESKTOP_AS+=(DBUS_SESSION_BUS_ADDRESS="$(cat "$DESKTOP_DIR/bus")")
     DESKTOP_GAME_ENV=(-u DISPLAY WAYLAND_DISPLAY="$2" SDL_VIDEODRIVER=wayland)
     E2E_SCREEN=$1
+    DESKTOP_SCALE=${3:-1}
     picture_in 0 0 "${1%x*}" "${1#*x}"
     log "$DESKTOP $1 (pid $DESKTOP_PID) on $2"
 }
 
-# desktop_key KEY (alt+Return, Escape, as xdotool names them): the key pressed on the desktop: by
+# desktop_key KEY (alt+Return, Escape, F11, as xdotool names them): the key pressed on the desktop: by
 # wtype on sway's virtual keyboard (after a pause, so that the game has the keyboard first), by
 # KWin's fake input, by mutter's remote desktop; with SWAY_X11_KEYS=1 through sway's XWayland's
 # own test extension with xdotool instead, since wtype's keys never reached an X client under
@@ -333,21 +452,54 @@ desktop_key() {
             "${DESKTOP_AS[@]}" wtype -s 300 "${args[@]}"
             ;;
         kwin)
-            # evdev's codes: left Alt 56, Enter 28, Escape 1.
+            # evdev's codes: left Alt 56, Enter 28, Escape 1, F11 87.
             codes=${key/alt+/56+}
             codes=${codes/Return/28}
             codes=${codes/Escape/1}
+            codes=${codes/F11/87}
             "${DESKTOP_AS[@]}" "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" kwin-keys "$codes"
             ;;
         gnome)
-            # X's key symbols: Alt_L, Return, Escape.
+            # X's key symbols: Alt_L, Return, Escape; F11 by its evdev code.
             syms=${key/alt+/ffe9+}
             syms=${syms/Return/ff0d}
             syms=${syms/Escape/ff1b}
+            syms=${syms/F11/k87}
             "${DESKTOP_AS[@]}" "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" gnome-keys "$syms"
             ;;
         *) fail "desktop_key: no desktop of the test's own" ;;
     esac
+}
+
+# desktop_point X Y [click]: the desktop's own pointer onto the screen's pixel (X, Y), then a left
+# click there when asked: by a pointer of the test's own (desktop.py pointer), made at the first
+# call and kept until the desktop stops. Returns once the desktop has it.
+POINTER_PID=""
+POINTER_DONE=0
+desktop_point() {
+    local t fifo=$DESKTOP_DIR/pointer.fifo done=$DESKTOP_DIR/pointer.done
+    if [[ -z $POINTER_PID ]] || ! kill -0 "$POINTER_PID" 2>/dev/null; then
+        rm -f "$fifo" "$done"
+        mkfifo "$fifo"
+        [[ $(id -u) == 0 ]] && chown nobody:nogroup "$fifo"
+        "${DESKTOP_AS[@]}" E2E_SCREEN="$E2E_SCREEN" E2E_DESKTOP_SCALE="$DESKTOP_SCALE" "$DESKTOP_PYTHON" "$E2E_SRC/tests/e2e/desktop.py" \
+            pointer "$DESKTOP,$fifo,$done" 2>>"$E2E_DIR/pointer.log" &
+        POINTER_PID=$!
+        POINTER_DONE=0
+        for ((t = 0; t < 200; t++)); do
+            [[ -s $done ]] && break
+            kill -0 "$POINTER_PID" 2>/dev/null || fail "no pointer on $DESKTOP: $(tail -n 1 "$E2E_DIR/pointer.log")"
+            sleep 0.05
+        done
+        [[ -s $done ]] || fail "no pointer on $DESKTOP within 10 s"
+    fi
+    echo "$1 $2${3:+ click}" >"$fifo"
+    POINTER_DONE=$((POINTER_DONE + 1))
+    for ((t = 0; t < 200; t++)); do
+        (($(cat "$done" 2>/dev/null || echo 0) >= POINTER_DONE)) && return 0
+        sleep 0.05
+    done
+    fail "the pointer on $DESKTOP did not move within 10 s"
 }
 
 # desktop_shot OUT.ppm: the desktop's whole screen.
@@ -440,6 +592,24 @@ start_sound_server() {
     fail "the sound server did not start (see $E2E_DIR/pulse.log)"
 }
 
+# record_sink OUT.raw: records the sound server's null sink into OUT.raw (raw 16-bit stereo at
+# 44.1 kHz) from now on, in the background (RECORDER_PID), and waits up to 20 s for its first
+# tenth of a second. The null sink idles in blocks of two seconds, and a stream that starts
+# meanwhile waits for the block's end: the recording, asking for little latency, keeps the sink
+# awake, once its samples flow.
+record_sink() {
+    local deadline=$((SECONDS + 20))
+    : >"$1"
+    parec --device=null.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=40 \
+        >"$1" 2>"$E2E_DIR/parec.log" &
+    RECORDER_PID=$!
+    while (($(stat -c %s "$1") < 44100 * 4 / 10)); do
+        kill -0 "$RECORDER_PID" 2>/dev/null || fail "parec ended (see $E2E_DIR/parec.log)"
+        ((SECONDS < deadline)) || fail "parec recorded nothing of the null sink within 20 s (see $E2E_DIR/parec.log)"
+        sleep 0.1
+    done
+}
+
 # How the game under test shows its frames: E2E_RENDERER, when set, is the SDL_RENDER_DRIVER it
 # starts with (opengl, opengles2: a graphics card's renderer, here on Mesa's software
 # rasteriser); unset, the game writes into the window's own pixels. E2E_SCALE is its --scale.
@@ -487,16 +657,34 @@ game_window_frame() {
     echo "$((BASH_REMATCH[1] + l + r))x$((BASH_REMATCH[2] + t + b))+$((BASH_REMATCH[3] - l))+$((BASH_REMATCH[4] - t))"
 }
 
-# Waits up to 5 s for the game's window to take a geometry matching the glob pattern $1 (as
+# Waits up to 10 s for the game's window to take a geometry matching the glob pattern $1 (as
 # game_window_geometry gives it); leaves the last one seen in $geometry. False when it never did.
 wait_for_geometry() {
-    local t
-    for ((t = 0; t < 100; t++)); do
+    local deadline=$((SECONDS + 10))
+    while true; do
         geometry=$(game_window_geometry)
         [[ $geometry == $1 ]] && return 0
+        ((SECONDS < deadline)) || return 1
         sleep 0.05
     done
-    return 1
+}
+
+# wait_for_resting_geometry PATTERN: as wait_for_geometry, and the window keeps that geometry for
+# half a second: the window manager may still be placing it.
+wait_for_resting_geometry() {
+    local deadline=$((SECONDS + 10)) was="" since=0
+    while true; do
+        geometry=$(game_window_geometry)
+        if [[ $geometry != $1 ]]; then
+            was=""
+        elif [[ $geometry != "$was" ]]; then
+            was=$geometry since=$(now_ms)
+        elif (($(now_ms) - since >= 500)); then
+            return 0
+        fi
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
 }
 
 # A fresh working folder for the game: copies of data/images and data/wavs, nothing else.
@@ -532,6 +720,7 @@ start_game() {
         ${GAME_AS[@]+"${GAME_AS[@]}"} "$bin" --scale "$E2E_SCALE" --mouse "$E2E_MOUSE" "$@" \
         >"$E2E_DIR/game.out" 2>"$E2E_DIR/game.err") &
     GAME_PID=$!
+    GAME_ARGS=("$@")
     CURSOR_X=0
     CURSOR_Y=0
     log "game started (pid $GAME_PID) in $E2E_WORK"
@@ -653,6 +842,18 @@ poll() {
             fail "$what: not shown within $seconds s (last screenshot $SHOT)"
         fi
         sleep 0.1
+    done
+}
+
+# black_around SECONDS DESCRIPTION: screenshots until the screen is black all around the picture
+# ($E2E_PICTURE), as full screen shows it, or fails the test with the last report; weston shows
+# its panel a moment longer after the game has gone full screen, until its full screen settles.
+black_around() {
+    local deadline=$((SECONDS + $1)) what=$2 out=""
+    until screenshot && out=$(check black-around "$SHOT.screen" "$E2E_PICTURE" 2>&1); do
+        game_running || fail "$what: the game ended"
+        ((SECONDS < deadline)) || fail "$what: not within $1 s: $out (last screenshot $SHOT.screen)"
+        sleep 0.2
     done
 }
 

@@ -3,8 +3,9 @@
 source "$(dirname "$0")/lib.bash"
 
 prepare_work
-# A display number nobody serves (the lock files say whose are taken), no Wayland socket.
-for ((n = 140; n > 90; n--)); do
+# A display number nobody serves (the lock files say whose are taken), no Wayland socket: above
+# the :90 to :140 from which the other tests, running at the same time, take their X servers.
+for ((n = 199; n > 150; n--)); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
 done
 # A player's home with nothing in it yet: the game that cannot start makes no folder there.

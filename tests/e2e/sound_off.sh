@@ -7,17 +7,18 @@ start_xvfb
 start_window_manager
 start_sound_server
 # As in sound_session.sh: the recording keeps the null sink awake from before the game starts.
-parec --device=null.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=40 \
-    >"$E2E_DIR/session.raw" 2>"$E2E_DIR/parec.log" &
-RECORDER_PID=$!
-sleep 2.5
-kill -0 "$RECORDER_PID" 2>/dev/null || fail "parec did not start (see $E2E_DIR/parec.log)"
+record_sink "$E2E_DIR/session.raw"
 
 prepare_work
 GAME_ENV=(SDL_AUDIODRIVER=pulseaudio)
 show_game
 poll 10 "the first frame" first-frame "$E2E_DIR/board.json" >/dev/null
-sleep 1
+# M once the start's sounds have been heard.
+deadline=$((SECONDS + 10))
+until python3 "$E2E_SRC/tests/e2e/sound.py" report "$E2E_DIR/session.raw" | grep -q '^sound 1:'; do
+    ((SECONDS < deadline)) || fail "the start's sounds not heard within 10 s of the first frame"
+    sleep 0.2
+done
 xdotool key m
 plan=$(check pick-move - "$E2E_DIR/board.json") || fail "no move to make: $plan"
 read -r FROM TO <<<"$plan"

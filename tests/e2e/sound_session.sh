@@ -6,13 +6,8 @@ command -v parec >/dev/null || fail "parec (pulseaudio-utils) is not installed"
 start_xvfb
 start_window_manager
 start_sound_server
-# The null sink idles in blocks of two seconds, and a stream that starts meanwhile waits for the
-# block's end: the recording, asking for little latency, starts first and keeps the sink awake.
-parec --device=null.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=40 \
-    >"$E2E_DIR/session.raw" 2>"$E2E_DIR/parec.log" &
-RECORDER_PID=$!
-sleep 2.5
-kill -0 "$RECORDER_PID" 2>/dev/null || fail "parec did not start (see $E2E_DIR/parec.log)"
+# The recording starts first and keeps the null sink awake.
+record_sink "$E2E_DIR/session.raw"
 
 prepare_work
 GAME_ENV=(SDL_AUDIODRIVER=pulseaudio)

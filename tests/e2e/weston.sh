@@ -33,7 +33,7 @@ GAME_ENV=("${WAYLAND_GAME_ENV[@]}")
 start_game --replay "$E2E_DIR/move.txt" --status "$E2E_STATUS"
 wait_status 30 "the scripted move made" state="$E2E_DIR/move.out"
 poll 10 "the moved board full screen" state-matches "$E2E_DIR/move.out" >/dev/null
-check black-around "$SHOT.screen" "$E2E_PICTURE" || fail "the full screen around the picture"
+black_around 10 "the full screen around the picture"
 
 log "Alt+Enter: to a window"
 xdotool key alt+Return
@@ -42,13 +42,7 @@ wait_status 10 "half a second of frames in the window" "frame>=$((STATUS_FRAME +
 log "Alt+Enter: back to full screen"
 xdotool key alt+Return
 poll 10 "the same game in full screen again, in its place" state-matches "$E2E_DIR/move.out" >/dev/null
-# weston may show its panel a moment longer, until its full screen has settled.
-deadline=$((SECONDS + 10))
-until check black-around "$SHOT.screen" "$E2E_PICTURE" >"$E2E_DIR/around.txt" 2>&1; do
-    ((SECONDS < deadline)) || fail "the full screen around the picture after Alt+Enter: $(cat "$E2E_DIR/around.txt")"
-    sleep 0.2
-    screenshot || fail "no screenshot of the desktop"
-done
+black_around 10 "the full screen around the picture after Alt+Enter"
 
 script_played 10 "$E2E_DIR/move.txt"
 end_by_player

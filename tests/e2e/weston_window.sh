@@ -32,6 +32,11 @@ picture_found() {
 
 prepare_work
 start_xvfb
+# The pointer waits in the screen's top left corner, where the game's cursor starts: SDL takes
+# the place where the pointer enters the full-screen game for motion from the last place it
+# knew, and from the middle of the screen (X's first place) that moved the cursor to the far
+# corner whenever weston knew that place before the game's first picture.
+xdotool mousemove 0 0
 start_weston
 GAME_ENV=("${WAYLAND_GAME_ENV[@]}")
 
@@ -39,8 +44,7 @@ log "the first game: full screen, Alt+Enter to a window and back"
 start_game --seed 11
 E2E_PICTURE=$FULL
 poll 20 "the game full screen with its cursor" cursor-at 0 0
-# The game's cursor stays where it starts, clear of the board: weston gives the game no motion
-# until the pointer has been over it.
+# The game's cursor stays where it starts, clear of the board.
 poll 10 "the first board" board "$E2E_DIR/start.json" >/dev/null
 cp "$SHOT" "$E2E_DIR/ref.ppm"
 xdotool key alt+Return
@@ -49,7 +53,7 @@ poll 10 "the same board in the window" unchanged "$E2E_DIR/start.json" >/dev/nul
 xdotool key alt+Return
 E2E_PICTURE=$FULL
 poll 10 "the same board full screen, in its place" unchanged "$E2E_DIR/start.json" >/dev/null
-check black-around "$SHOT.screen" "$E2E_PICTURE" || fail "the full screen around the picture after Alt+Enter"
+black_around 10 "the full screen around the picture after Alt+Enter"
 end_by_player
 [[ ! -s $E2E_DIR/game.err ]] || fail "the game wrote on stderr: $(head -n 3 "$E2E_DIR/game.err")"
 

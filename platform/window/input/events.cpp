@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "platform/window/input/input.h"
@@ -55,6 +56,10 @@ int ButtonByte(uint8_t sdlButton) {
     }
 }
 
+bool FullScreen(SDL_Window* window) {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
@@ -82,6 +87,37 @@ void Events::PointAt(double x, double y) {
     pointer_ = spot;
     pointerKnown_ = true;
     SDL_ShowCursor(OnPicture(box, x, y) ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void Events::PictureShown() {
+    if (mode_ == MouseMode::Desktop) SDL_ShowCursor(SDL_DISABLE);
+}
+
+void Events::FollowPointer(SDL_Window* window) {
+    if (mode_ != MouseMode::Desktop || !window || SDL_GetMouseFocus() != window) return;
+    int x = 0, y = 0;
+    (void)SDL_GetMouseState(&x, &y);
+    // An X server answers where its pointer is now; SDL's own place is that of the last event,
+    // which a window moved or resized under a still pointer does not bring (no crossing while
+    // the pointer stays over it). The window's place is the one its last configure gave, taken
+    // when that configure has come (the letterbox or the place changed). A Wayland compositor
+    // answers no such question: the last place it told holds while the window keeps its
+    // corner, as a window resized does, but not across a switch to or from full screen, which
+    // moves the window (KWin and mutter tell nothing of it until the pointer moves; sway tells
+    // at once).
+    if (std::string(SDL_GetCurrentVideoDriver()) != "x11") {
+        if (FullScreen(window) != heardFullScreen_) return;
+    } else {
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        (void)SDL_GetGlobalMouseState(&rootX, &rootY);
+        SDL_GetWindowPosition(window, &windowX, &windowY);
+        x = rootX - windowX;
+        y = rootY - windowY;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    PointAt(x, y);
 }
 
 void Events::OfferAnotherGame(bool offered) {
@@ -329,6 +365,7 @@ void Events::Handle(const SDL_Event& event) {
             // The mouse SDL makes of a finger: the finger's own events are taken instead.
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             if (mode_ == MouseMode::Desktop) {
+                heardFullScreen_ = FullScreen(SDL_GetWindowFromID(event.motion.windowID));
                 PointAt(event.motion.x, event.motion.y);
                 break;
             }

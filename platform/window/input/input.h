@@ -82,6 +82,13 @@ class Events {
         aim_.Restart();
         if (pointerKnown_) aim_.Ask(pointer_);
     }
+    // The picture shown in a window: the desktop's pointer is hidden over it, where the game
+    // draws its own arrow, until the pointer is known to be off it.
+    void PictureShown();
+    // The picture moved or was resized under the pointer, or the game's cursor started afresh:
+    // the desktop is asked where its pointer is, and the cursor goes there when it is over the
+    // window. A desktop tells nothing of a window moving under a still pointer.
+    void FollowPointer(SDL_Window* window);
     // The read handed to the game, the player's or a script's: the counts toward the place the
     // player asked for added to the player's, the cursor followed.
     void Hand(DIMOUSESTATE& read, bool fromPlayer) { aim_.Hand(read, fromPlayer); }
@@ -153,6 +160,7 @@ class Events {
     uint32_t padsLookedAt_ = 0;  // and when, last
     Spot pointer_;               // where the desktop's pointer last was in the picture
     bool pointerKnown_ = false;
+    bool heardFullScreen_ = false;  // the window was full screen when its pointer last moved
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
     // The page's touch: the fingers down now, where the first went down, and whether its click

@@ -121,11 +121,18 @@ RendererHandle AcceleratedRenderer(SDL_Window* window, bool& vsync) {
 // SDL_RENDER_DRIVER in the environment still chooses; without it a graphics card's renderer is
 // used when its rasteriser is hardware, and the window's own pixels otherwise. A window that
 // has no pixels of its own to give (Wayland with SDL_FRAMEBUFFER_ACCELERATION=0, say) shows
-// its frames through whichever renderer SDL can make for it.
+// its frames through whichever renderer SDL can make for it. So does a window on a Wayland
+// output the desktop scales: SDL makes the window's own pixels in the desktop's units, which
+// the compositor then enlarges and blurs, while a renderer draws in the output's own pixels.
+// (On Wayland SDL's window pixels are that same renderer's texture, sent whole every time.)
 RendererHandle MakeRenderer(SDL_Window* window, bool& vsync) {
     vsync = false;
     if (RendererHandle renderer = AcceleratedRenderer(window, vsync)) return renderer;
-    if (SDL_GetWindowSurface(window)) return nullptr;
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+    const bool scaled = pixelWidth > width || pixelHeight > height;
+    if (!scaled && SDL_GetWindowSurface(window)) return nullptr;
     SDL_ClearError();
     RendererHandle renderer(SDL_CreateRenderer(window, -1, 0));
     SDL_RendererInfo info{};

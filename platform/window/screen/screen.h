@@ -35,6 +35,7 @@ ScreenKind ChooseScreen(const RendererFacts& facts, const RendererDescription& m
 struct PictureArea {
     int32_t factor = 0;
     int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PictureArea&) const = default;
 };
 PictureArea FitPicture(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height,
                        bool wholeFactor);
@@ -46,6 +47,7 @@ struct Letterbox {
     int32_t pictureWidth = 0, pictureHeight = 0;
     int32_t windowWidth = 0, windowHeight = 0;
     int32_t outWidth = 0, outHeight = 0;
+    bool operator==(const Letterbox&) const = default;
 };
 // A part of a picture: left, top, right, bottom, right and bottom exclusive.
 struct PictureRect {

@@ -182,13 +182,15 @@ WindowPlan GameWindow::Plan(int display, int32_t modeWidth, int32_t modeHeight) 
 
 // The window, hidden, at its size as a window, full screen or not: a Wayland compositor keeps the
 // first size it sees as the window's own, for the return from full screen (sway centres it on
-// the output at that size).
+// the output at that size). High-DPI: on an output the desktop scales, the window's pixels are
+// the output's own, not the desktop's units enlarged.
 void GameWindow::Make(int32_t modeWidth, int32_t modeHeight) {
     const int display = DisplayOfWindow();
     const SDL_Rect place = Plan(display, modeWidth, modeHeight).inside;
-    window_.reset(SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display), place.w, place.h,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+    window_.reset(
+        SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                         SDL_WINDOWPOS_CENTERED_DISPLAY(display), place.w, place.h,
+                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) SdlFailure("SetDisplayMode", "SDL_CreateWindow");
     WatchConnection();
 }
