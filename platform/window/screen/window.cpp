@@ -185,12 +185,18 @@ WindowPlan GameWindow::Plan(int display, int32_t modeWidth, int32_t modeHeight) 
 // the output at that size). High-DPI: on an output the desktop scales, the window's pixels are
 // the output's own, not the desktop's units enlarged.
 void GameWindow::Make(int32_t modeWidth, int32_t modeHeight) {
+#ifdef __EMSCRIPTEN__
+    // A page's canvas is sized in the screen's own pixels by the page itself
+    // (Browser::FitWindowToPage): SDL's high-DPI would enlarge it once more.
+    constexpr Uint32 HighDpi = 0;
+#else
+    constexpr Uint32 HighDpi = SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     const int display = DisplayOfWindow();
     const SDL_Rect place = Plan(display, modeWidth, modeHeight).inside;
-    window_.reset(
-        SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                         SDL_WINDOWPOS_CENTERED_DISPLAY(display), place.w, place.h,
-                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    window_.reset(SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                   SDL_WINDOWPOS_CENTERED_DISPLAY(display), place.w, place.h,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | HighDpi));
     if (!window_) SdlFailure("SetDisplayMode", "SDL_CreateWindow");
     WatchConnection();
 }
