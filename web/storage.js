@@ -200,9 +200,19 @@ window.PelloranStorage = (function () {
     start: start,
     keep: keep,
     // The game's word: the best-score file's path and the best score a game over would keep.
+    // A score above the best is kept at once, as a game over would keep it: a page can go at
+    // any moment, and the browser may end it before a write started as it goes is done.
     bestScoreAtStake: function (path, value) {
       bestPath = path;
       atStake = value;
+      if (!usable) return;
+      // No file, or an empty one, holds no best yet; a damaged one waits for the game over.
+      var text = localText(path);
+      var local = text === null || text.trim() === '' ? 0 : parse(text);
+      if (local !== null && value > local) {
+        writeLocal(path, value);
+        keep();
+      }
     },
     // Called once when the best score will not be kept.
     whenNotKept: function (callback) { onNotKept = callback; },
