@@ -569,6 +569,16 @@ ends_at_escape() {
     [[ ! -s $E2E_DIR/game.err ]] || fail "the game wrote on stderr: $(head -n 3 "$E2E_DIR/game.err")"
 }
 
+# ended LABEL: the player ends the game with Escape twice (X11's keys); status 0. What the game
+# wrote on stderr is left to the test.
+ended() {
+    xdotool key Escape
+    sleep 0.3
+    xdotool key Escape
+    wait_game_exit 10 || fail "$1: the game did not end within 10 s of Escape twice"
+    [[ $GAME_STATUS == 0 ]] || fail "$1: exit status $GAME_STATUS, expected 0"
+}
+
 # Starts a sound server of the test's own: PulseAudio with one null sink ("null", its monitor
 # "null.monitor") and a socket in the test's folder, which PULSE_SERVER names from then on. It runs
 # as whoever runs the test, root included, with its runtime and home folders in the test's folder.

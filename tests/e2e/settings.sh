@@ -19,15 +19,6 @@ shown_in() {
     picture_in "${BASH_REMATCH[3]}" "${BASH_REMATCH[4]}" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
 }
 
-# ended: the player ends the game with Escape twice; status 0.
-ended() {
-    xdotool key Escape
-    sleep 0.3
-    xdotool key Escape
-    wait_game_exit 10 || fail "$1: the game did not end within 10 s of Escape twice"
-    [[ $GAME_STATUS == 0 ]] || fail "$1: exit status $GAME_STATUS, expected 0"
-}
-
 log "a round trip: full screen, Alt+Enter, the window resized, the game ended, started again"
 start_game
 wait_for_geometry "1920x1080+0+0" || fail "not full screen at first: $geometry"

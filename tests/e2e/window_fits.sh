@@ -43,14 +43,6 @@ kept() {
     fail "$2: the settings do not say $1: $(cat "$CONF" 2>/dev/null)"
 }
 
-ended() {
-    xdotool key Escape
-    sleep 0.3
-    xdotool key Escape
-    wait_game_exit 10 || fail "$1: the game did not end within 10 s of Escape twice"
-    [[ $GAME_STATUS == 0 ]] || fail "$1: exit status $GAME_STATUS, expected 0"
-}
-
 start_xvfb
 start_window_manager
 mkdir -p "$(dirname "$CONF")"

@@ -21,14 +21,6 @@ where_left() {
     log "$1: inside $geometry, frame $frame"
 }
 
-ended() {
-    xdotool key Escape
-    sleep 0.3
-    xdotool key Escape
-    wait_game_exit 10 || fail "$1: the game did not end within 10 s of Escape twice"
-    [[ $GAME_STATUS == 0 ]] || fail "$1: exit status $GAME_STATUS, expected 0"
-}
-
 for wm in openbox fluxbox; do
     start_xvfb
     start_window_manager "$wm"

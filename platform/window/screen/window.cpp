@@ -20,6 +20,15 @@ namespace {
 // The height kept free for a panel and a title bar where the window system tells neither.
 constexpr int32_t UnknownFrameHeight = 64;
 
+// The frame the window manager has drawn around the window, where SDL knows one.
+bool DrawnFrame(SDL_Window* w, FrameSize& frame) {
+    if (SDL_GetWindowBordersSize(w, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+        SDL_ClearError();
+        return false;
+    }
+    return frame.top != 0 || frame.left != 0 || frame.bottom != 0 || frame.right != 0;
+}
+
 // A window placed by the game is looked at this long for the frame the window manager puts
 // around it, and moved again at most this many times.
 constexpr uint64_t SettleMs = 2000;
@@ -384,11 +393,7 @@ void GameWindow::LearnFrame() {
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0)
         return;
     FrameSize now;
-    if (SDL_GetWindowBordersSize(w, &now.top, &now.left, &now.bottom, &now.right) != 0) {
-        SDL_ClearError();
-        return;
-    }
-    if (now.top == 0 && now.left == 0 && now.bottom == 0 && now.right == 0) return;
+    if (!DrawnFrame(w, now)) return;
     frame_ = now;
     frameKnown_ = true;
 }
@@ -418,11 +423,7 @@ void GameWindow::SettlePlace() {
     }
     // Only once SDL knows the frame does its move put the inside where it is asked.
     FrameSize now;
-    if (SDL_GetWindowBordersSize(w, &now.top, &now.left, &now.bottom, &now.right) != 0) {
-        SDL_ClearError();
-        return;
-    }
-    if (now.top == 0 && now.left == 0 && now.bottom == 0 && now.right == 0) return;
+    if (!DrawnFrame(w, now)) return;
     frame_ = now;
     frameKnown_ = true;
     // Made before the frame was known, the window may need a little more room: its size and
