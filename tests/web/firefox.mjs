@@ -126,7 +126,6 @@ try {
     executablePath: firefoxOnPath(),
     headless: true,
     userDataDir: profile,
-    defaultViewport: { width: 640, height: 480 },
     // A slow start on a loaded machine is no fault of the page's.
     timeout: 120000,
     protocolTimeout: 120000,
@@ -138,7 +137,6 @@ try {
       'datareporting.policy.dataSubmissionEnabled': false,
       'network.captive-portal-service.enabled': false,
       'network.connectivity-service.enabled': false,
-      'media.autoplay.default': 0,
     },
   });
   const page = (await browser.pages())[0] || (await browser.newPage());
@@ -179,18 +177,12 @@ try {
     throw new Error(`${before.ballCount} balls before the move and ${after.ballCount} after it`);
 
   // The picture at rest, the same for five looks in a row.
-  let shot = await canvasPixels(page);
+  let shot = await canvasPixels(page), same = 0;
   await until('the picture at rest', 30, async () => {
-    let same = 0;
-    for (; same < 5; ++same) {
-      await pause(150);
-      const now = await canvasPixels(page);
-      if (!now.rgba.equals(shot.rgba)) {
-        shot = now;
-        return undefined;
-      }
-    }
-    return true;
+    const now = await canvasPixels(page);
+    same = now.rgba.equals(shot.rgba) ? same + 1 : 0;
+    shot = now;
+    return same >= 5 ? true : undefined;
   });
   writePpm(path.join(out, 'page.ppm'), shot);
   console.log(`Firefox ESR: ball ${before.ball[from]} moved from cell ${from} to ${to}; ` +
