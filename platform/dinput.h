@@ -46,6 +46,14 @@ class DirectInput8 {
 
 std::unique_ptr<DirectInput8> DirectInputCreate();
 
+// The board the arrow keys and the pad step the game's cursor over, in the picture's pixels: its
+// first cell's top left, its side in cells and a cell's size. The game hands its own once its
+// window is made; until then the keys and the pad's directions move nothing.
+struct BoardPlace {
+    int32_t left = 0, top = 0, side = 0, cellSize = 0;
+};
+void SetBoardPlace(const BoardPlace& board);
+
 // Sees every read GetDeviceStateMouse hands the game, on either back end; nullptr for none.
 void SetMouseReadHook(std::function<void(const DIMOUSESTATE& read)> hook);
 // The window back end hands out these reads first, one per read, and the player's mouse only

@@ -28,6 +28,9 @@ using Platform::Letterbox;
 using Platform::Spot;
 using Platform::Step;
 
+// The board as the game hands it to the keys.
+constexpr BoardPlace GameBoard{BoardLeft, BoardTop, BoardSide, CellSize};
+
 // The picture as the screen lays it out on an output of this size, the window as large in its
 // own coordinates unless told otherwise.
 Letterbox Shown(int32_t outWidth, int32_t outHeight, bool whole = false, int32_t windowWidth = 0,
@@ -197,7 +200,7 @@ TEST(CellSteps, ArrowsGoFromCellToCellAndStartInTheMiddle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Platform::NextCell(c.from, c.step), c.to);
+        EXPECT_EQ(Platform::NextCell(c.from, c.step, GameBoard), c.to);
     }
 }
 
@@ -212,7 +215,7 @@ TEST(CellSteps, TheKeysSpotIsInsideItsCellAndTheArrowLeavesEverySymbolClear) {
         // Reached by a step from the cell beside it (or from itself at the board's edge).
         const Spot beside{CellColumn(cell) > 0 ? left - 20 : left, top};
         const Spot spot =
-            Platform::NextCell(beside, CellColumn(cell) > 0 ? Step::Right : Step::Left);
+            Platform::NextCell(beside, CellColumn(cell) > 0 ? Step::Right : Step::Left, GameBoard);
         ASSERT_EQ((spot.x - BoardLeft) / CellSize + BoardSide * ((spot.y - BoardTop) / CellSize),
                   cell)
             << "the hit test at the spot is this cell";
@@ -244,8 +247,8 @@ TEST(PlayerAim, EachReadBringsTheCursorWhereThePlayerAskedAndScriptedReadsMoveIt
     EXPECT_EQ(read.lX, 0) << "asked once, reached once";
 
     // Two arrow presses before one read go two cells; the read brings the cursor there.
-    aim.Take(Step::Right);
-    aim.Take(Step::Right);
+    aim.Take(Step::Right, GameBoard);
+    aim.Take(Step::Right, GameBoard);
     aim.Hand(read, true);
     EXPECT_EQ(aim.Cursor(), (Spot{410, 130}));
 

@@ -36,10 +36,11 @@ Spot MovedBy(Spot from, int32_t dx, int32_t dy);
 
 // The arrow keys' and the pad's directions.
 enum class Step { Left, Right, Up, Down };
-// The keys' spot of the next cell from `from` in that direction (30 pixels right of and below
-// its top left, clear of its symbol), staying on the board at its edges; from off the board,
-// that of the middle cell (row 4, column 4).
-Spot NextCell(Spot from, Step step);
+// The keys' spot of the next cell of the board from `from` in that direction (30 pixels right of
+// and below its top left, clear of its symbol), staying on the board at its edges; from off the
+// board, that of the middle cell (row 4, column 4 of the game's). Without a board (or with cells
+// too small for the spot) it stays at `from`.
+Spot NextCell(Spot from, Step step, const BoardPlace& board);
 
 // The game's cursor as the reads handed to the game have moved it, and the place the player
 // last asked for with the pointer, a finger, the keys or the pad. Each read brings the cursor
@@ -50,7 +51,7 @@ class Aim {
     void Restart() { *this = Aim{}; }
     void Ask(Spot spot);
     // From the place asked for, when one is still on its way, else from the cursor.
-    void Take(Step step);
+    void Take(Step step, const BoardPlace& board);
     // The read handed to the game: the counts toward the place asked for added in (when the
     // read comes from the player), and the cursor moved as the game will move it.
     void Hand(DIMOUSESTATE& read, bool fromPlayer);
