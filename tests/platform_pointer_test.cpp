@@ -46,16 +46,11 @@ Letterbox Shown(int32_t outWidth, int32_t outHeight, bool whole = false, int32_t
     return box;
 }
 
-// The game's own rule, as its main loop has it, for the cursor after a read.
+// The cursor after a read, moved by the rule the game's main loop moves it by (its own tests
+// hold the rule to 2 pixels a count within 0..600, 0..440).
 Spot GameMoves(Spot cursor, const DIMOUSESTATE& read) {
-    if (read.lX == 0 && read.lY == 0) return cursor;
-    int64_t x = cursor.x + 2 * static_cast<int64_t>(read.lX);
-    int64_t y = cursor.y + 2 * static_cast<int64_t>(read.lY);
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    if (x > 600) x = 600;
-    if (y > 440) y = 440;
-    return Spot{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    MoveCursorBy(cursor.x, cursor.y, read.lX, read.lY);
+    return cursor;
 }
 
 TEST(PointerThroughTheLetterbox, EveryScaleAndShapeMapsToThePictureAndTheCursorFollowsExactly) {

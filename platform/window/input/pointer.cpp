@@ -30,11 +30,6 @@ int32_t CountsOnAxis(int32_t from, int32_t to, int32_t limit) {
     return (reach - reach % CursorStep - from) / CursorStep;
 }
 
-int32_t MovedOnAxis(int32_t from, int32_t counts, int32_t limit) {
-    const int64_t to = from + static_cast<int64_t>(CursorStep) * counts;
-    return static_cast<int32_t>(std::clamp<int64_t>(to, 0, limit));
-}
-
 // The keys' hot spot in a cell: the arrow's tip below and right of the colour's symbol (drawn
 // around the cell's centre, 13 to 27 pixels in), so that the arrow, whose body lies below and
 // right of its tip (17 x 27 pixels), covers neither that symbol nor those of the cells right of
@@ -64,14 +59,12 @@ bool OnPicture(const Letterbox& box, double x, double y) {
 }
 
 Spot CountsToward(Spot from, Spot to) {
-    return Spot{CountsOnAxis(from.x, to.x, CursorLimit.x),
-                CountsOnAxis(from.y, to.y, CursorLimit.y)};
+    return Spot{CountsOnAxis(from.x, to.x, CursorMaxX), CountsOnAxis(from.y, to.y, CursorMaxY)};
 }
 
-// As the game does it: nothing at all without motion, else both axes moved and clamped.
 Spot MovedBy(Spot from, int32_t dx, int32_t dy) {
-    if (dx == 0 && dy == 0) return from;
-    return Spot{MovedOnAxis(from.x, dx, CursorLimit.x), MovedOnAxis(from.y, dy, CursorLimit.y)};
+    MoveCursorBy(from.x, from.y, dx, dy);
+    return from;
 }
 
 Spot NextCell(Spot from, Step step, const BoardPlace& board) {
@@ -80,8 +73,8 @@ Spot NextCell(Spot from, Step step, const BoardPlace& board) {
     // handed can overflow).
     const int64_t right = board.left + int64_t{board.side} * board.cellSize;
     const int64_t bottom = board.top + int64_t{board.side} * board.cellSize;
-    if (board.left < 0 || board.top < 0 || right > CursorLimit.x + int64_t{board.cellSize} ||
-        bottom > CursorLimit.y + int64_t{board.cellSize})
+    if (board.left < 0 || board.top < 0 || right > CursorMaxX + int64_t{board.cellSize} ||
+        bottom > CursorMaxY + int64_t{board.cellSize})
         return from;
     if (from.x < board.left || from.x >= right || from.y < board.top || from.y >= bottom)
         return Spot{KeySpotOf(board.left, board.side / 2, board),

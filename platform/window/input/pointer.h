@@ -17,11 +17,6 @@ struct Spot {
     bool operator==(const Spot&) const = default;
 };
 
-// The game moves its cursor two pixels a motion count and keeps it within 0..600, 0..440, so
-// that its 40 x 40 arrow stays on the picture.
-inline constexpr int32_t CursorStep = 2;
-inline constexpr Spot CursorLimit{600, 440};
-
 // Where the window's point (x, y), in the window's coordinates, falls in the picture the screen
 // shows in box. Outside the picture the spot lies past its edges. False while nothing is shown.
 bool PictureSpot(const Letterbox& box, double x, double y, Spot& spot);
@@ -31,7 +26,7 @@ bool OnPicture(const Letterbox& box, double x, double y);
 // The motion counts that bring the cursor from `from` as near to `to` as the rule lets it: onto
 // it, or onto the even place just before it, or onto the limit it is clamped to.
 Spot CountsToward(Spot from, Spot to);
-// The cursor after a read of (dx, dy) counts, as the game moves it.
+// The cursor after a read of (dx, dy) counts, as the game moves it (MoveCursorBy).
 Spot MovedBy(Spot from, int32_t dx, int32_t dy);
 
 // The arrow keys' and the pad's directions.
