@@ -197,6 +197,12 @@ TEST(CellSteps, ArrowsGoFromCellToCellAndStartInTheMiddle) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Platform::NextCell(c.from, c.step, GameBoard), c.to);
     }
+    // Before the game hands its board, or with one the cursor cannot reach, the keys stay put.
+    const BoardPlace unusable[] = {
+        {}, {140, 60, 9, 20}, {-40, 60, 9, 40}, {400, 60, 9, 40}, {0, 0, 2147483647, 2147483647}};
+    for (const BoardPlace& board : unusable)
+        EXPECT_EQ(Platform::NextCell(Spot{0, 0}, Step::Right, board), (Spot{0, 0}))
+            << board.left << ", " << board.top << ": " << board.side << " of " << board.cellSize;
 }
 
 // With the keys the arrow (its tip the hot spot, its body 17 x 27 pixels below and right of it,
