@@ -45,3 +45,18 @@ add_custom_target(pelloran_windows_fonts ALL DEPENDS ${PELLORAN_WINDOWS_FONT_SUB
 # GCC 12 warns falsely of overlapping copies inside libstdc++'s own string code ("x" + a
 # string), at -O2: GCC bug 105329.
 add_compile_options(-Wno-restrict)
+
+# The desktop's test programs and benchmarks are not built for Windows yet (they assume XDG
+# folders, '/' in messages, symbolic links); these are the tests that run under Wine
+# (scripts/windows-check), on GoogleTest built by scripts/windows-libs.
+set(CMAKE_DISABLE_FIND_PACKAGE_GTest ON)
+set(CMAKE_DISABLE_FIND_PACKAGE_benchmark ON)
+function(pelloran_windows_tests)
+    if(NOT EXISTS ${PELLORAN_WINDOWS_LIBS}/lib/libgtest.a)
+        return()
+    endif()
+    add_executable(platform_clock_test tests/platform_clock_test.cpp)
+    target_include_directories(platform_clock_test PRIVATE ${PELLORAN_WINDOWS_LIBS}/include)
+    target_link_libraries(platform_clock_test PRIVATE pelloran_platform
+        ${PELLORAN_WINDOWS_LIBS}/lib/libgtest_main.a ${PELLORAN_WINDOWS_LIBS}/lib/libgtest.a)
+endfunction()

@@ -153,8 +153,11 @@ std::string PlayersFolder(PlayerFiles kind) {
     const char* home = std::getenv("HOME");
     if (!home || home[0] != '/') return "";
     std::string folder = home;
+    // The data folder's path drops the slashes HOME ends with, the settings' keeps them (a
+    // path shown in a message stays as it was).
+    if (!data) return folder + "/.config";
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder + (data ? "/.local/share" : "/.config");
+    return folder + "/.local/share";
 }
 
 std::string PlayersFolderMissing(PlayerFiles kind) {
