@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,5 +128,14 @@ namespace Os {
 // Keeps the sound system's own complaints off stderr (ALSA's, one for every device it cannot
 // open before SDL tries the next): the game's one line says it all.
 void QuietSoundSystem();
+
+}  // namespace Os
+
+namespace Os {
+
+// A path of the library's from one of the game's UTF-8 texts, and back: on Windows the
+// library's narrow strings are the ANSI code page's, which cannot hold every name.
+std::filesystem::path PathOf(const std::string& text);
+std::string TextOf(const std::filesystem::path& path);
 
 }  // namespace Os

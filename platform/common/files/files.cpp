@@ -39,8 +39,8 @@ constexpr int LockWaitMs = 15000;
 std::string ShownPath(const std::string& fileName) {
     const std::string host = HostPath(fileName);
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(host, error);
-    return error ? host : full.lexically_normal().string();
+    const std::filesystem::path full = std::filesystem::absolute(Os::PathOf(host), error);
+    return error ? host : Os::TextOf(full.lexically_normal());
 }
 
 [[noreturn]] void FileError(const std::string& what, const std::string& fileName,
@@ -452,9 +452,9 @@ bool PlaceOf(const std::string& path, std::string& place) {
                                : slash == 0               ? "/"
                                                           : path.substr(0, slash);
     std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::canonical(folder, error);
+    const std::filesystem::path resolved = std::filesystem::canonical(Os::PathOf(folder), error);
     if (error) return false;
-    place = resolved.string() + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+    place = Os::TextOf(resolved) + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
     return true;
 }
 

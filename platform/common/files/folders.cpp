@@ -74,10 +74,8 @@ bool RunsFromBuildTree(const std::string& programFolder) {
 std::vector<std::string> InstalledDataFolders(const std::string& programFolder) {
     std::vector<std::string> found;
     if (!programFolder.empty())
-        found.push_back(
-            WithoutTrailingSlash(std::filesystem::path(programFolder + PELLORAN_DATA_FROM_PROGRAM)
-                                     .lexically_normal()
-                                     .string()));
+        found.push_back(WithoutTrailingSlash(
+            Os::TextOf(Os::PathOf(programFolder + PELLORAN_DATA_FROM_PROGRAM).lexically_normal())));
     found.push_back(PELLORAN_INSTALLED_DATA);
     return found;
 }
@@ -101,7 +99,7 @@ void CheckFolderCanBeMade(const std::string& folder) {
         if (Os::Stat(above, info) == 0)
             throw PelloranError("cannot make the folder for the best score " + folder + ": " +
                                 std::strerror(ENOTDIR));
-        above = std::filesystem::path(above).parent_path().string();
+        above = Os::TextOf(Os::PathOf(above).parent_path());
     }
     if (above != folder && Os::Access(above, W_OK | X_OK) != 0)
         throw PelloranError("cannot make the folder for the best score " + folder + ": " +
@@ -143,7 +141,7 @@ GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) 
         }
         if (buildTree && IsFolder("data/images")) {
             // Started from the source tree's root: as if in its data/, best score included.
-            found.data = std::filesystem::absolute("data").string();
+            found.data = Os::TextOf(std::filesystem::absolute("data"));
             CheckDataFolder(found.data);
             if (withSaveFolder) found.save = found.data;
             return found;

@@ -191,11 +191,11 @@ void SettingsFile::Write() {
     changes.swap(changes_);
     if (!keeping_ || failed_) return;
     try {
-        const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+        const std::filesystem::path folder = Os::PathOf(path_).parent_path();
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error)
-            throw PelloranError("cannot make the folder " + folder.string() + ": " +
+            throw PelloranError("cannot make the folder " + Os::TextOf(folder) + ": " +
                                 error.message());
         const FolderLock lock(path_);
         RemoveLeftOverTemporary(path_);

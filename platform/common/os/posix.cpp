@@ -187,3 +187,11 @@ void Os::QuietSoundSystem() {
         set(QuietAlsa);
 }
 #endif
+
+std::filesystem::path Os::PathOf(const std::string& text) {
+    return std::filesystem::path(text);
+}
+
+std::string Os::TextOf(const std::filesystem::path& path) {
+    return path.string();
+}

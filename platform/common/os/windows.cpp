@@ -237,3 +237,12 @@ size_t RootLength(const std::string& path) {
 
 // Windows' sound system says nothing on stderr.
 void Os::QuietSoundSystem() {}
+
+std::filesystem::path Os::PathOf(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string Os::TextOf(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}

@@ -133,8 +133,8 @@ std::string SoundFileProblem(const FileRead& file) {
 // The path as the player would look for the file: from the root, whatever the working folder.
 std::string FullPath(const std::string& hostPath) {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(hostPath, error);
-    return error ? hostPath : full.lexically_normal().string();
+    const std::filesystem::path full = std::filesystem::absolute(Os::PathOf(hostPath), error);
+    return error ? hostPath : Os::TextOf(full.lexically_normal());
 }
 
 }  // namespace
