@@ -7,7 +7,8 @@ BUILD    ?= build
 # The game alone, configured as on a machine without the test libraries (make test checks it).
 BUILD_ALONE ?= build-alone
 JOBS     ?= $(shell nproc)
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The configurations are CMakePresets.json's (cmake --list-presets); more -D flags may follow.
+CMAKE_FLAGS ?=
 PREFIX   ?= /usr/local
 DESTDIR  ?=
 export DESTDIR
@@ -59,7 +60,7 @@ web-serve:
 	python3 scripts/web-serve --port $(PORT) $(BUILD_WEB)/site
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --preset default -B $(BUILD) $(CMAKE_FLAGS)
 
 configure: $(BUILD)/build.ninja
 
@@ -75,7 +76,7 @@ run: run-deps
 # Configured again every time: a folder made before the test libraries were installed finds
 # them now. A compiler warning in our code fails the build (PELLORAN_WERROR).
 test: test-deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DPELLORAN_WERROR=ON
+	cmake --preset werror -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@JOBS=$(JOBS) bash scripts/web-build $(BUILD_WEB)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --resource-spec-file desktops.json
@@ -85,8 +86,7 @@ test: test-deps
 
 # The game and its replay runner build with GoogleTest and Google Benchmark out of sight.
 game-alone:
-	cmake -S . -B $(BUILD_ALONE) $(CMAKE_FLAGS) \
-		-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+	cmake --preset alone -B $(BUILD_ALONE) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_ALONE) -j $(JOBS)
 	test -x $(BUILD_ALONE)/pelloran && test -x $(BUILD_ALONE)/pelloran-replay
 	test ! -e $(BUILD_ALONE)/replay_test && test ! -e $(BUILD_ALONE)/pelloran_bench

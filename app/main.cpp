@@ -41,20 +41,10 @@ void OfferBestScore() {
 }
 
 // The cursor sprite stays wholly on the screen.
-inline constexpr int32_t CursorMaxX = ScreenWidth - CellSize;
-inline constexpr int32_t CursorMaxY = ScreenHeight - CellSize;
+static_assert(CursorMaxX == ScreenWidth - CellSize && CursorMaxY == ScreenHeight - CellSize);
 
 void MoveCursor(const DIMOUSESTATE& state) {
-    if (state.lX == 0 && state.lY == 0) return;
-    // Worked in 64 bits: a wild motion count must not overflow before the clamp.
-    int64_t x = cursorX + 2 * static_cast<int64_t>(state.lX);
-    int64_t y = cursorY + 2 * static_cast<int64_t>(state.lY);
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    if (x > CursorMaxX) x = CursorMaxX;
-    if (y > CursorMaxY) y = CursorMaxY;
-    cursorX = static_cast<int32_t>(x);
-    cursorY = static_cast<int32_t>(y);
+    MoveCursorBy(cursorX, cursorY, state.lX, state.lY);
 }
 
 void ClickCell(int16_t k) {

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/edge.h"  // PelloranError, ProcessEnd and the sounds' flags
 #include "model/mainm.h"
-#include "platform/error.h"  // PelloranError and ProcessEnd, types the rules raise and pass on
-#include "platform/sound.h"  // SND_ASYNC and SND_NODEFAULT, the flags of the game's sounds
 
 namespace MainM {
 

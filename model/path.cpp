@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "model/edge.h"
 #include "model/mainm.h"
 #include "model/match.h"
 #include "model/spawn.h"
-#include "platform/error.h"
 
 namespace MainM {
 

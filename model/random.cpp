@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/error.h"
+#include "model/edge.h"
 
 namespace MainM {
 

@@ -2,9 +2,9 @@
 // state.cpp -- the game module's state, its checked access and the starting colours
 #include <string>
 
+#include "model/edge.h"
 #include "model/mainm.h"
 #include "model/random.h"
-#include "platform/error.h"
 
 namespace MainM {
 

@@ -3,16 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-// Every failing display, mouse or file operation raises this. Copies never do:
-// they return a result code instead.
-class PelloranError : public std::runtime_error {
-  public:
-    explicit PelloranError(const std::string& message) : std::runtime_error(message) {}
-};
+#include "model/edge.h"  // PelloranError and ProcessEnd: the model's, one of each in the game
 
 // The display went away under the game (its X server killed, say): raised from then on by the
 // window back end's events and frames, the loss already said in the game's words. What the game
@@ -23,13 +17,6 @@ class DisplayLost : public PelloranError {
 };
 // Whether the running session's display went away.
 bool DisplayWasLost();
-
-// Thrown by EndProcess and caught only by the entry procedure (or a test harness),
-// so that the end of the process unwinds cleanly on both back ends. It is not a
-// run-time error: nobody who catches PelloranError sees it.
-struct ProcessEnd {
-    int status;
-};
 
 // Thrown by the headless mouse when its scripted reads run out: the run is over.
 struct ReadsExhausted {};

@@ -35,6 +35,7 @@ class HeadlessBackend final : public Backend {
     bool ReadPlayerMouse(DIMOUSESTATE& state, bool& closing) override;
     void HandRead(DIMOUSESTATE&, bool) override {}
     void MouseAcquired() override {}
+    void UseBoardPlace(const BoardPlace&) override {}
     bool PlaySound(const char* gameFileName) override;
     void ShowErrorBox(const std::string&) override {}
     void OfferAnotherGame(bool) override {}

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-inline constexpr int32_t SND_ASYNC = 1;
-inline constexpr int32_t SND_NODEFAULT = 2;
+#include "model/edge.h"  // SND_ASYNC and SND_NODEFAULT, the flags the rules play their sounds with
 
 // Starts the sound file (the game's own name, "wavs\Appear.wav") and returns at
 // once. A missing or unreadable file, or a machine without audio, plays nothing.

@@ -39,6 +39,8 @@ void InitDirectX() {
     mouseDevice = directInput->CreateDevice("GUID_SysMouse");
     mouseDevice->SetCommonDataFormat(DIFORMAT_MOUSE);
     mouseDevice->SetCooperativeLevel(MF, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
+    // The keys and the pad step the cursor over the game's board, which the platform asks of us.
+    SetBoardPlace(BoardPlace{BoardLeft, BoardTop, BoardSide, CellSize});
     directDraw = DirectDrawCreate("");
     directDraw->SetCooperativeLevel(MF, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
     directDraw->SetDisplayMode(ScreenWidth, ScreenHeight, 16, 0, 0);

@@ -22,12 +22,7 @@ class WholeGameTest : public Harness::GameTest {
     // One main-loop iteration whose read moves the hot spot to the middle of
     // the cell (nowhere when cell is -1) with the buttons given.
     void Frame(int cell, bool left = false, bool right = false) {
-        int32_t dx = 0, dy = 0;
-        if (cell >= 0) {
-            dx = (GridSquareLeft(cell) + 20 - cursorX) / 2;
-            dy = (GridSquareTop(cell) + 20 - cursorY) / 2;
-        }
-        Testing::AddMouseRead(Mouse(dx, dy, left, right));
+        Testing::AddMouseRead(Harness::MouseToCell(cell, left, right));
         MainLoopStep();
     }
     std::vector<std::string> TakeSounds() {

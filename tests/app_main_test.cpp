@@ -97,8 +97,8 @@ TEST_F(LoopTest, ALeftClickHitsTheCellUnderTheHotSpot) {
 }
 
 void PointAt(int16_t cell) {
-    cursorX = GridSquareLeft(cell) + 20;
-    cursorY = GridSquareTop(cell) + 20;
+    cursorX = Harness::CellMiddleX(cell);
+    cursorY = Harness::CellMiddleY(cell);
 }
 
 TEST_F(LoopTest, ClicksSelectBallsAndAskForMoves) {

@@ -53,9 +53,7 @@ class StatusTest : public Harness::GameTest {
     // One turn of the main loop whose read puts the hot spot in the middle of cell (nowhere
     // when -1), the left button down.
     void Click(int cell) {
-        const int32_t dx = cell < 0 ? 0 : (GridSquareLeft(cell) + 20 - cursorX) / 2;
-        const int32_t dy = cell < 0 ? 0 : (GridSquareTop(cell) + 20 - cursorY) / 2;
-        Testing::AddMouseRead(Mouse(dx, dy, cell >= 0));
+        Testing::AddMouseRead(Harness::MouseToCell(cell, cell >= 0));
         MainLoopStep();
     }
     // A short whole game: three balls of colour 1 on row 0's colour, one of them rolled from

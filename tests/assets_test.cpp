@@ -63,10 +63,6 @@ double Likeness(Colour a, Colour b) {
                   std::sqrt(b.r * b.r + b.g * b.g + b.b * b.b));
 }
 
-int32_t LetterLeft(int32_t n) {
-    return static_cast<int32_t>(std::nearbyint(22.25 * n));
-}
-
 class AssetsTest : public Harness::GameTest {
   protected:
     void SetUp() override {

@@ -32,7 +32,11 @@ platform/common/state.h|#include "platform/common/draw/draw.h"|round a loop plat
 platform/window/screen/present.h|#include "platform/window/input/input.h"|never includes platform/window/screen/present.h
 platform/common/system.cpp|#include "platform/window/backend.h"|names no back end platform/common/system.cpp
 platform/window/backend.cpp|#include "platform/testing/testing.h"|interface platform/window/backend.cpp
-platform/window/screen/scale.cpp|static const bool wide = __builtin_cpu_supports("avx2");|cpu.h platform/window/screen/scale.cpp'
+platform/window/screen/scale.cpp|static const bool wide = __builtin_cpu_supports("avx2");|cpu.h platform/window/screen/scale.cpp
+model/spawn.cpp|#include "platform/system.h"|only the model model/spawn.cpp round a loop model platform
+platform/window/input/pointer.cpp|#include "model/geometry.h"|model/edge.h platform/window/input/pointer.cpp
+platform/common/system.cpp|#include "platform/session.h"|round a loop platform/common platform/session.h
+platform/common/sound.cpp|#include "render/draw.h"|round a loop platform render'
 while IFS='|' read -r file line words; do
   fresh_tree
   echo "$line" >> "$scratch/tree/$file"

@@ -78,6 +78,20 @@ DIMOUSESTATE Mouse(int32_t dx, int32_t dy, bool left, bool right) {
     return s;
 }
 
+int32_t CellMiddleX(int32_t cell) {
+    return MainM::GridSquareLeft(cell) + MainM::CellSize / 2;
+}
+
+int32_t CellMiddleY(int32_t cell) {
+    return MainM::GridSquareTop(cell) + MainM::CellSize / 2;
+}
+
+DIMOUSESTATE MouseToCell(int32_t cell, bool left, bool right) {
+    if (cell < 0) return Mouse(0, 0, left, right);
+    return Mouse((CellMiddleX(cell) - MainM::cursorX) / CursorStep,
+                 (CellMiddleY(cell) - MainM::cursorY) / CursorStep, left, right);
+}
+
 void WindowGameTest::SetUp() {
     GameTest::SetUp();
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -33,6 +33,12 @@ std::optional<std::string> FileText(const std::string& name);
 void WriteFile(const std::string& name, const std::string& text);
 
 DIMOUSESTATE Mouse(int32_t dx, int32_t dy, bool left = false, bool right = false);
+// The middle of the board's cell, where a test puts the game's cursor to point at it.
+int32_t CellMiddleX(int32_t cell);
+int32_t CellMiddleY(int32_t cell);
+// The read that brings the game's cursor from where it stands to the middle of the cell (no
+// motion when cell is -1), with the buttons given.
+DIMOUSESTATE MouseToCell(int32_t cell, bool left = false, bool right = false);
 
 // A fixture that gives each test a fresh process.
 class GameTest : public ::testing::Test {

@@ -28,6 +28,9 @@ using Platform::Letterbox;
 using Platform::Spot;
 using Platform::Step;
 
+// The board as the game hands it to the keys.
+constexpr BoardPlace GameBoard{BoardLeft, BoardTop, BoardSide, CellSize};
+
 // The picture as the screen lays it out on an output of this size, the window as large in its
 // own coordinates unless told otherwise.
 Letterbox Shown(int32_t outWidth, int32_t outHeight, bool whole = false, int32_t windowWidth = 0,
@@ -43,16 +46,11 @@ Letterbox Shown(int32_t outWidth, int32_t outHeight, bool whole = false, int32_t
     return box;
 }
 
-// The game's own rule, as its main loop has it, for the cursor after a read.
+// The cursor after a read, moved by the rule the game's main loop moves it by (its own tests
+// hold the rule to 2 pixels a count within 0..600, 0..440).
 Spot GameMoves(Spot cursor, const DIMOUSESTATE& read) {
-    if (read.lX == 0 && read.lY == 0) return cursor;
-    int64_t x = cursor.x + 2 * static_cast<int64_t>(read.lX);
-    int64_t y = cursor.y + 2 * static_cast<int64_t>(read.lY);
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    if (x > 600) x = 600;
-    if (y > 440) y = 440;
-    return Spot{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    MoveCursorBy(cursor.x, cursor.y, read.lX, read.lY);
+    return cursor;
 }
 
 TEST(PointerThroughTheLetterbox, EveryScaleAndShapeMapsToThePictureAndTheCursorFollowsExactly) {
@@ -197,8 +195,14 @@ TEST(CellSteps, ArrowsGoFromCellToCellAndStartInTheMiddle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Platform::NextCell(c.from, c.step), c.to);
+        EXPECT_EQ(Platform::NextCell(c.from, c.step, GameBoard), c.to);
     }
+    // Before the game hands its board, or with one the cursor cannot reach, the keys stay put.
+    const BoardPlace unusable[] = {
+        {}, {140, 60, 9, 20}, {-40, 60, 9, 40}, {400, 60, 9, 40}, {0, 0, 2147483647, 2147483647}};
+    for (const BoardPlace& board : unusable)
+        EXPECT_EQ(Platform::NextCell(Spot{0, 0}, Step::Right, board), (Spot{0, 0}))
+            << board.left << ", " << board.top << ": " << board.side << " of " << board.cellSize;
 }
 
 // With the keys the arrow (its tip the hot spot, its body 17 x 27 pixels below and right of it,
@@ -212,7 +216,7 @@ TEST(CellSteps, TheKeysSpotIsInsideItsCellAndTheArrowLeavesEverySymbolClear) {
         // Reached by a step from the cell beside it (or from itself at the board's edge).
         const Spot beside{CellColumn(cell) > 0 ? left - 20 : left, top};
         const Spot spot =
-            Platform::NextCell(beside, CellColumn(cell) > 0 ? Step::Right : Step::Left);
+            Platform::NextCell(beside, CellColumn(cell) > 0 ? Step::Right : Step::Left, GameBoard);
         ASSERT_EQ((spot.x - BoardLeft) / CellSize + BoardSide * ((spot.y - BoardTop) / CellSize),
                   cell)
             << "the hit test at the spot is this cell";
@@ -244,8 +248,8 @@ TEST(PlayerAim, EachReadBringsTheCursorWhereThePlayerAskedAndScriptedReadsMoveIt
     EXPECT_EQ(read.lX, 0) << "asked once, reached once";
 
     // Two arrow presses before one read go two cells; the read brings the cursor there.
-    aim.Take(Step::Right);
-    aim.Take(Step::Right);
+    aim.Take(Step::Right, GameBoard);
+    aim.Take(Step::Right, GameBoard);
     aim.Hand(read, true);
     EXPECT_EQ(aim.Cursor(), (Spot{410, 130}));
 

@@ -67,6 +67,8 @@ class Backend {
     virtual void HandRead(DIMOUSESTATE& read, bool fromPlayer) = 0;
     // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
     virtual void MouseAcquired() = 0;
+    // SetBoardPlace: the board the keys and the pad step the cursor over.
+    virtual void UseBoardPlace(const BoardPlace& board) = 0;
 
     // Starts the sound (the game's own file name) and returns at once; null stops every sound.
     // False when nothing plays.

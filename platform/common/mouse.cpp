@@ -73,6 +73,10 @@ void PlayMouseReads(std::deque<DIMOUSESTATE> reads) {
     Platform::Running("PlayMouseReads").mouse.script = std::move(reads);
 }
 
+void SetBoardPlace(const BoardPlace& board) {
+    Platform::Running("SetBoardPlace").backend->UseBoardPlace(board);
+}
+
 std::unique_ptr<DirectInputDevice8> DirectInput8::CreateDevice(const std::string& guid) {
     Platform::CheckFault("CreateDevice", nullptr);
     if (guid != "GUID_SysMouse") throw PelloranError("CreateDevice: no device " + guid);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// system.cpp -- the running session, the game window's face, event processing, flips counted, the
-// fault points
+// system.cpp -- the running session asked for, the game window's face, event processing, flips
+// counted, the fault points
 #include "platform/system.h"
 
 #include <chrono>
@@ -14,7 +14,6 @@
 #include "platform/common/state.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
-#include "platform/session.h"
 
 namespace Platform {
 
@@ -26,20 +25,6 @@ namespace {
 CommonState*& running = runningSession;
 
 }  // namespace
-
-Session::Session(std::unique_ptr<Backend> backend, FaultInjector* faults, FlipWatcher* flips)
-    : state_(std::make_unique<CommonState>()) {
-    if (running) throw PelloranError("the platform is started already");
-    if (!backend) throw PelloranError("the platform needs a back end");
-    state_->backend = std::move(backend);
-    state_->faults = faults;
-    state_->flipWatcher = flips;
-    running = state_.get();
-}
-
-Session::~Session() {
-    running = nullptr;
-}
 
 CommonState& Running(const char* operation) {
     if (!running) throw PelloranError(std::string(operation) + ": the platform is not started");

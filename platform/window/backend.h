@@ -43,6 +43,7 @@ class WindowBackend final : public Backend {
     bool ReadPlayerMouse(DIMOUSESTATE& state, bool& closing) override;
     void HandRead(DIMOUSESTATE& read, bool fromPlayer) override;
     void MouseAcquired() override;
+    void UseBoardPlace(const BoardPlace& board) override { events_.UseBoardPlace(board); }
     bool PlaySound(const char* gameFileName) override;
     void ShowErrorBox(const std::string& message) override;
     bool DisplayLost() const override { return window_.ConnectionLost(); }

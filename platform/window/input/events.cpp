@@ -165,16 +165,16 @@ void Events::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
     if (!down) return;
     switch (command) {
         case Command::Left:
-            aim_.Take(Step::Left);
+            aim_.Take(Step::Left, board_);
             break;
         case Command::Right:
-            aim_.Take(Step::Right);
+            aim_.Take(Step::Right, board_);
             break;
         case Command::Up:
-            aim_.Take(Step::Up);
+            aim_.Take(Step::Up, board_);
             break;
         case Command::Down:
-            aim_.Take(Step::Down);
+            aim_.Take(Step::Down, board_);
             break;
         case Command::FullScreen:
             if (!repeat) requests_.switchWindowed = true;

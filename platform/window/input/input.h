@@ -92,6 +92,8 @@ class Events {
     // The read handed to the game, the player's or a script's: the counts toward the place the
     // player asked for added to the player's, the cursor followed.
     void Hand(DIMOUSESTATE& read, bool fromPlayer) { aim_.Hand(read, fromPlayer); }
+    // The board the keys and the pad step the cursor over, as the game hands it.
+    void UseBoardPlace(const BoardPlace& board) { board_ = board; }
     // The game's words for the Escape question, the offer and the help card.
     void UseTexts(const NoticeTexts& texts) { texts_ = texts; }
     const NoticeTexts& Texts() const { return texts_; }
@@ -146,6 +148,7 @@ class Events {
     // How the player's hands reach the game's cursor, beyond one read's worth.
     MouseMode mode_ = MouseMode::Relative;
     Aim aim_;
+    BoardPlace board_;
     EndQuestion endQuestion_;
     NoticeTexts texts_;
     bool anotherOffered_ = false;

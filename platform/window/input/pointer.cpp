@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/geometry.h"
-
 namespace Platform {
 
 namespace {
@@ -32,20 +30,15 @@ int32_t CountsOnAxis(int32_t from, int32_t to, int32_t limit) {
     return (reach - reach % CursorStep - from) / CursorStep;
 }
 
-int32_t MovedOnAxis(int32_t from, int32_t counts, int32_t limit) {
-    const int64_t to = from + static_cast<int64_t>(CursorStep) * counts;
-    return static_cast<int32_t>(std::clamp<int64_t>(to, 0, limit));
-}
-
 // The keys' hot spot in a cell: the arrow's tip below and right of the colour's symbol (drawn
 // around the cell's centre, 13 to 27 pixels in), so that the arrow, whose body lies below and
 // right of its tip (17 x 27 pixels), covers neither that symbol nor those of the cells right of
 // and below. Even, as the cursor moves two pixels a count.
 constexpr int32_t KeySpotInCell = 30;
-static_assert(KeySpotInCell % CursorStep == 0 && KeySpotInCell < MainM::CellSize);
+static_assert(KeySpotInCell % CursorStep == 0);
 
-constexpr int32_t KeySpotOf(int32_t start, int32_t index) {
-    return start + index * MainM::CellSize + KeySpotInCell;
+constexpr int32_t KeySpotOf(int32_t start, int32_t index, const BoardPlace& board) {
+    return start + index * board.cellSize + KeySpotInCell;
 }
 
 }  // namespace
@@ -66,37 +59,43 @@ bool OnPicture(const Letterbox& box, double x, double y) {
 }
 
 Spot CountsToward(Spot from, Spot to) {
-    return Spot{CountsOnAxis(from.x, to.x, CursorLimit.x),
-                CountsOnAxis(from.y, to.y, CursorLimit.y)};
+    return Spot{CountsOnAxis(from.x, to.x, CursorMaxX), CountsOnAxis(from.y, to.y, CursorMaxY)};
 }
 
-// As the game does it: nothing at all without motion, else both axes moved and clamped.
 Spot MovedBy(Spot from, int32_t dx, int32_t dy) {
-    if (dx == 0 && dy == 0) return from;
-    return Spot{MovedOnAxis(from.x, dx, CursorLimit.x), MovedOnAxis(from.y, dy, CursorLimit.y)};
+    MoveCursorBy(from.x, from.y, dx, dy);
+    return from;
 }
 
-Spot NextCell(Spot from, Step step) {
-    using namespace MainM;
-    if (from.x < BoardLeft || from.x >= BoardRight || from.y < BoardTop || from.y >= BoardBottom)
-        return Spot{KeySpotOf(BoardLeft, BoardSide / 2), KeySpotOf(BoardTop, BoardSide / 2)};
-    int32_t column = (from.x - BoardLeft) / CellSize;
-    int32_t row = (from.y - BoardTop) / CellSize;
+Spot NextCell(Spot from, Step step, const BoardPlace& board) {
+    if (board.side <= 0 || board.cellSize <= KeySpotInCell) return from;
+    // A board past the cursor's reach moves nothing (worked in 64 bits, so that no board
+    // handed can overflow).
+    const int64_t right = board.left + int64_t{board.side} * board.cellSize;
+    const int64_t bottom = board.top + int64_t{board.side} * board.cellSize;
+    if (board.left < 0 || board.top < 0 || right > CursorMaxX + int64_t{board.cellSize} ||
+        bottom > CursorMaxY + int64_t{board.cellSize})
+        return from;
+    if (from.x < board.left || from.x >= right || from.y < board.top || from.y >= bottom)
+        return Spot{KeySpotOf(board.left, board.side / 2, board),
+                    KeySpotOf(board.top, board.side / 2, board)};
+    int32_t column = (from.x - board.left) / board.cellSize;
+    int32_t row = (from.y - board.top) / board.cellSize;
     switch (step) {
         case Step::Left:
             column = std::max(column - 1, 0);
             break;
         case Step::Right:
-            column = std::min(column + 1, BoardSide - 1);
+            column = std::min(column + 1, board.side - 1);
             break;
         case Step::Up:
             row = std::max(row - 1, 0);
             break;
         case Step::Down:
-            row = std::min(row + 1, BoardSide - 1);
+            row = std::min(row + 1, board.side - 1);
             break;
     }
-    return Spot{KeySpotOf(BoardLeft, column), KeySpotOf(BoardTop, row)};
+    return Spot{KeySpotOf(board.left, column, board), KeySpotOf(board.top, row, board)};
 }
 
 void Aim::Ask(Spot spot) {
@@ -104,8 +103,8 @@ void Aim::Ask(Spot spot) {
     pending_ = true;
 }
 
-void Aim::Take(Step step) {
-    Ask(NextCell(pending_ ? asked_ : cursor_, step));
+void Aim::Take(Step step, const BoardPlace& board) {
+    Ask(NextCell(pending_ ? asked_ : cursor_, step, board));
 }
 
 void Aim::Hand(DIMOUSESTATE& read, bool fromPlayer) {

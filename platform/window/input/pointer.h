@@ -17,11 +17,6 @@ struct Spot {
     bool operator==(const Spot&) const = default;
 };
 
-// The game moves its cursor two pixels a motion count and keeps it within 0..600, 0..440, so
-// that its 40 x 40 arrow stays on the picture.
-inline constexpr int32_t CursorStep = 2;
-inline constexpr Spot CursorLimit{600, 440};
-
 // Where the window's point (x, y), in the window's coordinates, falls in the picture the screen
 // shows in box. Outside the picture the spot lies past its edges. False while nothing is shown.
 bool PictureSpot(const Letterbox& box, double x, double y, Spot& spot);
@@ -31,15 +26,16 @@ bool OnPicture(const Letterbox& box, double x, double y);
 // The motion counts that bring the cursor from `from` as near to `to` as the rule lets it: onto
 // it, or onto the even place just before it, or onto the limit it is clamped to.
 Spot CountsToward(Spot from, Spot to);
-// The cursor after a read of (dx, dy) counts, as the game moves it.
+// The cursor after a read of (dx, dy) counts, as the game moves it (MoveCursorBy).
 Spot MovedBy(Spot from, int32_t dx, int32_t dy);
 
 // The arrow keys' and the pad's directions.
 enum class Step { Left, Right, Up, Down };
-// The keys' spot of the next cell from `from` in that direction (30 pixels right of and below
-// its top left, clear of its symbol), staying on the board at its edges; from off the board,
-// that of the middle cell (row 4, column 4).
-Spot NextCell(Spot from, Step step);
+// The keys' spot of the next cell of the board from `from` in that direction (30 pixels right of
+// and below its top left, clear of its symbol), staying on the board at its edges; from off the
+// board, that of the middle cell (row 4, column 4 of the game's). Without a board (or with cells
+// too small for the spot) it stays at `from`.
+Spot NextCell(Spot from, Step step, const BoardPlace& board);
 
 // The game's cursor as the reads handed to the game have moved it, and the place the player
 // last asked for with the pointer, a finger, the keys or the pad. Each read brings the cursor
@@ -50,7 +46,7 @@ class Aim {
     void Restart() { *this = Aim{}; }
     void Ask(Spot spot);
     // From the place asked for, when one is still on its way, else from the cursor.
-    void Take(Step step);
+    void Take(Step step, const BoardPlace& board);
     // The read handed to the game: the counts toward the place asked for added in (when the
     // read comes from the player), and the cursor moved as the game will move it.
     void Hand(DIMOUSESTATE& read, bool fromPlayer);
