@@ -21,7 +21,7 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE
     m kernel32 user32 gdi32 winmm imm32 ole32 oleaut32 version uuid advapi32 setupapi shell32
     dinput8)
 # The C and C++ runtimes linked in too: the programs run from a folder without MinGW's DLLs.
-add_link_options(-static -static-libgcc -static-libstdc++)
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
 
 # The fonts of the game's text and of the notices ship in the data folder, cut to the printable
 # ASCII the game writes, as the browser's are (web/web.cmake): the same glyphs, pixel for pixel.
