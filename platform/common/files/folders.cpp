@@ -76,7 +76,8 @@ std::vector<std::string> InstalledDataFolders(const std::string& programFolder) 
     if (!programFolder.empty())
         found.push_back(WithoutTrailingSlash(
             Os::TextOf(Os::PathOf(programFolder + PELLORAN_DATA_FROM_PROGRAM).lexically_normal())));
-    found.push_back(PELLORAN_INSTALLED_DATA);
+    // None on Windows, where the data is only ever beside the program.
+    if (PELLORAN_INSTALLED_DATA[0] != '\0') found.push_back(PELLORAN_INSTALLED_DATA);
     return found;
 }
 
