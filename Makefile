@@ -13,12 +13,15 @@ PREFIX   ?= /usr/local
 DESTDIR  ?=
 export DESTDIR
 
+# The Windows build's folder: the libraries' cache (libs/), the programs (game/), the zip.
+BUILD_WINDOWS ?= build-windows
+
 # The browser build's folder: the libraries' cache (libs/), the game (game/), the site (site/).
 BUILD_WEB ?= build-web
 PORT     ?= 8080
 
 .PHONY: all deps run-deps deb-deps test-deps configure build run test game-alone install uninstall deb \
-	dist soak fuzz bench assets clean web web-deps web-serve
+	dist soak fuzz bench assets clean web web-deps web-serve windows windows-deps windows-check
 
 all: build
 
@@ -40,6 +43,18 @@ web-deps:
 # The game for the browser: the site's folder is the last line.
 web: web-deps
 	@JOBS=$(JOBS) bash scripts/web-build $(BUILD_WEB)
+
+# The game as a Windows program, cross-built here: the zip's path is the last line.
+windows-deps:
+	@bash scripts/install-deps --windows
+
+windows: windows-deps
+	@JOBS=$(JOBS) bash scripts/windows-build $(BUILD_WINDOWS)
+
+# The Windows replay runner under Wine against the Linux one's state lines (not in make test yet).
+windows-check: windows configure
+	cmake --build $(BUILD) --target pelloran-replay -j $(JOBS)
+	bash scripts/windows-check $(BUILD) $(BUILD_WINDOWS)/game
 
 web-serve:
 	python3 scripts/web-serve --port $(PORT) $(BUILD_WEB)/site

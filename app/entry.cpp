@@ -73,7 +73,9 @@ int EndWithoutDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const MainM::GameOptions options = MainM::ParseGameOptions(argc, argv);
+    ProgramArguments arguments(argc, argv);
+    const MainM::GameOptions options =
+        MainM::ParseGameOptions(arguments.Count(), arguments.Values());
     switch (options.outcome) {
         case MainM::Outcome::Help:
             std::fputs(MainM::GameUsage().c_str(), stdout);

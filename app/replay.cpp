@@ -59,7 +59,9 @@ void PrintEnd(const std::string& how, const std::string& message) {
 
 int main(int argc, char** argv) {
     SetProgramName("pelloran-replay");
-    const MainM::ReplayOptions options = MainM::ParseReplayOptions(argc, argv);
+    ProgramArguments arguments(argc, argv);
+    const MainM::ReplayOptions options =
+        MainM::ParseReplayOptions(arguments.Count(), arguments.Values());
     switch (options.outcome) {
         case MainM::Outcome::Help:
             std::cout << MainM::ReplayUsage();

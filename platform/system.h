@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The back end is the one the program links: the game's is the window's, the tests', the
 // benchmarks' and the replay runner's the headless one (platform/headless.h).
@@ -90,3 +91,17 @@ std::string HostPath(const std::string& gameFileName);
 
 // The local time of day in seconds since midnight, with their fraction.
 double SecondsSinceMidnight();
+
+// The program's command line as the game reads it, argv-shaped, every argument in UTF-8 whatever
+// the system's own code page; made first thing in main, which also makes stdout and stderr
+// write every byte as it is given.
+class ProgramArguments {
+  public:
+    ProgramArguments(int argc, char** argv);
+    int Count() const { return static_cast<int>(texts_.size()); }
+    char** Values() { return values_.data(); }
+
+  private:
+    std::vector<std::string> texts_;
+    std::vector<char*> values_;
+};

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// clock.cpp -- the system's clock: CLOCK_MONOTONIC, an absolute sleep, SDL's event stamps
+// clock.cpp -- the system's clock: CLOCK_MONOTONIC, a sleep until a time on it, SDL's event stamps
 #include "platform/common/clock.h"
 
 #include <SDL.h>
 #include <time.h>
+
+#include "platform/common/os.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
 #include <algorithm>
-#include <cerrno>
 
 namespace Platform {
 
@@ -76,11 +77,7 @@ void SystemClock::SleepUntil(int64_t when) {
     lastTurn_ = Now();
     return;
 #endif
-    timespec ts{};
-    ts.tv_sec = static_cast<time_t>(std::max<int64_t>(when, 0) / Second);
-    ts.tv_nsec = static_cast<long>(std::max<int64_t>(when, 0) % Second);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
+    Os::SleepUntil(std::max<int64_t>(when, 0));
 }
 
 void SystemClock::RestUntil(int64_t when) {

@@ -10,6 +10,7 @@
 
 #include "platform/common/backend.h"
 #include "platform/common/failure.h"
+#include "platform/common/os.h"
 #include "platform/common/state.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
@@ -129,8 +130,12 @@ double SecondsSinceMidnight() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = Os::LocalTime(t);
     const double fraction = duration<double>(now - system_clock::from_time_t(t)).count();
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+ProgramArguments::ProgramArguments(int argc, char** argv) : texts_(Os::StartProgram(argc, argv)) {
+    for (std::string& text : texts_) values_.push_back(text.data());
+    values_.push_back(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/common/failure.h"
+#include "platform/common/os.h"
 #include "platform/common/sdl_ptr.h"
 #include "platform/common/state.h"
 #include "platform/ddraw.h"
@@ -16,7 +17,7 @@ namespace {
 
 using FontHandle = std::unique_ptr<TTF_Font, Platform::SdlDeleter<TTF_CloseFont>>;
 
-constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+constexpr const char* FontFile = "DejaVuSansMono.ttf";
 constexpr int FontPixels = 16;
 
 // Opened on first use and kept for the life of the process; a failure is retried on the
@@ -26,10 +27,10 @@ TTF_Font* Font() {
     if (font) return font.get();
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw PelloranError(std::string("DrawText: TTF_Init: ") + TTF_GetError());
-    font.reset(TTF_OpenFont(FontFile, FontPixels));
+    font.reset(TTF_OpenFont(Os::FontPath(FontFile).c_str(), FontPixels));
     if (!font)
-        throw PelloranError(std::string("DrawText: cannot open font ") + FontFile + ": " +
-                            TTF_GetError());
+        throw PelloranError(std::string("DrawText: cannot open font ") + Os::FontPath(FontFile) +
+                            ": " + TTF_GetError());
     return font.get();
 }
 

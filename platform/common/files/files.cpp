@@ -3,11 +3,6 @@
 // and the player's scripts and recordings
 #include "platform/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -23,6 +18,7 @@
 #include "platform/common/failure.h"
 #include "platform/common/files/folders.h"
 #include "platform/common/files/read.h"
+#include "platform/common/os.h"
 #include "platform/error.h"
 #include "platform/system.h"
 
@@ -37,15 +33,14 @@ constexpr size_t TemporaryUnique = 6;
 // A write holds its folder's lock for a few flushes to disk; one far slower than that (a busy
 // disk, a game stopped in the middle) is waited for this long, then the folder is written unlocked.
 constexpr int LockWaitMs = 15000;
-constexpr int LockPollMs = 5;
 
 // A file as the player would look for it: the whole path from the root, whatever the working
 // folder, and the game's own names in the folder the game keeps them in.
 std::string ShownPath(const std::string& fileName) {
     const std::string host = HostPath(fileName);
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(host, error);
-    return error ? host : full.lexically_normal().string();
+    const std::filesystem::path full = std::filesystem::absolute(Os::PathOf(host), error);
+    return error ? host : Os::TextOf(full.lexically_normal());
 }
 
 [[noreturn]] void FileError(const std::string& what, const std::string& fileName,
@@ -65,30 +60,30 @@ bool Faulted(const char* call) {
     return true;
 }
 
-int Open(const std::string& path, int flags, mode_t mode = 0) {
-    return Faulted("open") ? -1 : open(path.c_str(), flags, mode);
+int Open(const std::string& path, int flags, int mode = 0) {
+    return Faulted("open") ? -1 : Os::Open(path, flags, mode);
 }
-int Fstat(int fd, struct stat& info) {
-    return Faulted("fstat") ? -1 : fstat(fd, &info);
+int Fstat(int fd, Os::FileInfo& info) {
+    return Faulted("fstat") ? -1 : Os::Fstat(fd, info);
 }
-int Lstat(const std::string& path, struct stat& info) {
-    return Faulted("lstat") ? -1 : lstat(path.c_str(), &info);
+int Lstat(const std::string& path, Os::FileInfo& info) {
+    return Faulted("lstat") ? -1 : Os::Lstat(path, info);
 }
 int Unlink(const std::string& path) {
-    return Faulted("unlink") ? -1 : unlink(path.c_str());
+    return Faulted("unlink") ? -1 : Os::Unlink(path);
 }
 int Rename(const std::string& from, const std::string& to) {
-    return Faulted("rename") ? -1 : rename(from.c_str(), to.c_str());
+    return Faulted("rename") ? -1 : Os::Rename(from, to);
 }
-int Fchmod(int fd, mode_t mode) {
-    return Faulted("fchmod") ? -1 : fchmod(fd, mode);
+int Fchmod(int fd, int mode) {
+    return Faulted("fchmod") ? -1 : Os::Fchmod(fd, mode);
 }
 int Fsync(int fd) {
-    return Faulted("fsync") ? -1 : fsync(fd);
+    return Faulted("fsync") ? -1 : Os::Fsync(fd);
 }
 int Close(int fd) {
-    if (!Platform::FaultDue("close", nullptr)) return close(fd);
-    close(fd);  // the descriptor is gone whatever close says
+    if (!Platform::FaultDue("close", nullptr)) return Os::Close(fd);
+    Os::Close(fd);  // the descriptor is gone whatever close says
     errno = EIO;
     return -1;
 }
@@ -96,7 +91,7 @@ int Close(int fd) {
 bool ReadLink(const std::string& path, std::string& to, bool faultPoints) {
     if (faultPoints && Faulted("readlink")) return false;
     std::vector<char> buffer(4096);
-    const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
+    const int64_t n = Os::ReadLink(path, buffer.data(), buffer.size());
     if (n < 0) return false;
     if (static_cast<size_t>(n) == buffer.size()) {
         errno = ENAMETOOLONG;
@@ -110,7 +105,7 @@ bool WriteAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
         if (Faulted("write")) return false;
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        const int64_t n = Os::Write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) errno = EIO;
         if (n <= 0) return false;
@@ -124,7 +119,7 @@ bool WriteAll(int fd, const std::string& text) {
 struct FileDescriptor {
     int fd;
     ~FileDescriptor() {
-        if (fd >= 0) close(fd);
+        if (fd >= 0) Os::Close(fd);
     }
     int Release() {
         const int released = fd;
@@ -145,8 +140,8 @@ std::string FolderOf(const std::string& path) {
 bool FinalTarget(const std::string& path, std::string& target, bool faultPoints = true) {
     target = path;
     for (int hop = 0; hop <= MaxLinkHops; ++hop) {
-        struct stat info {};
-        if ((faultPoints ? Lstat(target, info) : lstat(target.c_str(), &info)) != 0)
+        Os::FileInfo info{};
+        if ((faultPoints ? Lstat(target, info) : Os::Lstat(target, info)) != 0)
             return errno == ENOENT;
         if (!S_ISLNK(info.st_mode)) return true;
         std::string to;
@@ -168,8 +163,8 @@ std::string TargetOf(const std::string& gameFileName, const char* what) {
 // under its name is no file of ours and stays.
 void RemoveTemporary(const std::string& temporary, const std::string& file,
                      const std::string& shownName) {
-    struct stat mine {};
-    struct stat theirs {};
+    Os::FileInfo mine{};
+    Os::FileInfo theirs{};
     if (Lstat(temporary, mine) != 0) {
         if (errno == ENOENT) return;
         FileError("cannot delete", shownName, errno);
@@ -200,9 +195,7 @@ void SyncFolderOf(const std::string& path) {
     KeepInPageStorage();
     if (Faulted("syncfolder")) return;
     const std::string folder = FolderOf(path);
-    FileDescriptor directory{
-        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (directory.fd >= 0) fsync(directory.fd);
+    Os::SyncFolder(folder.empty() ? "." : folder);
 }
 
 // A name a write of the file named base gives its temporary.
@@ -219,19 +212,13 @@ bool IsTemporaryOf(const std::string& name, const std::string& base) {
 
 // The permissions of a file made new, as the player's umask would have them. The browser's
 // file system has no umask (its call answers "none may read" and applies nothing).
-mode_t NewFileMode() {
-#ifdef __EMSCRIPTEN__
-    return 0644;
-#else
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0644 & ~mask;
-#endif
+int NewFileMode() {
+    return Os::NewFileMode(0644);
 }
 
 // A new file of this write's own beside path, whose name replaces the X's of the pattern.
 int MakeTemporary(std::string& pattern) {
-    return Faulted("mkstemp") ? -1 : mkostemp(pattern.data(), O_CLOEXEC);
+    return Faulted("mkstemp") ? -1 : Os::MakeTemporary(pattern);
 }
 
 // The player's own rights decide whether the file may change: the rename of a replace needs
@@ -239,11 +226,11 @@ int MakeTemporary(std::string& pattern) {
 int32_t CheckWritable(const std::string& target, const std::string& gameFileName) {
     FileDescriptor old{Open(target, O_WRONLY | O_NONBLOCK | O_CLOEXEC)};
     if (old.fd < 0 && errno == ENOENT) return -1;
-    struct stat info {};
+    Os::FileInfo info{};
     if (old.fd < 0) {
         // A folder, or a pipe that nobody reads, is said to be one.
         const int error = errno;
-        if ((error == EISDIR || error == ENXIO) && stat(target.c_str(), &info) == 0 &&
+        if ((error == EISDIR || error == ENXIO) && Os::Stat(target, info) == 0 &&
             !S_ISREG(info.st_mode))
             FileError("cannot write", gameFileName,
                       Platform::WhatIsThere(static_cast<uint32_t>(info.st_mode)));
@@ -266,14 +253,14 @@ namespace Platform {
 FileRead ReadWholeFile(const std::string& path, const ReadRules& rules) {
     FileRead got;
     const int flags = O_RDONLY | O_CLOEXEC | (rules.streams ? 0 : O_NONBLOCK);
-    FileDescriptor file{rules.faultPoints ? Open(path, flags) : open(path.c_str(), flags)};
+    FileDescriptor file{rules.faultPoints ? Open(path, flags) : Os::Open(path, flags)};
     if (file.fd < 0) {
         got.error = errno;
         got.outcome = errno == ENOENT ? FileRead::Missing : FileRead::CannotOpen;
         return got;
     }
-    struct stat info {};
-    if ((rules.faultPoints ? Fstat(file.fd, info) : fstat(file.fd, &info)) != 0) {
+    Os::FileInfo info{};
+    if ((rules.faultPoints ? Fstat(file.fd, info) : Os::Fstat(file.fd, info)) != 0) {
         got.error = errno;
         got.outcome = FileRead::CannotOpen;
         return got;
@@ -285,7 +272,7 @@ FileRead ReadWholeFile(const std::string& path, const ReadRules& rules) {
         return got;
     }
     const bool sized = S_ISREG(info.st_mode);
-    const auto size = static_cast<size_t>(std::max<off_t>(info.st_size, 0));
+    const auto size = static_cast<size_t>(std::max<int64_t>(info.st_size, 0));
     if (sized && size > rules.limit && !rules.cutAtLimit) {
         got.outcome = FileRead::TooLarge;
         return got;
@@ -300,7 +287,7 @@ FileRead ReadWholeFile(const std::string& path, const ReadRules& rules) {
             return got;
         }
         const size_t room = sized ? want - got.bytes.size() : block.size();
-        const ssize_t n = read(file.fd, block.data(), room);
+        const int64_t n = Os::Read(file.fd, block.data(), room);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             got.error = errno;
@@ -387,12 +374,11 @@ void RemoveLeftOverTemporary(const std::string& gameFileName) {
     // none the game could have made.
     const std::string folder = FolderOf(target);
     const std::string base = target.substr(folder.size());
-    std::unique_ptr<DIR, int (*)(DIR*)> listing{opendir(folder.empty() ? "." : folder.c_str()),
-                                                closedir};
-    if (!listing) return;
+    std::vector<std::string> names;
+    if (!Os::ListFolder(folder.empty() ? "." : folder, names)) return;
     std::vector<std::string> found;
-    while (const dirent* entry = readdir(listing.get()))
-        if (IsTemporaryOf(entry->d_name, base)) found.push_back(entry->d_name);
+    for (const std::string& name : names)
+        if (IsTemporaryOf(name, base)) found.push_back(name);
     for (const std::string& name : found)
         RemoveTemporary(folder + name, target,
                         target == path ? FolderOf(gameFileName) + name : folder + name);
@@ -402,21 +388,11 @@ FolderLock::FolderLock(const std::string& gameFileName) {
     std::string target;
     if (!FinalTarget(HostPath(gameFileName), target, false)) return;
     const std::string folder = FolderOf(target);
-    fd_ = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;
-    for (int waited = 0;; waited += LockPollMs) {
-        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= LockWaitMs) break;
-        const timespec pause{0, LockPollMs * 1000000L};
-        nanosleep(&pause, nullptr);
-    }
-    close(fd_);
-    fd_ = -1;
+    fd_ = Os::LockFolder(folder.empty() ? "." : folder, LockWaitMs);
 }
 
-// Closing the folder lets go of its lock.
 FolderLock::~FolderLock() {
-    if (fd_ >= 0) close(fd_);
+    Os::UnlockFolder(fd_);
 }
 
 void ReplaceFile(const std::string& gameFileName, const std::string& text) {
@@ -430,14 +406,14 @@ void ReplaceFile(const std::string& gameFileName, const std::string& text) {
     {
         FileDescriptor file{MakeTemporary(temporary)};
         if (file.fd < 0) FileError("cannot write", gameFileName, errno);
-        const mode_t mode = oldMode >= 0 ? static_cast<mode_t>(oldMode) : NewFileMode();
+        const int mode = oldMode >= 0 ? oldMode : NewFileMode();
         if (Fchmod(file.fd, mode) != 0 || !WriteAll(file.fd, text) || Fsync(file.fd) != 0)
             error = errno != 0 ? errno : EIO;
         if (!error && Close(file.Release()) != 0) error = errno;
     }
     if (!error && Rename(temporary, target) != 0) error = errno;
     if (error) {
-        unlink(temporary.c_str());
+        Os::Unlink(temporary);
         FileError("cannot write", gameFileName, error);
     }
     SyncFolderOf(target);
@@ -476,9 +452,9 @@ bool PlaceOf(const std::string& path, std::string& place) {
                                : slash == 0               ? "/"
                                                           : path.substr(0, slash);
     std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::canonical(folder, error);
+    const std::filesystem::path resolved = std::filesystem::canonical(Os::PathOf(folder), error);
     if (error) return false;
-    place = resolved.string() + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+    place = Os::TextOf(resolved) + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
     return true;
 }
 
@@ -489,10 +465,10 @@ bool PlaceOf(const std::string& path, std::string& place) {
 }  // namespace
 
 bool SamePlayerFile(const std::string& a, const std::string& b) {
-    struct stat infoA {};
-    struct stat infoB {};
-    const bool thereA = stat(a.c_str(), &infoA) == 0;
-    const bool thereB = stat(b.c_str(), &infoB) == 0;
+    Os::FileInfo infoA{};
+    Os::FileInfo infoB{};
+    const bool thereA = Os::Stat(a, infoA) == 0;
+    const bool thereB = Os::Stat(b, infoB) == 0;
     if (thereA && thereB) return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
     if (thereA || thereB) return false;
     std::string placeA, placeB;
@@ -504,8 +480,8 @@ bool SamePlayerFile(const std::string& a, const std::string& b) {
 // its open for writing could wait for a reader that never comes. What is there is looked at
 // first, and the open checks again, for what may have been put there in between.
 std::unique_ptr<LineFile> LineFile::Create(const std::string& path, bool overwrite) {
-    struct stat found {};
-    if (lstat(path.c_str(), &found) == 0) {
+    Os::FileInfo found{};
+    if (Os::Lstat(path, found) == 0) {
         if (!S_ISREG(found.st_mode))
             PlayerFileError(path, Platform::WhatIsThere(static_cast<uint32_t>(found.st_mode)));
         if (!overwrite) return nullptr;
@@ -514,27 +490,25 @@ std::unique_ptr<LineFile> LineFile::Create(const std::string& path, bool overwri
     }
     const int flags =
         O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (overwrite ? 0 : O_EXCL);
-    FileDescriptor file{open(path.c_str(), flags, 0644)};
+    FileDescriptor file{Os::Open(path, flags, 0644)};
     if (file.fd < 0) {
         const int error = errno;
-        if (lstat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode))
+        if (Os::Lstat(path, found) == 0 && !S_ISREG(found.st_mode))
             PlayerFileError(path, Platform::WhatIsThere(static_cast<uint32_t>(found.st_mode)));
         if (error == EEXIST && !overwrite) return nullptr;
         PlayerFileError(path, std::strerror(error));
     }
-    if (fstat(file.fd, &found) != 0) PlayerFileError(path, std::strerror(errno));
+    if (Os::Fstat(file.fd, found) != 0) PlayerFileError(path, std::strerror(errno));
     if (!S_ISREG(found.st_mode))
         PlayerFileError(path, Platform::WhatIsThere(static_cast<uint32_t>(found.st_mode)));
     // Emptied only now that it is known to be a plain file; the lines then wait for the disk.
-    if (overwrite && ftruncate(file.fd, 0) != 0) PlayerFileError(path, std::strerror(errno));
-    const int status = fcntl(file.fd, F_GETFL);
-    if (status < 0 || fcntl(file.fd, F_SETFL, status & ~O_NONBLOCK) != 0)
-        PlayerFileError(path, std::strerror(errno));
+    if (overwrite && Os::Truncate(file.fd) != 0) PlayerFileError(path, std::strerror(errno));
+    if (Os::MakeBlocking(file.fd) != 0) PlayerFileError(path, std::strerror(errno));
     return std::unique_ptr<LineFile>(new LineFile(file.Release()));
 }
 
 LineFile::~LineFile() {
-    close(fd_);
+    Os::Close(fd_);
 }
 
 bool LineFile::WriteLine(const std::string& text, std::string& why) {

@@ -3,9 +3,8 @@
 #include "platform/common/files/folders.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/os.h"
 #include "platform/common/state.h"
 #include "platform/error.h"
 #include "platform/system.h"
@@ -28,8 +28,8 @@ struct SdlFree {
 };
 
 bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    Os::FileInfo info{};
+    return Os::Stat(path, info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string WithoutTrailingSlash(std::string path) {
@@ -40,17 +40,17 @@ std::string WithoutTrailingSlash(std::string path) {
 // A data folder must be a folder we may list and enter, with a readable images/ in it.
 void CheckDataFolder(const std::string& folder) {
     const std::string images = folder + "/images";
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0)
+    Os::FileInfo info{};
+    if (Os::Stat(folder, info) != 0)
         throw PelloranError("cannot read the data folder " + folder + ": " + std::strerror(errno));
     if (!S_ISDIR(info.st_mode))
         throw PelloranError("cannot read the data folder " + folder + ": " +
                             std::strerror(ENOTDIR));
-    if (access(folder.c_str(), R_OK | X_OK) != 0)
+    if (Os::Access(folder, R_OK | X_OK) != 0)
         throw PelloranError("cannot read the data folder " + folder + ": " + std::strerror(errno));
     if (!IsFolder(images))
         throw PelloranError("the data folder " + folder + " holds no images folder");
-    if (access(images.c_str(), R_OK | X_OK) != 0)
+    if (Os::Access(images, R_OK | X_OK) != 0)
         throw PelloranError("cannot read the data folder " + images + ": " + std::strerror(errno));
 }
 
@@ -64,10 +64,9 @@ std::string ProgramFolder() {
 // run from its build tree looks in the working folder, so that an installed game started in a
 // folder with an images/ of its own (a home, a web site) still plays with the game's pictures.
 bool RunsFromBuildTree(const std::string& programFolder) {
-    struct stat info {};
+    Os::FileInfo info{};
     return !programFolder.empty() &&
-           stat((programFolder + PELLORAN_BUILD_TREE_MARK).c_str(), &info) == 0 &&
-           S_ISREG(info.st_mode);
+           Os::Stat(programFolder + PELLORAN_BUILD_TREE_MARK, info) == 0 && S_ISREG(info.st_mode);
 }
 
 // The installed share/pelloran: beside the program first, so that a tree installed under any
@@ -75,11 +74,10 @@ bool RunsFromBuildTree(const std::string& programFolder) {
 std::vector<std::string> InstalledDataFolders(const std::string& programFolder) {
     std::vector<std::string> found;
     if (!programFolder.empty())
-        found.push_back(
-            WithoutTrailingSlash(std::filesystem::path(programFolder + PELLORAN_DATA_FROM_PROGRAM)
-                                     .lexically_normal()
-                                     .string()));
-    found.push_back(PELLORAN_INSTALLED_DATA);
+        found.push_back(WithoutTrailingSlash(
+            Os::TextOf(Os::PathOf(programFolder + PELLORAN_DATA_FROM_PROGRAM).lexically_normal())));
+    // None on Windows, where the data is only ever beside the program.
+    if (PELLORAN_INSTALLED_DATA[0] != '\0') found.push_back(PELLORAN_INSTALLED_DATA);
     return found;
 }
 
@@ -98,13 +96,13 @@ std::string UserFolder() {
 void CheckFolderCanBeMade(const std::string& folder) {
     std::string above = folder;
     while (above.size() > 1 && !IsFolder(above)) {
-        struct stat info {};
-        if (stat(above.c_str(), &info) == 0)
+        Os::FileInfo info{};
+        if (Os::Stat(above, info) == 0)
             throw PelloranError("cannot make the folder for the best score " + folder + ": " +
                                 std::strerror(ENOTDIR));
-        above = std::filesystem::path(above).parent_path().string();
+        above = Os::TextOf(Os::PathOf(above).parent_path());
     }
-    if (above != folder && access(above.c_str(), W_OK | X_OK) != 0)
+    if (above != folder && Os::Access(above, W_OK | X_OK) != 0)
         throw PelloranError("cannot make the folder for the best score " + folder + ": " +
                             std::strerror(errno));
 }
@@ -113,18 +111,11 @@ void CheckFolderCanBeMade(const std::string& folder) {
 // written there (MakeSaveFolderFor), so that a game that cannot start leaves nothing behind; one
 // that could never be made is said before any window opens.
 std::string UserFolder() {
-    // An empty or relative XDG_DATA_HOME counts as unset, as the XDG rules say.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::string folder;
-    if (xdg && xdg[0] == '/')
-        folder = WithoutTrailingSlash(xdg) + "/" + UserFolderName;
-    else if (home && home[0] == '/')
-        folder = WithoutTrailingSlash(home) + "/.local/share/" + UserFolderName;
-    else
-        throw PelloranError(
-            "cannot make the folder for the best score: neither XDG_DATA_HOME nor HOME names "
-            "an absolute folder");
+    const std::string above = Os::PlayersFolder(Os::PlayerFiles::Data);
+    if (above.empty())
+        throw PelloranError("cannot make the folder for the best score: " +
+                            Os::PlayersFolderMissing(Os::PlayerFiles::Data));
+    const std::string folder = WithoutTrailingSlash(above) + "/" + UserFolderName;
     CheckFolderCanBeMade(folder);
     return folder;
 }
@@ -151,7 +142,7 @@ GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) 
         }
         if (buildTree && IsFolder("data/images")) {
             // Started from the source tree's root: as if in its data/, best score included.
-            found.data = std::filesystem::absolute("data").string();
+            found.data = Os::TextOf(std::filesystem::absolute("data"));
             CheckDataFolder(found.data);
             if (withSaveFolder) found.save = found.data;
             return found;
@@ -188,9 +179,10 @@ void MakeSaveFolderFor(const std::string& gameFileName) {
     if (path.size() <= save.size() + 1 || path.compare(0, save.size() + 1, save + "/") != 0 ||
         path.find('/', save.size() + 1) != std::string::npos || IsFolder(save))
         return;
-    for (size_t at = save.find('/', 1);; at = save.find('/', at + 1)) {
+    for (size_t at = save.find('/', std::max<size_t>(Os::RootLength(save), 1));;
+         at = save.find('/', at + 1)) {
         const std::string folder = save.substr(0, at);
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        if (Os::Mkdir(folder, 0700) != 0 && errno != EEXIST)
             throw PelloranError("cannot make the folder for the best score " + folder + ": " +
                                 std::strerror(errno));
         if (at == std::string::npos) return;
@@ -203,7 +195,7 @@ std::string HostPath(const std::string& gameFileName) {
     std::string path = gameFileName;
     for (char& c : path)
         if (c == '\\') c = '/';
-    if (path.empty() || path.front() == '/') return path;
+    if (path.empty() || Os::RootLength(path) > 0) return path;
     const bool isData = path.starts_with("images/") || path.starts_with("wavs/");
     // Without a session (a fuzzer, say) both folders are the working folder.
     const Platform::CommonState* session = Platform::RunningSession();

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/common/files/kept.h"
+#include "platform/common/os.h"
 #include "platform/common/state.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -147,17 +148,9 @@ std::string FormatSettings(const Settings& s) {
     return text;
 }
 
-// As the XDG rules say, an empty or relative XDG_CONFIG_HOME counts as unset.
 std::string SettingsPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string folder;
-    if (xdg && xdg[0] == '/') {
-        folder = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/') return "";
-        folder = std::string(home) + "/.config";
-    }
+    std::string folder = Os::PlayersFolder(Os::PlayerFiles::Settings);
+    if (folder.empty()) return "";
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder + "/pelloran/pelloran.conf";
 }
@@ -198,11 +191,11 @@ void SettingsFile::Write() {
     changes.swap(changes_);
     if (!keeping_ || failed_) return;
     try {
-        const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+        const std::filesystem::path folder = Os::PathOf(path_).parent_path();
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error)
-            throw PelloranError("cannot make the folder " + folder.string() + ": " +
+            throw PelloranError("cannot make the folder " + Os::TextOf(folder) + ": " +
                                 error.message());
         const FolderLock lock(path_);
         RemoveLeftOverTemporary(path_);

@@ -3,7 +3,7 @@
 // words and lets the game end by itself, and an error box's process goes with the game
 #include <SDL.h>
 
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <pthread.h>
@@ -24,7 +24,7 @@
 
 namespace Platform {
 
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
 namespace {
 
 // Xlib's handler of a broken connection is one for the whole process and is handed nothing of
@@ -99,6 +99,8 @@ void BoxGoesWithTheGame() {
     pthread_atfork(nullptr, nullptr, InForkedChild);
 }
 #else
+// Only an X server's connection breaks under the game; a browser's page and a Windows
+// desktop stay.
 void GameWindow::WatchConnection() {}
 void WatchConnections() {}
 void BoxGoesWithTheGame() {}

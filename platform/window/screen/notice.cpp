@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/common/os.h"
 #include "platform/common/sdl_ptr.h"
 #include "platform/ddraw.h"
 
@@ -15,7 +16,7 @@ namespace Platform {
 
 namespace {
 
-constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* FontFile = "DejaVuSans.ttf";
 // At 480 rows of picture the text is 18 pixels high; it grows with the picture.
 constexpr int32_t TextRowsAt480 = 18;
 // The card holds some fifteen lines of up to eighty letters: smaller type.
@@ -35,7 +36,7 @@ int32_t Scaled(int32_t at480, int32_t pictureRows, int32_t pictureHeight) {
 TTF_Font* Notice::Font(int32_t pixels) {
     if (font_ && fontPixels_ == pixels) return font_.get();
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    font_.reset(TTF_OpenFont(FontFile, pixels));
+    font_.reset(TTF_OpenFont(Os::FontPath(FontFile).c_str(), pixels));
     fontPixels_ = font_ ? pixels : 0;
     return font_.get();
 }

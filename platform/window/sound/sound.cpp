@@ -4,7 +4,6 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #else
-#include <dlfcn.h>
 #endif
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <thread>
 
 #include "platform/common/files/read.h"
+#include "platform/common/os.h"
 #include "platform/error.h"
 #include "platform/system.h"
 #include "platform/window/sound/mixer.h"
@@ -38,23 +38,6 @@ constexpr int64_t MaxSoundSeconds = 5;
 #ifdef __EMSCRIPTEN__
 // A page's sound device rests after this long without a sound.
 constexpr uint32_t SilenceBeforeRestMs = 2000;
-#endif
-
-// ALSA prints its own lines on stderr for every device it cannot open, before SDL tries
-// the next one; the game's one line says it all. A browser has no ALSA.
-#ifdef __EMSCRIPTEN__
-void SilenceAlsa() {}
-#else
-extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-void SilenceAlsa() {
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-    if (!alsa) return;
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-        set(QuietAlsa);
-}
 #endif
 
 // A browser lets a page make sound only once the player has clicked or pressed a key in it:
@@ -150,8 +133,8 @@ std::string SoundFileProblem(const FileRead& file) {
 // The path as the player would look for the file: from the root, whatever the working folder.
 std::string FullPath(const std::string& hostPath) {
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(hostPath, error);
-    return error ? hostPath : full.lexically_normal().string();
+    const std::filesystem::path full = std::filesystem::absolute(Os::PathOf(hostPath), error);
+    return error ? hostPath : Os::TextOf(full.lexically_normal());
 }
 
 }  // namespace
@@ -219,7 +202,7 @@ Mix_Chunk* Mixer::Chunk(const std::string& gameName) {
 void Mixer::Start() {
     if (tried_ || !MaySound()) return;
     tried_ = true;
-    SilenceAlsa();
+    Os::QuietSoundSystem();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ReportError(std::string("no sound: ") + SDL_GetError());
         SDL_ClearError();

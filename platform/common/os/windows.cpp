@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: MIT
+// windows.cpp -- the operating system's calls on Windows: the wide (UTF-16) API behind POSIX's
+// names
+#include <windows.h>
+// After windows.h, which it needs.
+#include <SDL.h>
+#include <direct.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sec_api/stdlib_s.h>
+#include <shellapi.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "platform/common/os.h"
+
+namespace Os {
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+std::string Narrow(const wchar_t* text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return std::string();
+    std::string narrow(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), n, nullptr, nullptr);
+    narrow.pop_back();
+    return narrow;
+}
+
+// A system error as the C library's errno names it.
+int ErrnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        default:
+            return EIO;
+    }
+}
+
+}  // namespace
+
+int Open(const std::string& path, int flags, int mode) {
+    (void)mode;
+    return _wopen(Wide(path).c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+int Stat(const std::string& path, FileInfo& info) {
+    return _wstat64(Wide(path).c_str(), &info);
+}
+int Lstat(const std::string& path, FileInfo& info) {
+    return Stat(path, info);
+}
+int Fstat(int fd, FileInfo& info) {
+    return _fstat64(fd, &info);
+}
+int64_t ReadLink(const std::string&, char*, size_t) {
+    errno = EINVAL;
+    return -1;
+}
+int Unlink(const std::string& path) {
+    return _wunlink(Wide(path).c_str());
+}
+// Through to the disk, the old file replaced in one step (rename would refuse an existing one).
+int Rename(const std::string& from, const std::string& to) {
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    errno = ErrnoOf(GetLastError());
+    return -1;
+}
+// Windows files have no permission bits beyond read-only, which a new file never is.
+int Fchmod(int, int) {
+    return 0;
+}
+int Fsync(int fd) {
+    return _commit(fd);
+}
+int Close(int fd) {
+    return _close(fd);
+}
+int64_t Read(int fd, void* buffer, size_t size) {
+    return _read(fd, buffer, static_cast<unsigned>(std::min<size_t>(size, 1u << 30)));
+}
+int64_t Write(int fd, const void* buffer, size_t size) {
+    return _write(fd, buffer, static_cast<unsigned>(std::min<size_t>(size, 1u << 30)));
+}
+int Truncate(int fd) {
+    return _chsize_s(fd, 0) == 0 ? 0 : -1;
+}
+int MakeBlocking(int) {
+    return 0;
+}
+int Mkdir(const std::string& path, int) {
+    return _wmkdir(Wide(path).c_str());
+}
+// Windows' access knows reading and writing only; a folder that can be read can be entered.
+int Access(const std::string& path, int mode) {
+    return _waccess(Wide(path).c_str(), mode & (R_OK | W_OK));
+}
+int NewFileMode(int mode) {
+    return mode;
+}
+
+int MakeTemporary(std::string& pattern) {
+    static const char letters[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static std::mt19937 random{std::random_device{}()};
+    const size_t at = pattern.size() - 6;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (size_t i = at; i < pattern.size(); ++i)
+            pattern[i] = letters[random() % (sizeof letters - 1)];
+        const int fd = Open(pattern, _O_RDWR | _O_CREAT | _O_EXCL);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
+    WIN32_FIND_DATAW found;
+    const HANDLE listing = FindFirstFileW(Wide(folder + "\\*").c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE) return false;
+    do {
+        names.push_back(Narrow(found.cFileName));
+    } while (FindNextFileW(listing, &found));
+    FindClose(listing);
+    return true;
+}
+
+// MoveFileExW's MOVEFILE_WRITE_THROUGH has put the folder's entry on the disk already.
+void SyncFolder(const std::string&) {}
+
+// Two games writing one best-score file at once is rare on a desktop with one player; the write
+// itself stays whole (its own temporary, replaced in one step), so no lock is taken here.
+int LockFolder(const std::string&, int) {
+    return -1;
+}
+void UnlockFolder(int) {}
+
+std::tm LocalTime(std::time_t t) {
+    std::tm local{};
+    localtime_s(&local, &t);
+    return local;
+}
+
+// winpthreads' clock_nanosleep with TIMER_ABSTIME returns at once: the wait is a waitable
+// timer's, high-resolution where the system has one, for what is left by the same clock the
+// pacing reads, until that clock says the time has come.
+void SleepUntil(int64_t when) {
+    // Windows 10's since 1803; MinGW's headers do not name it yet.
+    constexpr DWORD HighResolutionTimer = 0x00000002;
+    HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, HighResolutionTimer, TIMER_ALL_ACCESS);
+    if (!timer) timer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    for (;;) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const int64_t left =
+            when - (static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec);
+        if (left <= 0) break;
+        LARGE_INTEGER due;
+        due.QuadPart = -((left + 99) / 100);  // relative, in 100 ns
+        if (timer && SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE))
+            WaitForSingleObject(timer, INFINITE);
+        else
+            Sleep(static_cast<DWORD>((left + 999'999) / 1'000'000));
+    }
+    if (timer) CloseHandle(timer);
+}
+
+std::string FontPath(const char* file) {
+    std::unique_ptr<char, decltype(&SDL_free)> base{SDL_GetBasePath(), SDL_free};
+    return std::string(base ? base.get() : "") + "data\\fonts\\" + file;
+}
+
+std::vector<std::string> StartProgram(int argc, char** argv) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    std::vector<std::string> arguments;
+    int count = 0;
+    std::unique_ptr<LPWSTR, decltype(&LocalFree)> wide{
+        CommandLineToArgvW(GetCommandLineW(), &count), LocalFree};
+    if (!wide) {
+        for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
+        return arguments;
+    }
+    for (int i = 0; i < count; ++i) arguments.push_back(Narrow(wide.get()[i]));
+    return arguments;
+}
+
+}  // namespace Os
+
+namespace Os {
+
+std::string PlayersFolder(PlayerFiles) {
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    if (!appData || !appData[0]) return "";
+    std::string folder = Narrow(appData);
+    for (char& c : folder)
+        if (c == '\\') c = '/';
+    return RootLength(folder) > 0 ? folder : "";
+}
+
+std::string PlayersFolderMissing(PlayerFiles) {
+    return "APPDATA names no absolute folder";
+}
+
+// "C:/", "//server/" or "/": the names inside keep '/' between them.
+size_t RootLength(const std::string& path) {
+    if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+        (path[2] == '/' || path[2] == '\\'))
+        return 3;
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return 1;
+    return 0;
+}
+
+}  // namespace Os
+
+// Windows' sound system says nothing on stderr.
+void Os::QuietSoundSystem() {}
+
+std::filesystem::path Os::PathOf(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string Os::TextOf(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}

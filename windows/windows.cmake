@@ -1,0 +1,62 @@
+# SPDX-License-Identifier: MIT
+# windows.cmake -- the game as a Windows program (make windows): SDL2 and its companions from our
+# own static builds (scripts/windows-libs), linked whole into each program, so that the zip holds
+# two programs and the data and no DLL.
+set(PELLORAN_WINDOWS_LIBS "" CACHE PATH "The prefix scripts/windows-libs built the libraries into")
+if(NOT EXISTS "${PELLORAN_WINDOWS_LIBS}/lib/libSDL2.a")
+    message(FATAL_ERROR "no SDL2 built for Windows in '${PELLORAN_WINDOWS_LIBS}': "
+        "run scripts/windows-libs first (make windows does)")
+endif()
+
+# The one target every room links for SDL, as pkg-config gives it on the desktop. A static
+# install writes no .pc files for image, mixer and ttf, so the list is ours; the system
+# libraries are the ones SDL2's own sdl2.pc names for a static link.
+set(libs ${PELLORAN_WINDOWS_LIBS}/lib)
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SDL2 INTERFACE
+    ${PELLORAN_WINDOWS_LIBS}/include/SDL2 ${PELLORAN_WINDOWS_LIBS}/include)
+target_link_libraries(PkgConfig::SDL2 INTERFACE
+    ${libs}/libSDL2_ttf.a ${libs}/libSDL2_mixer.a ${libs}/libSDL2_image.a ${libs}/libSDL2.a
+    ${libs}/libfreetype.a ${libs}/libjpeg.a z
+    m kernel32 user32 gdi32 winmm imm32 ole32 oleaut32 version uuid advapi32 setupapi shell32
+    dinput8)
+# The C and C++ runtimes linked in too: the programs run from a folder without MinGW's DLLs.
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
+
+# The fonts of the game's text and of the notices ship in the data folder, cut to the printable
+# ASCII the game writes, as the browser's are (web/web.cmake): the same glyphs, pixel for pixel.
+set(PELLORAN_WINDOWS_FONTS DejaVuSansMono DejaVuSans)
+set(PELLORAN_WINDOWS_FONT_DIR /usr/share/fonts/truetype/dejavu)
+set(PELLORAN_WINDOWS_FONT_SUBSETS "")
+foreach(font ${PELLORAN_WINDOWS_FONTS})
+    set(subset ${CMAKE_BINARY_DIR}/data/fonts/${font}.ttf)
+    add_custom_command(OUTPUT ${subset}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/data/fonts
+        COMMAND /usr/bin/python3 -m fontTools.subset ${PELLORAN_WINDOWS_FONT_DIR}/${font}.ttf
+            --unicodes=U+0020-007E --hinting --notdef-outline --legacy-kern
+            --layout-features= --name-IDs= --drop-tables+=GSUB,GPOS,GDEF,FFTM
+            --output-file=${subset}
+        DEPENDS ${PELLORAN_WINDOWS_FONT_DIR}/${font}.ttf
+        COMMENT "The font ${font}, the characters the game writes")
+    list(APPEND PELLORAN_WINDOWS_FONT_SUBSETS ${subset})
+endforeach()
+add_custom_target(pelloran_windows_fonts ALL DEPENDS ${PELLORAN_WINDOWS_FONT_SUBSETS})
+
+# GCC 12 warns falsely of overlapping copies inside libstdc++'s own string code ("x" + a
+# string), at -O2: GCC bug 105329.
+add_compile_options(-Wno-restrict)
+
+# The desktop's test programs and benchmarks are not built for Windows yet (they assume XDG
+# folders, '/' in messages, symbolic links); these are the tests that run under Wine
+# (scripts/windows-check), on GoogleTest built by scripts/windows-libs.
+set(CMAKE_DISABLE_FIND_PACKAGE_GTest ON)
+set(CMAKE_DISABLE_FIND_PACKAGE_benchmark ON)
+function(pelloran_windows_tests)
+    if(NOT EXISTS ${PELLORAN_WINDOWS_LIBS}/lib/libgtest.a)
+        return()
+    endif()
+    add_executable(platform_clock_test tests/platform_clock_test.cpp)
+    target_include_directories(platform_clock_test PRIVATE ${PELLORAN_WINDOWS_LIBS}/include)
+    target_link_libraries(platform_clock_test PRIVATE pelloran_platform
+        ${PELLORAN_WINDOWS_LIBS}/lib/libgtest_main.a ${PELLORAN_WINDOWS_LIBS}/lib/libgtest.a)
+endfunction()
