@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { cellMiddle, consoleProblems, nodeModules, serve, writePpm } from './page.mjs';
+import { canvasPixels, cellMiddle, consoleProblems, nodeModules, serve, writePpm } from './page.mjs';
 
 const [site, out, seed, move] = process.argv.slice(2);
 const [from, to] = move.split('-').map(Number);
@@ -91,25 +91,6 @@ async function clickAt(page, [x, y]) {
   await page.mouse.down();
   await pause(100);
   await page.mouse.up();
-}
-
-// The canvas's pixels through a copy of the test's own, so that the page's canvas is never
-// read back: RGBA with its size.
-async function canvasPixels(page) {
-  const { width, height, data } = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const copy = document.createElement('canvas');
-    copy.width = c.width;
-    copy.height = c.height;
-    const context = copy.getContext('2d', { willReadFrequently: true });
-    context.drawImage(c, 0, 0);
-    const pixels = context.getImageData(0, 0, c.width, c.height).data;
-    let text = '';
-    for (let i = 0; i < pixels.length; i += 0x8000)
-      text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
-    return { width: c.width, height: c.height, data: btoa(text) };
-  });
-  return { width, height, rgba: Buffer.from(data, 'base64') };
 }
 
 // A profile and a home of the run's own: Firefox writes both, and CI may run as root.
