@@ -28,23 +28,12 @@ add_link_options(-fexceptions)
 # same glyphs, pixel for pixel), and none of the tables the game's text never reads (names,
 # glyph names, the layout tables SDL_ttf reads only through HarfBuzz, which it is built
 # without): 25 kB for the two in place of 400 kB compressed.
-set(PELLORAN_WEB_FONTS DejaVuSansMono DejaVuSans)
-set(PELLORAN_WEB_FONT_DIR /usr/share/fonts/truetype/dejavu)
-set(PELLORAN_WEB_FONT_SUBSETS "")
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/fonts.cmake)
+pelloran_cut_fonts(${CMAKE_BINARY_DIR}/font PELLORAN_WEB_FONT_SUBSETS)
 set(PELLORAN_WEB_FONT_PACKING "")
-foreach(font ${PELLORAN_WEB_FONTS})
-    set(subset ${CMAKE_BINARY_DIR}/font/${font}.ttf)
-    add_custom_command(OUTPUT ${subset}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
-        COMMAND /usr/bin/python3 -m fontTools.subset ${PELLORAN_WEB_FONT_DIR}/${font}.ttf
-            --unicodes=U+0020-007E --hinting --notdef-outline --legacy-kern
-            --layout-features= --name-IDs= --drop-tables+=GSUB,GPOS,GDEF,FFTM
-            --output-file=${subset}
-        DEPENDS ${PELLORAN_WEB_FONT_DIR}/${font}.ttf
-        COMMENT "The font ${font}, the characters the game writes")
-    list(APPEND PELLORAN_WEB_FONT_SUBSETS ${subset})
+foreach(font ${PELLORAN_FONTS})
     list(APPEND PELLORAN_WEB_FONT_PACKING
-        "SHELL:--preload-file ${subset}@${PELLORAN_WEB_FONT_DIR}/${font}.ttf")
+        "SHELL:--preload-file ${CMAKE_BINARY_DIR}/font/${font}.ttf@${PELLORAN_FONT_DIR}/${font}.ttf")
 endforeach()
 add_custom_target(pelloran_web_font DEPENDS ${PELLORAN_WEB_FONT_SUBSETS})
 function(pelloran_web_page target)

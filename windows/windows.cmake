@@ -25,21 +25,8 @@ add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
 
 # The fonts of the game's text and of the notices ship in the data folder, cut to the printable
 # ASCII the game writes, as the browser's are (web/web.cmake): the same glyphs, pixel for pixel.
-set(PELLORAN_WINDOWS_FONTS DejaVuSansMono DejaVuSans)
-set(PELLORAN_WINDOWS_FONT_DIR /usr/share/fonts/truetype/dejavu)
-set(PELLORAN_WINDOWS_FONT_SUBSETS "")
-foreach(font ${PELLORAN_WINDOWS_FONTS})
-    set(subset ${CMAKE_BINARY_DIR}/data/fonts/${font}.ttf)
-    add_custom_command(OUTPUT ${subset}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/data/fonts
-        COMMAND /usr/bin/python3 -m fontTools.subset ${PELLORAN_WINDOWS_FONT_DIR}/${font}.ttf
-            --unicodes=U+0020-007E --hinting --notdef-outline --legacy-kern
-            --layout-features= --name-IDs= --drop-tables+=GSUB,GPOS,GDEF,FFTM
-            --output-file=${subset}
-        DEPENDS ${PELLORAN_WINDOWS_FONT_DIR}/${font}.ttf
-        COMMENT "The font ${font}, the characters the game writes")
-    list(APPEND PELLORAN_WINDOWS_FONT_SUBSETS ${subset})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/fonts.cmake)
+pelloran_cut_fonts(${CMAKE_BINARY_DIR}/data/fonts PELLORAN_WINDOWS_FONT_SUBSETS)
 add_custom_target(pelloran_windows_fonts ALL DEPENDS ${PELLORAN_WINDOWS_FONT_SUBSETS})
 
 # GCC 12 warns falsely of overlapping copies inside libstdc++'s own string code ("x" + a
