@@ -133,6 +133,27 @@ TEST_F(ScreenTest, AtRestFramesRunInBatchesUntilAPictureChangesOrThePlayerActs) 
     EXPECT_EQ(Testing::ScreenProbe::TakeRests().size(), 1u);
 }
 
+// The page's batch is longer than the delay that counts as a stall: the frames a rest leaves owed
+// are made up, every one on the schedule as before; a longer stall still starts it afresh.
+TEST_F(ScreenTest, ARestLongerThanAStallKeepsEveryFrameOnTheSchedule) {
+    Testing::ScreenProbe::RestInBatches(8);
+    InitDirectX();
+    const int64_t first = FlipColour(0x0000FF);
+    int64_t n = 1;
+    for (; n < 30; ++n) EXPECT_EQ(FlipColour(0x0000FF) - first, Due(n));
+    // Flip 30 rests until flip 38 is due; 31 to 37 then come at once, 38 on time, and so on.
+    for (; n < 110; ++n) EXPECT_EQ(FlipColour(0x0000FF) - first, Due(38 + (n - 30) / 8 * 8)) << n;
+    EXPECT_EQ(Testing::ScreenProbe::TakeRests().size(), 10u);
+
+    // Flip 110 was due with the rest's end; a stall of ten frames after it restarts the schedule.
+    EXPECT_EQ(FlipColour(0x00FF00) - first, Due(110));
+    const int64_t stall = 10 * Second / 60 + Second / 100;
+    Testing::ScreenProbe::AdvanceClock(stall);
+    const int64_t late = FlipColour(0x00FF00);
+    EXPECT_EQ(late - first, Due(110) + stall);
+    for (n = 1; n <= 3; ++n) EXPECT_EQ(FlipColour(0x00FF00) - late, Due(n));
+}
+
 TEST_F(ScreenTest, AnUnchangedFrameIsNotSentAndAnExposedWindowIsRepainted) {
     InitDirectX();
     FlipColour(0x0000FF);

@@ -12,7 +12,8 @@ namespace {
 constexpr int64_t Second = 1'000'000'000;
 constexpr int64_t FramesPerSecond = 60;
 constexpr int64_t Frame = Second / FramesPerSecond;
-// A flip this many frames late starts the schedule afresh; a shorter delay is made up.
+// A flip this many frames late (or a whole rest's batch, if that is longer) starts the schedule
+// afresh; a shorter delay is made up.
 constexpr int64_t StallFrames = 4;
 // Flips locked to a display's refresh that keep coming faster than this share of a frame
 // mean the display does not wait for its refresh after all.
@@ -81,7 +82,7 @@ void Pacing::FlipShown(bool presented) {
         if (fastFlips_ >= FastFlipsToGiveUp) locked_ = false;
         return;
     }
-    if (now - Due() > StallFrames * Frame) {
+    if (now - Due() > std::max<int64_t>(StallFrames, restBatch_) * Frame) {
         anchor_ = now;
         frames_ = 1;
         return;
@@ -94,9 +95,9 @@ void Pacing::RestIfQuiet() {
     // Frames still owed from the last rest run at once; the batch's last one was on time.
     const int64_t next = Due();
     if (next - Now() < Frame / 2) return;
-    // Never so long that the late frames count as a stall and restart the schedule.
-    const int64_t frames = std::min<int64_t>(restBatch_, StallFrames);
-    clock_->RestUntil(anchor_ + (frames_ + frames - 1) * Second / FramesPerSecond);
+    // The frames owed after it are late by the rest's own doing, which FlipShown makes up
+    // rather than counting it a stall.
+    clock_->RestUntil(anchor_ + (frames_ + restBatch_ - 1) * Second / FramesPerSecond);
 }
 
 bool Pacing::MayPresentNow() {
