@@ -154,6 +154,39 @@ TEST_F(ScreenTest, ARestLongerThanAStallKeepsEveryFrameOnTheSchedule) {
     for (n = 1; n <= 3; ++n) EXPECT_EQ(FlipColour(0x00FF00) - late, Due(n));
 }
 
+// A notice's end is a change nobody makes: a rest ends with it, and the picture without the
+// notice goes out with the first frame due after it, as it would without rests.
+TEST_F(ScreenTest, ARestEndsWhenTheNoticeDoes) {
+    Testing::WindowProbe::SetEventClock(
+        [] { return static_cast<uint32_t>(Testing::ScreenProbe::Now() / 1'000'000); });
+    Testing::ScreenProbe::RestInBatches(50);
+    InitDirectX();
+    FlipColour(0xFFFFFF);
+    // Whether the band below the board, where notices go, shows anything but the white picture.
+    auto noticeShown = [] {
+        const auto a = Testing::ScreenProbe::CurrentPictureArea();
+        for (int32_t x = 0; x < 640; ++x) {
+            uint32_t rgb = 0;
+            EXPECT_TRUE(
+                Testing::ScreenProbe::ScreenPixel(a.x + x * a.factor, a.y + 450 * a.factor, rgb));
+            if (rgb != 0xFFFFFF) return true;
+        }
+        return false;
+    };
+    Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::M);
+    DoEvents();
+    ASSERT_TRUE(noticeShown());
+    const int64_t ends = Testing::ScreenProbe::Now() + 2 * Second;
+    while (noticeShown() && Testing::ScreenProbe::Now() < ends + Second) {
+        FlipColour(0xFFFFFF);
+        DoEvents();
+    }
+    EXPECT_FALSE(Testing::ScreenProbe::TakeRests().empty());
+    EXPECT_FALSE(noticeShown());
+    EXPECT_GE(Testing::ScreenProbe::Now(), ends);
+    EXPECT_LE(Testing::ScreenProbe::Now(), ends + Second / 60 + Second / 500);
+}
+
 TEST_F(ScreenTest, AnUnchangedFrameIsNotSentAndAnExposedWindowIsRepainted) {
     InitDirectX();
     FlipColour(0x0000FF);

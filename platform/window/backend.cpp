@@ -339,7 +339,8 @@ void WindowBackend::AwaitEvent() {
     bool got = SDL_PollEvent(&event) != 0;
     if (!got) {
         Clock& clock = pacing_.TheClock();
-        clock.RestUntil(clock.Now() + pacing_.RestBatch() * int64_t{1'000'000'000} / 60);
+        clock.RestUntil(
+            screen_.RestEnd(clock.Now() + pacing_.RestBatch() * int64_t{1'000'000'000} / 60));
         got = SDL_PollEvent(&event) != 0;
     }
 #else

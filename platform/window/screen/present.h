@@ -58,6 +58,9 @@ class Screen {
     // The notice drawn over the picture it sends.
     Notice& TheNotice() { return notice_; }
     const Notice& TheNotice() const { return notice_; }
+    // The time (the clock's) a rest wanted until is to end by: the notice's end, when that
+    // comes first, so that the picture without it is not late.
+    int64_t RestEnd(int64_t wanted);
 
   private:
     bool Accelerated() const { return window_.renderer != nullptr; }
