@@ -38,9 +38,6 @@ class HeadlessBackend final : public Backend {
     void UseBoardPlace(const BoardPlace&) override {}
     bool PlaySound(const char* gameFileName) override;
     void ShowErrorBox(const std::string&) override {}
-    void OfferAnotherGame(bool) override {}
-    bool AnotherGameAsked() override { return false; }
-    void UseNoticeTexts(const NoticeTexts& texts) override { noticeTexts = texts; }
     void FollowNotice(const std::string& text, uint32_t) override { notices.push_back(text); }
     void EndNotice(const std::string&) override {}
     void ChangeKept(const std::function<void(Settings&)>& change) override { change(kept_); }
@@ -52,9 +49,8 @@ class HeadlessBackend final : public Backend {
 
     // Sound file names started, in order (the game's own names), until the owner clears them.
     std::vector<std::string> sounds;
-    // The notices the game asked for, in order, and its words for the window's own notices.
+    // The notices the game asked for, in order.
     std::vector<std::string> notices;
-    NoticeTexts noticeTexts;
 
   private:
     SoundLevel level_;

@@ -17,6 +17,8 @@ class DirectDrawSurface7;
 
 namespace Platform {
 
+class PlayerDevice;
+
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -82,12 +84,9 @@ class Backend {
     virtual void KeepSettings(const std::string& path, const Settings& kept) = 0;
     virtual Settings KeptSettings() const = 0;
 
-    // OfferAnotherGame and AnotherGameAsked: after the banners, the keys and the pad's button
-    // that click ask for another game instead.
-    virtual void OfferAnotherGame(bool offered) = 0;
-    virtual bool AnotherGameAsked() = 0;
-    // SetNoticeTexts, ShowNotice and HideNotice: the game's words over the picture.
-    virtual void UseNoticeTexts(const NoticeTexts& texts) = 0;
+    // The player's keys, pad and fingers (platform/commands.h); nullptr where there is no player.
+    virtual PlayerDevice* Player() { return nullptr; }
+    // ShowNotice and HideNotice: the game's words over the picture.
     virtual void FollowNotice(const std::string& text, uint32_t lasting) = 0;
     virtual void EndNotice(const std::string& text) = 0;
     // ChangeKeptSettings: a change the game makes to the kept settings, written at once.

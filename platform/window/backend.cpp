@@ -11,7 +11,6 @@
 #include "platform/common/failure.h"
 #include "platform/error.h"
 #include "platform/session.h"
-#include "platform/window/sound/level.h"
 
 namespace Platform {
 
@@ -184,12 +183,7 @@ void WindowBackend::AfterEvents() {
         appliedAt_ = events_.Milliseconds();
         screen_.NeedsRepaint();
     }
-    if (Notice& notice = screen_.TheNotice(); notice.Ended(events_.Milliseconds())) {
-        screen_.NeedsRepaint();
-        // The offer of another game stays said for as long as it stands.
-        if (events_.AnotherGameOffered() && notice.NoticeAt(events_.Milliseconds()).empty())
-            notice.Show(events_.Texts().anotherGame, events_.Milliseconds());
-    }
+    if (screen_.TheNotice().Ended(events_.Milliseconds())) screen_.NeedsRepaint();
 #ifdef __EMSCRIPTEN__
     // In a page, Alt+Enter and F11 are the page's own full screen, and the canvas follows the
     // page's size.
@@ -233,18 +227,6 @@ void WindowBackend::FollowPointer() {
 
 void WindowBackend::TakeChanges(const ScreenRequests& asked) {
     const uint32_t now = events_.Milliseconds();
-    for (const Command command : asked.level) {
-        const LevelChange change = command == Command::Mute       ? LevelChange::Toggle
-                                   : command == Command::SoundOff ? LevelChange::Off
-                                   : command == Command::Quieter  ? LevelChange::Quieter
-                                                                  : LevelChange::Louder;
-        const SoundLevel was = mixer_.Level();
-        const SoundLevel level = Changed(was, change);
-        mixer_.SetLevel(level);
-        settings_.Note([level](Settings& s) { s.sound = level; }, now, 0);
-        screen_.TheNotice().Show(LevelNotice(was, level), now);
-        screen_.NeedsRepaint();
-    }
     SDL_Rect inside{};
     // Asked first, so that the window manager's own placing is not taken for the player's.
     const bool settled = now - appliedAt_ >= PlacingMs;
@@ -265,29 +247,6 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
     settings_.WriteWhenDue(now);
 }
 
-// The offer is said once what the game says at its end (a new best score) has been said; a
-// question Escape asked in play goes at once, and the offer goes once it is answered.
-void WindowBackend::OfferAnotherGame(bool offered) {
-    events_.OfferAnotherGame(offered);
-#ifdef __EMSCRIPTEN__
-    Browser::SayAnotherGameOffered(offered);
-#endif
-    const NoticeTexts& texts = events_.Texts();
-    Notice& notice = screen_.TheNotice();
-    const uint32_t now = events_.Milliseconds();
-    if (offered) {
-        notice.Hide(texts.endQuestion, now);
-        notice.Follow(texts.anotherGame, now, NoticeMilliseconds);
-    } else {
-        notice.Hide(texts.anotherGame, now);
-    }
-    screen_.NeedsRepaint();
-}
-
-void WindowBackend::UseNoticeTexts(const NoticeTexts& texts) {
-    events_.UseTexts(texts);
-}
-
 void WindowBackend::FollowNotice(const std::string& text, uint32_t lasting) {
     screen_.TheNotice().Follow(text, events_.Milliseconds(), lasting);
     screen_.NeedsRepaint();
@@ -302,10 +261,6 @@ void WindowBackend::ChangeKept(const std::function<void(Settings&)>& change) {
     settings_.Note(change, events_.Milliseconds(), 0);
 }
 
-bool WindowBackend::AnotherGameAsked() {
-    return events_.AnotherGameAsked();
-}
-
 void WindowBackend::ChangeSoundLevel(const SoundLevel& level) {
     mixer_.SetLevel(level);
 }
@@ -317,6 +272,7 @@ SoundLevel WindowBackend::SoundLevelNow() const {
 void WindowBackend::KeepSettings(const std::string& path, const Settings& kept) {
     settings_.Keep(path, kept);
     window_.KeepMaximised(kept.maximised);
+    events_.UseBindings(Bindings(kept.bindings));
 }
 
 Settings WindowBackend::KeptSettings() const {

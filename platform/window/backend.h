@@ -10,7 +10,7 @@
 #include "platform/common/backend.h"
 #include "platform/common/clock.h"
 #include "platform/common/files/kept.h"
-#include "platform/window/input/input.h"
+#include "platform/window/input/events.h"
 #include "platform/window/screen/pacing.h"
 #include "platform/window/screen/present.h"
 #include "platform/window/screen/window.h"
@@ -47,9 +47,7 @@ class WindowBackend final : public Backend {
     bool PlaySound(const char* gameFileName) override;
     void ShowErrorBox(const std::string& message) override;
     bool DisplayLost() const override { return window_.ConnectionLost(); }
-    void OfferAnotherGame(bool offered) override;
-    bool AnotherGameAsked() override;
-    void UseNoticeTexts(const NoticeTexts& texts) override;
+    PlayerDevice* Player() override { return &events_; }
     void FollowNotice(const std::string& text, uint32_t lasting) override;
     void EndNotice(const std::string& text) override;
     void ChangeKept(const std::function<void(Settings&)>& change) override;
@@ -77,7 +75,7 @@ class WindowBackend final : public Backend {
     // Full screen or a window as window_.windowed says, noted as made now: what the window
     // manager does to it for a moment after is no change of the player's.
     void ApplyMode();
-    // The player's changes of the sound and of the window, noted and said.
+    // The player's changes of the window, noted.
     void TakeChanges(const ScreenRequests& asked);
     // The pointer looked for again when the picture's place on the desktop has changed since the
     // last look, or a look is due.
