@@ -11,7 +11,7 @@
 #include "model/mainm.h"
 #include "platform/ddraw.h"
 #include "platform/testing/testing.h"
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/picture.h"
 #include "render/directx.h"
 
 using namespace MainM;

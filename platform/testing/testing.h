@@ -12,7 +12,7 @@
 #include "platform/ddraw.h"
 #include "platform/dinput.h"
 #include "platform/system.h"
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/picture.h"
 
 class DirectDrawSurface7;
 

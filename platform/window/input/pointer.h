@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/dinput.h"
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/picture.h"
 
 namespace Platform {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/picture.h"
 
 namespace Platform {
 

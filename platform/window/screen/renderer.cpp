@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/picture.h"
 #include "platform/window/screen/window.h"
 
 namespace {

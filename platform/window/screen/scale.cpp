@@ -9,7 +9,7 @@
 #endif
 
 #include "platform/ddraw.h"
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/picture.h"
 
 namespace Platform {
 
