@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/screen/picture.h"
+#include "platform/window/screen/convert.h"
+#include "platform/window/screen/scale.h"
 
 namespace {
 

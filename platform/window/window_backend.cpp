@@ -11,6 +11,7 @@
 #include "platform/common/failure.h"
 #include "platform/error.h"
 #include "platform/session.h"
+#include "platform/window/screen/error_box.h"
 #include "platform/window/sound/level.h"
 
 namespace Platform {
@@ -70,6 +71,9 @@ void WindowBackend::UseClock(Clock& clock) {
 int32_t WindowBackend::CreateGameWindow(const std::string& caption) {
     const int32_t handle = window.Open(caption);
 #ifndef __EMSCRIPTEN__
+    // In a page only when the player asks for it (Browser::PadsWanted): a page that listens
+    // for gamepads makes the browser look for them sixty times a second.
+    pads.Start(true);
     mixer.Start();
 #endif
     return handle;
@@ -157,10 +161,10 @@ void WindowBackend::AfterEvents() {
     // page's size.
     if (asked.switchWindowed) Browser::ToggleFullScreen();
     if (Browser::FitWindowToPage(window.Sdl())) screen.NeedsRepaint();
-    if (const bool pads = Browser::PadsWanted(); pads != window.PadsStarted()) {
-        if (!pads) events.ClosePads();
-        window.StartPads(pads);
-        pacing.RestInBatches(window.PadsStarted() ? 1 : Browser::RestBatchFrames);
+    if (const bool wanted = Browser::PadsWanted(); wanted != pads.Started()) {
+        if (!wanted) events.ClosePads();
+        pads.Start(wanted);
+        pacing.RestInBatches(pads.Started() ? 1 : Browser::RestBatchFrames);
     }
     mixer.RestIfSilent();
 #endif
@@ -305,7 +309,7 @@ void WindowBackend::Acquire() {
 
 void WindowBackend::ShowErrorBox(const std::string& message) {
     screen.Stop();
-    window.ShowErrorBox(message);
+    if (window.Sdl() && !window.ConnectionLost()) Platform::ShowErrorBox(window.Sdl(), message);
 }
 
 std::unique_ptr<Backend> MakeWindowBackend() {

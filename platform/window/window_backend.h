@@ -11,6 +11,7 @@
 #include "platform/common/clock.h"
 #include "platform/common/files/kept.h"
 #include "platform/window/input/input.h"
+#include "platform/window/pads.h"
 #include "platform/window/screen/notice.h"
 #include "platform/window/screen/pacing.h"
 #include "platform/window/screen/screen.h"
@@ -59,6 +60,8 @@ class WindowBackend final : public Backend {
     Pacing pacing;
     // Declared before what shows in it, so that it goes after them.
     GameWindow window;
+    // After the window, before the events that open pads: SDL's layer stops once they are closed.
+    Pads pads;
     Notice notice;
     Screen screen;
     Events events;

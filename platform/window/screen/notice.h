@@ -14,7 +14,7 @@
 
 #include "platform/common/sdl_ptr.h"
 #include "platform/ddraw.h"
-#include "platform/window/screen/picture.h"
+#include "platform/window/screen/fit.h"
 
 namespace Platform {
 

@@ -9,7 +9,8 @@
 #endif
 
 #include "platform/ddraw.h"
-#include "platform/window/screen/picture.h"
+#include "platform/window/screen/convert.h"
+#include "platform/window/screen/scale.h"
 
 namespace Platform {
 

@@ -11,7 +11,9 @@
 #include "platform/common/failure.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
+#include "platform/window/screen/convert.h"
 #include "platform/window/screen/notice.h"
+#include "platform/window/screen/scale.h"
 
 namespace Platform {
 

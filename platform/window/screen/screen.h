@@ -14,7 +14,6 @@
 #include "platform/window/screen/fit.h"
 #include "platform/window/screen/notice.h"
 #include "platform/window/screen/pacing.h"
-#include "platform/window/screen/picture.h"
 #include "platform/window/screen/window.h"
 
 class DirectDrawSurface7;
