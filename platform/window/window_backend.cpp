@@ -303,7 +303,7 @@ bool WindowBackend::GetDeviceStateMouse(DIMOUSESTATE& state, bool& closing) {
 }
 
 void WindowBackend::Acquire() {
-    events.MouseAcquired();
+    events.Acquire();
     followPending_ = true;
 }
 

@@ -75,7 +75,7 @@ class Events final : public MouseDevice {
     bool AnotherGameAsked() const { return anotherAsked_; }
     // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
     // The desktop's pointer already over the picture brings the new cursor to it at once.
-    void MouseAcquired() {
+    void Acquire() {
         aim_.Restart();
         if (pointerKnown_) aim_.Ask(pointer_);
     }
