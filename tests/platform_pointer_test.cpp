@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "model/geometry.h"
-#include "platform/window/input/pads.h"
+#include "platform/window/input/gamepads.h"
 #include "platform/window/input/pointer.h"
 #include "platform/window/screen/window.h"
 

@@ -1,22 +1,21 @@
 // SPDX-License-Identifier: MIT
-// player.cpp -- the game's calls of the player's hands (platform/commands.h), answered by the
-// back end's player, and nothing on a back end without one
-#include "platform/common/player.h"
-
+// player.cpp -- the game's calls of the player's hands (platform/commands.h), straight to the back
+// end's player device, and nothing on a back end without one
+#include "platform/backend.h"
 #include "platform/commands.h"
 #include "platform/common/state.h"
 
 namespace {
 
 Platform::PlayerDevice* Player(const char* operation) {
-    return Platform::Running(operation).backend->Player();
+    return Platform::Running(operation).player;
 }
 
 }  // namespace
 
 bool TakePlayerCommand(PlayerCommand& command) {
     Platform::PlayerDevice* player = Player("TakePlayerCommand");
-    return player && player->TakeCommand(command);
+    return player && player->TakePlayerCommand(command);
 }
 
 void KeysPressButtons(bool press) {
@@ -25,7 +24,7 @@ void KeysPressButtons(bool press) {
 }
 
 void CloseGameWindow() {
-    if (Platform::PlayerDevice* player = Player("CloseGameWindow")) player->Close();
+    if (Platform::PlayerDevice* player = Player("CloseGameWindow")) player->CloseGameWindow();
 }
 
 void SwitchFullScreen() {

@@ -119,7 +119,7 @@ void Events::KeysPressButtons(bool press) {
     requests_.repaint = true;
 }
 
-void Events::Close() {
+void Events::CloseGameWindow() {
     mouse_.Close();
 }
 

@@ -9,21 +9,24 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/common/bindings.h"
 #include "platform/common/clock.h"
-#include "platform/common/player.h"
 #include "platform/dinput.h"
 #include "platform/system.h"
+#include "platform/window/input/gamepads.h"
 #include "platform/window/input/keys.h"
 #include "platform/window/input/mouse.h"
-#include "platform/window/input/pads.h"
 #include "platform/window/input/screen_requests.h"
 #include "platform/window/input/touch.h"
-#include "platform/window/screen/present.h"
+#include "platform/window/screen/notice.h"
+#include "platform/window/screen/screen.h"
 
 namespace Platform {
 
-class Events final : public PlayerDevice {
+// The session's mouse device and player device, too: the mouse's mode, the board, the reads
+// handed to the game and the player's commands come here straight from the game's calls.
+class Events final : public MouseDevice, public PlayerDevice {
   public:
     Events(Clock& clock, const Screen& screen, Notice& notice)
         : clock_(&clock),
@@ -45,28 +48,30 @@ class Events final : public PlayerDevice {
     // Every gamepad opened closed, before SDL's game-controller layer stops.
     void ClosePads() { pads_.Close(); }
     // The read of the mouse since the previous one (see DirectInputDevice8::GetDeviceStateMouse).
-    DIMOUSESTATE TakeRead() { return mouse_.TakeRead(Milliseconds()); }
+    DIMOUSESTATE TakeRead() {
+        return mouse_.TakeRead(Milliseconds(), screen_.FlipsBegun(), screen_.FlipBeganAt());
+    }
     void Awaited() { mouse_.Awaited(); }
-    void Flipping() { mouse_.Flipping(Milliseconds()); }
     bool Closing() const { return mouse_.Closing(); }
     ScreenRequests TakeScreenRequests();
     // Milliseconds, as SDL stamps events, on the clock handed in.
     uint32_t Milliseconds() { return clock_->EventMilliseconds(); }
 
-    void ChangeMouseMode(MouseMode mode) { mouse_.ChangeMouseMode(mode); }
+    // The desktop's pointer or raw relative motion, before the display is up.
+    void SetMouseMode(MouseMode mode) override { mouse_.ChangeMouseMode(mode); }
     MouseMode Mode() const { return mouse_.Mode(); }
-    void MouseAcquired() { mouse_.Acquired(); }
+    void Acquire() { mouse_.Acquired(); }
     void PictureShown() { mouse_.PictureShown(); }
     void FollowPointer(SDL_Window* window) {
         mouse_.FollowPointer(window, screen_.ShownLetterbox());
     }
-    void Hand(DIMOUSESTATE& read, bool fromPlayer) { mouse_.Hand(read, fromPlayer); }
-    void UseBoardPlace(const BoardPlace& board) { mouse_.UseBoardPlace(board); }
+    void HandRead(DIMOUSESTATE& read, bool fromPlayer) override { mouse_.Hand(read, fromPlayer); }
+    void SetBoardPlace(const BoardPlace& board) override { mouse_.UseBoardPlace(board); }
 
     // The player's hands as the game asks of them (platform/commands.h).
-    bool TakeCommand(PlayerCommand& command) override { return keys_.TakeCommand(command); }
+    bool TakePlayerCommand(PlayerCommand& command) override { return keys_.TakeCommand(command); }
     void KeysPressButtons(bool press) override;
-    void Close() override;
+    void CloseGameWindow() override;
     void SwitchFullScreen() override { requests_.switchWindowed = true; }
     void ShowNoticeNow(const std::string& text, uint32_t lasting) override;
     void ShowCard(const std::string& text) override;
@@ -82,7 +87,7 @@ class Events final : public PlayerDevice {
     ScreenRequests requests_;
     Mouse mouse_;
     Keys keys_;
-    Pads pads_;
+    Gamepads pads_;
     Touch touch_;
 };
 

@@ -137,15 +137,16 @@ void Mouse::FollowPointer(SDL_Window* window, const Letterbox& box) {
     PointAt(x, y, box);
 }
 
-DIMOUSESTATE Mouse::TakeRead(uint32_t now) {
+DIMOUSESTATE Mouse::TakeRead(uint32_t now, uint64_t flipsBegun, uint32_t flipBeganAt) {
     DIMOUSESTATE state{};
+    const bool flippedSinceRead = flipsBegun != flipsAtRead_;
     state.lX = Saturate(x_);
     state.lY = Saturate(y_);
     state.lZ = Saturate(z_);
     for (int b = 0; b < ButtonBytes; ++b) {
         const uint32_t at = clickedAt_[b];
         const bool sinceRead = awaitedSinceRead_ && at - readAt_ <= now - readAt_;
-        const bool sinceFrame = flippedSinceRead_ && at - flippedAt_ <= now - flippedAt_;
+        const bool sinceFrame = flippedSinceRead && at - flipBeganAt <= now - flipBeganAt;
         const bool recentClick = clicked_[b] && (now - at <= LatchMs || sinceRead || sinceFrame);
         state.buttons[b] = (held_[b] || recentClick) ? Down : 0;
         pressed_[b] = false;
@@ -154,7 +155,8 @@ DIMOUSESTATE Mouse::TakeRead(uint32_t now) {
     if (quit_) state.buttons[1] = Down;
     x_ = y_ = z_ = 0;
     readAt_ = now;
-    awaitedSinceRead_ = flippedSinceRead_ = false;
+    awaitedSinceRead_ = false;
+    flipsAtRead_ = flipsBegun;
     return state;
 }
 

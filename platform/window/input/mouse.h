@@ -36,17 +36,13 @@ class Mouse {
     bool Closing() const { return quit_; }
 
     // The read of the mouse since the previous one (see DirectInputDevice8::GetDeviceStateMouse),
-    // at now on the event clock.
-    DIMOUSESTATE TakeRead(uint32_t now);
+    // at now on the event clock, the screen having begun flipsBegun flips, the last at
+    // flipBeganAt: a frame begun to be shown since the previous read lets a click from its start
+    // count (the game over writes the best score after its last frame).
+    DIMOUSESTATE TakeRead(uint32_t now, uint64_t flipsBegun, uint32_t flipBeganAt);
     // The game waits for the player (WaitForEvent) before its next read: every click from the
     // previous read on counts in it, however long the wait.
     void Awaited() { awaitedSinceRead_ = true; }
-    // A frame begins to be shown at now: a click from then on counts at the next read, however
-    // long the game takes to read (the game over writes the best score after its last frame).
-    void Flipping(uint32_t now) {
-        flippedAt_ = now;
-        flippedSinceRead_ = true;
-    }
 
     // SetMouseMode: the desktop's pointer or raw relative motion, before the display is up.
     void ChangeMouseMode(MouseMode mode) { mode_ = mode; }
@@ -89,8 +85,7 @@ class Mouse {
     bool quit_ = false;                     // stays set
     uint32_t readAt_ = 0;                   // the previous read, on the event clock
     bool awaitedSinceRead_ = false;         // the game has waited for the player since then
-    uint32_t flippedAt_ = 0;                // the last frame shown began to be shown
-    bool flippedSinceRead_ = false;         // since the previous read
+    uint64_t flipsAtRead_ = 0;              // the screen's flips begun by the previous read
     // How the player's hands reach the game's cursor, beyond one read's worth.
     MouseMode mode_ = MouseMode::Relative;
     Aim aim_;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // window.h -- the game window on the window back end and what it shows frames with: made, shown
-// full screen or as a window, taken down, a fatal error's box over it
+// full screen or as a window, taken down
 #pragma once
 
 #include <SDL.h>
@@ -40,10 +40,6 @@ WindowPlan PlanWindow(const SDL_Rect& usable, const FrameSize& frame, int32_t mo
 // The renderer the window shows frames with, when a graphics card's is to be used; vsync
 // says whether its presents wait for the display's refresh.
 RendererHandle MakeRenderer(SDL_Window* window, bool& vsync);
-// On X11: a connection to the X server that breaks is said in the game's own words, not Xlib's.
-void WatchConnections();
-// A process forked from here on (SDL's error box) is killed when the game ends.
-void BoxGoesWithTheGame();
 
 class GameWindow {
   public:
@@ -92,16 +88,12 @@ class GameWindow {
     // After the screen's first picture: a window shown at one size can be resized from now on,
     // and one shown as a window first goes full screen; returns whether the mode changed.
     bool AfterPicture(int32_t modeWidth, int32_t modeHeight);
-    void ShowErrorBox(const std::string& message);
     // The connection to the X server broke (the server was killed, say): every call of it
     // returns at once from then on, and the game is to end.
     bool ConnectionLost() const { return connectionLost_.load(); }
 
     // SDL's video subsystem is up: the window's events can be taken in.
     bool VideoStarted() const { return videoStarted_; }
-    // SDL's game-controller layer, started or stopped (the gamepads opened closed first).
-    void StartPads(bool on);
-    bool PadsStarted() const { return padsStarted_; }
     // The display restored: nothing the window system says counts.
     bool TakenDown() const { return takenDown_; }
     SDL_Window* Sdl() const { return window_.get(); }
@@ -128,7 +120,6 @@ class GameWindow {
 
     WindowHandle window_;
     bool videoStarted_ = false;  // SDL's video subsystem is ours to shut down
-    bool padsStarted_ = false;   // and its gamepads' (SDL's game-controller layer)
     bool takenDown_ = false;
     bool relativePending_ = false;    // relative mouse mode refused so far
     bool resizablePending_ = false;   // to be made resizable once it shows a picture

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// pads.cpp -- gamepads plugged in and taken away, and the left stick's repeat
-#include "platform/window/input/pads.h"
+// gamepads.cpp -- gamepads plugged in and taken away, and the left stick's repeat
+#include "platform/window/input/gamepads.h"
 
 #include <cstdlib>
 
@@ -21,12 +21,12 @@ Command StickCommand(int32_t x, int32_t y) {
     return y < 0 ? Command::Up : Command::Down;
 }
 
-void Pads::Close() {
+void Gamepads::Close() {
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     pads_.clear();
 }
 
-void Pads::Added(int32_t deviceIndex) {
+void Gamepads::Added(int32_t deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     for (SDL_GameController* pad : pads_)
@@ -35,7 +35,7 @@ void Pads::Added(int32_t deviceIndex) {
     SDL_ClearError();
 }
 
-void Pads::Removed(SDL_JoystickID id) {
+void Gamepads::Removed(SDL_JoystickID id) {
     for (auto it = pads_.begin(); it != pads_.end(); ++it) {
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != id) continue;
         SDL_GameControllerClose(*it);
@@ -44,7 +44,7 @@ void Pads::Removed(SDL_JoystickID id) {
     }
 }
 
-void Pads::Update(uint32_t now) {
+void Gamepads::Update(uint32_t now) {
 #ifndef __EMSCRIPTEN__
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
     if (pads_.empty() && looked_ && now - lookedAt_ < PadLookMs) return;
@@ -56,7 +56,7 @@ void Pads::Update(uint32_t now) {
 #endif
 }
 
-Command Pads::StickMoved(const SDL_ControllerAxisEvent& axis, uint32_t now) {
+Command Gamepads::StickMoved(const SDL_ControllerAxisEvent& axis, uint32_t now) {
     if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = axis.value;
     if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = axis.value;
     const Command held = StickCommand(stickX_, stickY_);
@@ -66,7 +66,7 @@ Command Pads::StickMoved(const SDL_ControllerAxisEvent& axis, uint32_t now) {
     return held;
 }
 
-Command Pads::Repeat(uint32_t now) {
+Command Gamepads::Repeat(uint32_t now) {
     if (stickHeld_ == Command::None) return Command::None;
     if (now - stickRepeatAt_ >= 0x80000000u) return Command::None;  // not yet: the clock may wrap
     stickRepeatAt_ = now + StickRepeatMs;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// pads.h -- the gamepads (window back end): opened as they are plugged in, before or during play,
-// and closed as they go; the left stick as a direction held, which repeats
+// gamepads.h -- the gamepads (window back end): opened as they are plugged in, before or during
+// play, and closed as they go; the left stick as a direction held, which repeats
 #pragma once
 
 #include <SDL.h>
@@ -18,13 +18,13 @@ Command StickCommand(int32_t x, int32_t y);
 inline constexpr uint32_t StickFirstRepeatMs = 400;
 inline constexpr uint32_t StickRepeatMs = 150;
 
-class Pads {
+class Gamepads {
   public:
-    Pads() = default;
+    Gamepads() = default;
     // The pads opened go before SDL's video, which the window lets go of after this.
-    ~Pads() { Close(); }
-    Pads(const Pads&) = delete;
-    Pads& operator=(const Pads&) = delete;
+    ~Gamepads() { Close(); }
+    Gamepads(const Gamepads&) = delete;
+    Gamepads& operator=(const Gamepads&) = delete;
     // Every pad opened closed, before SDL's game-controller layer stops.
     void Close();
     // A gamepad connected is opened, one taken away closed.
