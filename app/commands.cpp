@@ -116,7 +116,7 @@ void DoCommand(const PlayerCommand& c) {
         case Command::Help:
             ShowCard(HelpCard);
             break;
-        case Command::None:
+        case Command::Nothing:
         case Command::Left:
         case Command::Right:
         case Command::Up:

@@ -65,6 +65,16 @@ class MouseDevice {
     virtual void HandRead(DIMOUSESTATE& read, bool fromPlayer) = 0;
 };
 
+// The game's window itself (platform/system.h): hidden, and the inside and place it comes back
+// to as a window.
+class WindowDevice {
+  public:
+    virtual ~WindowDevice() = default;
+    virtual void HideGameWindow() = 0;
+    virtual void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
+                                   int32_t y) = 0;
+};
+
 // The player's keys, pad and fingers (platform/commands.h): the commands they gave, the keys as
 // buttons or not, the close, the switch of the screen, a notice at once and the card.
 class PlayerDevice {
@@ -84,11 +94,12 @@ struct BackendDevices {
     ScreenDevice* screen = nullptr;
     SoundDevice* sound = nullptr;
     MouseDevice* mouse = nullptr;
+    WindowDevice* window = nullptr;
     PlayerDevice* player = nullptr;
 };
 
-// The window and its events, the notices over the picture and the kept settings: what needs the
-// back end's objects together (platform/system.h, settings.h, dinput.h).
+// The display mode and the window's events, the notices over the picture and the kept settings:
+// what needs the back end's objects together (platform/system.h, settings.h, dinput.h).
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -98,11 +109,8 @@ class Backend {
 
     // A new game window, hidden; returns its handle (never 0).
     virtual int32_t CreateGameWindow(const std::string& caption) = 0;
-    virtual void HideGameWindow() = 0;
     // Full screen on the desktop or a window, also while the display is up.
     virtual void SetWindowed(bool windowed) = 0;
-    virtual void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
-                                   int32_t y) = 0;
     // The window shows width x height from now on, until RestoreDisplayMode.
     virtual void SetDisplayMode(int32_t width, int32_t height) = 0;
     virtual void RestoreDisplayMode() = 0;

@@ -11,7 +11,7 @@
 // itself (while keys press buttons); every command is also handed to the game, which decides
 // what the others mean.
 enum class Command {
-    None,  // a key the game leaves to the desktop
+    Nothing,  // a key the game leaves to the desktop (X11 takes the name None)
     Left,
     Right,
     Up,
@@ -62,13 +62,13 @@ inline constexpr Binding DefaultBindings[] = {
     {Command::NewGame, "newgame", "N, F2", "y"},
     {Command::Quit, "quit", "Ctrl+Q, Ctrl+W", ""},
     {Command::Help, "help", "F1, ?", ""},
-    {Command::None, "none", "Alt+M, Alt+N, Alt+F2, Ctrl+Alt+Q, Ctrl+Alt+W", ""},
+    {Command::Nothing, "none", "Alt+M, Alt+N, Alt+F2, Ctrl+Alt+Q, Ctrl+Alt+W", ""},
 };
 
 // One command from a key, a pad button, the stick or the page's own buttons, when it was given
 // (the event clock's milliseconds) and whether it is a held key's repeat.
 struct PlayerCommand {
-    Command command = Command::None;
+    Command command = Command::Nothing;
     uint32_t at = 0;
     bool repeat = false;
 };

@@ -18,9 +18,10 @@ namespace Platform {
 class HeadlessBackend final : public Backend,
                               public ScreenDevice,
                               public SoundDevice,
-                              public MouseDevice {
+                              public MouseDevice,
+                              public WindowDevice {
   public:
-    BackendDevices Devices() override { return {this, this, this}; }
+    BackendDevices Devices() override { return {this, this, this, this}; }
 
     void PresentIfPrimary(DirectDrawSurface7&, const char*, bool) override {}
     void FinishVisibleDrawing(const char*) override {}
@@ -39,8 +40,8 @@ class HeadlessBackend final : public Backend,
 
     int32_t CreateGameWindow(const std::string& caption) override;
     void HideGameWindow() override {}
-    void SetWindowed(bool) override {}
     void SetWindowGeometry(int32_t, int32_t, bool, int32_t, int32_t) override {}
+    void SetWindowed(bool) override {}
     void SetDisplayMode(int32_t, int32_t) override {}
     void RestoreDisplayMode() override {}
     void DoEvents() override {}

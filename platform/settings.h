@@ -15,7 +15,7 @@
 // A key.NAME or pad.NAME line: the keys (or pad buttons) bound to one command in place of the
 // game's own (platform/commands.h), as the player wrote them.
 struct Rebinding {
-    Command command = Command::None;
+    Command command = Command::Nothing;
     bool pad = false;
     std::string names;
     bool operator==(const Rebinding&) const = default;

@@ -57,7 +57,7 @@ class CommandsTest : public Harness::WindowGameTest {
         Testing::WindowProbe::PushKeyCode(key, modifiers, false);
         DoEvents();
         PlayerCommand first;
-        if (!TakePlayerCommand(first)) return Command::None;
+        if (!TakePlayerCommand(first)) return Command::Nothing;
         PlayerCommand more;
         while (TakePlayerCommand(more)) ADD_FAILURE() << "one key gave two commands";
         Read();  // the buttons the key pressed let go of
@@ -75,7 +75,7 @@ class CommandsTest : public Harness::WindowGameTest {
         Testing::WindowProbe::PadButton(button, false);
         DoEvents();
         PlayerCommand first;
-        if (!TakePlayerCommand(first)) return Command::None;
+        if (!TakePlayerCommand(first)) return Command::Nothing;
         Read();
         return first.command;
     }
@@ -108,7 +108,7 @@ TEST_F(CommandsTest, TheGamesOwnKeysAndPadButtons) {
         {SDLK_F11, KMOD_NONE, Command::FullScreen},
         {SDLK_m, KMOD_NONE, Command::Mute},
         {SDLK_m, KMOD_LSHIFT, Command::Mute},
-        {SDLK_m, KMOD_LALT, Command::None},
+        {SDLK_m, KMOD_LALT, Command::Nothing},
         {SDLK_AUDIOMUTE, KMOD_NONE, Command::SoundOff},
         {SDLK_MUTE, KMOD_NONE, Command::SoundOff},
         {SDLK_MINUS, KMOD_NONE, Command::Quieter},
@@ -119,19 +119,19 @@ TEST_F(CommandsTest, TheGamesOwnKeysAndPadButtons) {
         {SDLK_KP_PLUS, KMOD_NONE, Command::Louder},
         {SDLK_VOLUMEUP, KMOD_NONE, Command::Louder},
         {SDLK_ESCAPE, KMOD_NONE, Command::End},
-        {SDLK_q, KMOD_NONE, Command::None},
-        {SDLK_TAB, KMOD_NONE, Command::None},
+        {SDLK_q, KMOD_NONE, Command::Nothing},
+        {SDLK_TAB, KMOD_NONE, Command::Nothing},
         {SDLK_n, KMOD_NONE, Command::NewGame},
         {SDLK_n, KMOD_LCTRL, Command::NewGame},
-        {SDLK_n, KMOD_LALT, Command::None},
+        {SDLK_n, KMOD_LALT, Command::Nothing},
         {SDLK_F2, KMOD_NONE, Command::NewGame},
-        {SDLK_F2, KMOD_RALT, Command::None},
+        {SDLK_F2, KMOD_RALT, Command::Nothing},
         {SDLK_q, KMOD_LCTRL, Command::Quit},
         {SDLK_q, KMOD_LCTRL | KMOD_LSHIFT, Command::Quit},
-        {SDLK_q, KMOD_LCTRL | KMOD_RALT, Command::None},
-        {SDLK_q, KMOD_LALT, Command::None},
+        {SDLK_q, KMOD_LCTRL | KMOD_RALT, Command::Nothing},
+        {SDLK_q, KMOD_LALT, Command::Nothing},
         {SDLK_w, KMOD_RCTRL, Command::Quit},
-        {SDLK_w, KMOD_NONE, Command::None},
+        {SDLK_w, KMOD_NONE, Command::Nothing},
         {SDLK_F1, KMOD_NONE, Command::Help},
         {SDLK_QUESTION, KMOD_NONE, Command::Help},
     });
@@ -145,7 +145,7 @@ TEST_F(CommandsTest, TheGamesOwnKeysAndPadButtons) {
     EXPECT_EQ(GivenByPad(SDL_CONTROLLER_BUTTON_Y), Command::NewGame);
     for (int32_t b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_GUIDE,
                       SDL_CONTROLLER_BUTTON_LEFTSHOULDER})
-        EXPECT_EQ(GivenByPad(b), Command::None) << "nothing else on the pad acts";
+        EXPECT_EQ(GivenByPad(b), Command::Nothing) << "nothing else on the pad acts";
     Testing::WindowProbe::DetachPad();
 }
 
@@ -186,24 +186,24 @@ TEST_F(CommandsTest, TheSettingsFileRebindsKeysAndPadButtons) {
     KeepSettings("", settings);
     ExpectKeys({
         {SDLK_F5, KMOD_NONE, Command::Mute},
-        {SDLK_m, KMOD_NONE, Command::None},
+        {SDLK_m, KMOD_NONE, Command::Nothing},
         {SDLK_SPACE, KMOD_NONE, Command::Click},
         {SDLK_COMMA, KMOD_NONE, Command::Click},
-        {SDLK_KP_5, KMOD_NONE, Command::None},
+        {SDLK_KP_5, KMOD_NONE, Command::Nothing},
         {SDLK_KP_5, KMOD_RCTRL, Command::Click},
-        {SDLK_RETURN, KMOD_NONE, Command::None},
+        {SDLK_RETURN, KMOD_NONE, Command::Nothing},
         {SDLK_RETURN, KMOD_LALT, Command::FullScreen},
         {SDLK_ESCAPE, KMOD_NONE, Command::Quit},
-        {SDLK_q, KMOD_LCTRL, Command::None},
-        {SDLK_F1, KMOD_NONE, Command::None},
+        {SDLK_q, KMOD_LCTRL, Command::Nothing},
+        {SDLK_F1, KMOD_NONE, Command::Nothing},
         {SDLK_n, KMOD_NONE, Command::NewGame},
         {SDLK_F8, KMOD_NONE, Command::Louder},
-        {SDLK_PLUS, KMOD_NONE, Command::None},
+        {SDLK_PLUS, KMOD_NONE, Command::Nothing},
     });
     if (!Testing::WindowProbe::AttachPad()) GTEST_SKIP() << "SDL has no virtual gamepad here";
     DoEvents();
     EXPECT_EQ(GivenByPad(SDL_CONTROLLER_BUTTON_B), Command::Click);
-    EXPECT_EQ(GivenByPad(SDL_CONTROLLER_BUTTON_A), Command::None);
+    EXPECT_EQ(GivenByPad(SDL_CONTROLLER_BUTTON_A), Command::Nothing);
     EXPECT_EQ(GivenByPad(SDL_CONTROLLER_BUTTON_BACK), Command::End);
     Testing::WindowProbe::DetachPad();
 }

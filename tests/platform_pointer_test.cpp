@@ -270,8 +270,8 @@ TEST(PlayerAim, EachReadBringsTheCursorWhereThePlayerAskedAndScriptedReadsMoveIt
 }
 
 TEST(PadStick, TheLeftStickIsADirectionHeldOutsideItsMiddle) {
-    EXPECT_EQ(Platform::StickCommand(0, 0), Command::None);
-    EXPECT_EQ(Platform::StickCommand(10000, -9000), Command::None) << "within the dead zone";
+    EXPECT_EQ(Platform::StickCommand(0, 0), Command::Nothing);
+    EXPECT_EQ(Platform::StickCommand(10000, -9000), Command::Nothing) << "within the dead zone";
     EXPECT_EQ(Platform::StickCommand(-32768, 100), Command::Left);
     EXPECT_EQ(Platform::StickCommand(20000, 30000), Command::Down);
     EXPECT_EQ(Platform::StickCommand(-5000, -32768), Command::Up);

@@ -149,13 +149,13 @@ Command Bindings::ForKey(int32_t key, uint16_t modifiers) const {
         if (k.key != key || (k.with & held) != k.with) continue;
         if (!best || Count(k.with) > Count(best->with)) best = &k;
     }
-    return best ? best->command : Command::None;
+    return best ? best->command : Command::Nothing;
 }
 
 Command Bindings::ForPadButton(int32_t button) const {
     for (const PadBinding& b : pad_)
         if (b.button == button) return b.command;
-    return Command::None;
+    return Command::Nothing;
 }
 
 }  // namespace Platform

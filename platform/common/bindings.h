@@ -18,11 +18,11 @@ inline constexpr uint16_t WithCtrl = 1, WithAlt = 2, WithShift = 4;
 struct KeyBinding {
     int32_t key = 0;  // an SDL_Keycode
     uint16_t with = 0;
-    Command command = Command::None;
+    Command command = Command::Nothing;
 };
 struct PadBinding {
     int32_t button = 0;  // an SDL_GameControllerButton
-    Command command = Command::None;
+    Command command = Command::Nothing;
 };
 
 // One name of a key ("Ctrl+Q", "Keypad Enter", "Comma") or a pad button ("a", "dpleft"); false

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// state.h -- what the platform's common parts keep while a session runs: its back end, the
-// display, the mouse's script, the counts and the tests' hooks
+// state.h -- what the platform's common parts keep while a session runs: its back end and the
+// objects it hands, the display, the mouse's script, the counts and the tests' hooks
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,7 @@ struct CommonState {
     ScreenDevice* screen = nullptr;
     SoundDevice* sound = nullptr;
     MouseDevice* mouse = nullptr;
+    WindowDevice* window = nullptr;
     PlayerDevice* player = nullptr;  // none on the headless back end
     DisplayState display;
     MouseState reads;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// system.cpp -- the running session asked for, the game window's face, event processing, flips
-// counted, the fault points
+// system.cpp -- the running session asked for, the game window's face, event processing, the
+// frames counted, the fault points
 #include "platform/system.h"
 
 #include <chrono>
@@ -46,7 +46,7 @@ void CheckFault(const char* operation, const DirectDrawSurface7* surface) {
 }  // namespace Platform
 
 void HideGameWindow() {
-    Platform::Running("HideGameWindow").backend->HideGameWindow();
+    Platform::Running("HideGameWindow").window->HideGameWindow();
 }
 
 void SetWindowed(bool windowed) {
@@ -58,7 +58,7 @@ void SetScaling(Scaling scaling) {
 }
 
 void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x, int32_t y) {
-    Platform::Running("SetWindowGeometry").backend->SetWindowGeometry(width, height, placed, x, y);
+    Platform::Running("SetWindowGeometry").window->SetWindowGeometry(width, height, placed, x, y);
 }
 
 void SetMouseMode(MouseMode mode) {

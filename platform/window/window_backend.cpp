@@ -87,11 +87,6 @@ void WindowBackend::SetWindowed(bool windowed) {
     if (!screen.Repaint()) SdlFailure("SetWindowed", "presenting");
 }
 
-void WindowBackend::SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
-                                      int32_t y) {
-    window.KeepGeometry(SDL_Rect{x, y, width, height}, placed);
-}
-
 void WindowBackend::SetDisplayMode(int32_t width, int32_t height) {
     ThrowIfDisplayLost();
     window.Ready(width, height);

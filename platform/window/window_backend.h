@@ -20,20 +20,17 @@
 
 namespace Platform {
 
-// Its screen, its events (the mouse device) and its mixer are handed to the session, which calls
-// them directly; what needs them together is done here.
+// Its screen, its events (the mouse device), its mixer and its window are handed to the session,
+// which calls them directly; what needs them together is done here.
 class WindowBackend final : public Backend {
   public:
     WindowBackend();
     ~WindowBackend() override;
 
-    BackendDevices Devices() override { return {&screen, &mixer, &events, &events}; }
+    BackendDevices Devices() override { return {&screen, &mixer, &events, &window, &events}; }
 
     int32_t CreateGameWindow(const std::string& caption) override;
-    void HideGameWindow() override { window.Hide(); }
     void SetWindowed(bool windowed) override;
-    void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
-                           int32_t y) override;
     void SetDisplayMode(int32_t width, int32_t height) override;
     void RestoreDisplayMode() override;
     void DoEvents() override;

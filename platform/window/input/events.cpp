@@ -45,7 +45,7 @@ void Events::Handle(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (const Command step = pads_.StickMoved(event.caxis, Milliseconds());
-                step != Command::None)
+                step != Command::Nothing)
                 keys_.Act(step, true, false, event.caxis.timestamp);
             break;
         case SDL_FINGERDOWN:
@@ -101,7 +101,7 @@ void Events::TakePending() {
     UpdatePads();
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
-    if (const Command step = pads_.Repeat(Milliseconds()); step != Command::None)
+    if (const Command step = pads_.Repeat(Milliseconds()); step != Command::Nothing)
         keys_.Act(step, true, true, Milliseconds());
 }
 

@@ -16,7 +16,7 @@ constexpr uint32_t PadLookMs = 500;
 }  // namespace
 
 Command StickCommand(int32_t x, int32_t y) {
-    if (std::abs(x) < StickDeadZone && std::abs(y) < StickDeadZone) return Command::None;
+    if (std::abs(x) < StickDeadZone && std::abs(y) < StickDeadZone) return Command::Nothing;
     if (std::abs(x) >= std::abs(y)) return x < 0 ? Command::Left : Command::Right;
     return y < 0 ? Command::Up : Command::Down;
 }
@@ -60,15 +60,16 @@ Command Gamepads::StickMoved(const SDL_ControllerAxisEvent& axis, uint32_t now) 
     if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = axis.value;
     if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = axis.value;
     const Command held = StickCommand(stickX_, stickY_);
-    if (held == stickHeld_) return Command::None;
+    if (held == stickHeld_) return Command::Nothing;
     stickHeld_ = held;
     stickRepeatAt_ = now + StickFirstRepeatMs;
     return held;
 }
 
 Command Gamepads::Repeat(uint32_t now) {
-    if (stickHeld_ == Command::None) return Command::None;
-    if (now - stickRepeatAt_ >= 0x80000000u) return Command::None;  // not yet: the clock may wrap
+    if (stickHeld_ == Command::Nothing) return Command::Nothing;
+    if (now - stickRepeatAt_ >= 0x80000000u)
+        return Command::Nothing;  // not yet: the clock may wrap
     stickRepeatAt_ = now + StickRepeatMs;
     return stickHeld_;
 }

@@ -33,15 +33,15 @@ class Gamepads {
     // The pads read, and looked for: an open pad at every call, so that its buttons come at
     // once; none open, twice a second, so that one plugged in is noticed within a second.
     void Update(uint32_t now);
-    // The left stick moved: a direction newly held, to be taken at once (None: nothing new).
+    // The left stick moved: a direction newly held, to be taken at once (Nothing: nothing new).
     Command StickMoved(const SDL_ControllerAxisEvent& axis, uint32_t now);
-    // The direction held, when it is due again (None: nothing due).
+    // The direction held, when it is due again (Nothing: nothing due).
     Command Repeat(uint32_t now);
 
   private:
     std::vector<SDL_GameController*> pads_;
     int32_t stickX_ = 0, stickY_ = 0;
-    Command stickHeld_ = Command::None;
+    Command stickHeld_ = Command::Nothing;
     uint32_t stickRepeatAt_ = 0;
     bool looked_ = false;    // the pads looked for once at least
     uint32_t lookedAt_ = 0;  // and when, last

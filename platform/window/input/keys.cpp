@@ -44,7 +44,7 @@ bool Keys::ClosesCard(bool down, bool repeat) {
 }
 
 void Keys::Act(Command command, bool down, bool repeat, uint32_t timestamp) {
-    if (down && command != Command::None) {
+    if (down && command != Command::Nothing) {
         if (commands_.size() == CommandsKept) commands_.pop_front();
         commands_.push_back(PlayerCommand{command, timestamp, repeat});
     }

@@ -251,7 +251,7 @@ int32_t GameWindow::Open(const std::string& caption) {
     return GameWindowId;
 }
 
-void GameWindow::Hide() {
+void GameWindow::HideGameWindow() {
     if (window_) SDL_HideWindow(window_.get());
 }
 
@@ -350,8 +350,9 @@ void GameWindow::TakeDown() {
     SDL_HideWindow(window_.get());
 }
 
-void GameWindow::KeepGeometry(const SDL_Rect& inside, bool placed) {
-    kept_ = SDL_Rect{inside.x, inside.y, std::max(inside.w, 0), std::max(inside.h, 0)};
+void GameWindow::SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
+                                   int32_t y) {
+    kept_ = SDL_Rect{x, y, std::max(width, 0), std::max(height, 0)};
     keptPlace_ = placed;
 }
 
@@ -366,7 +367,7 @@ bool GameWindow::GeometryChanged(int32_t modeWidth, int32_t modeHeight, SDL_Rect
     SDL_GetWindowPosition(w, &inside.x, &inside.y);
     // The full screen's size can still arrive just after the switch to a window.
     if (inside.w < modeWidth || inside.h < modeHeight) return false;
-    KeepGeometry(inside, true);
+    SetWindowGeometry(inside.w, inside.h, true, inside.x, inside.y);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/common/sdl_ptr.h"
 
 namespace Platform {
@@ -41,18 +42,20 @@ WindowPlan PlanWindow(const SDL_Rect& usable, const FrameSize& frame, int32_t mo
 // says whether its presents wait for the display's refresh.
 RendererHandle MakeRenderer(SDL_Window* window, bool& vsync);
 
-class GameWindow {
+// The session's window device, too: hidden, and its geometry as a window kept, straight from the
+// game's calls.
+class GameWindow final : public WindowDevice {
   public:
     GameWindow() = default;
     // The texture and the renderer go before the window they belong to; SDL's video goes last.
-    ~GameWindow();
+    ~GameWindow() override;
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
     // SDL's video started; returns the window's handle (never 0). The window is made at the
     // first Show, at its size as a window.
     int32_t Open(const std::string& caption);
-    void Hide();
+    void HideGameWindow() override;
     // The window made, hidden, at its size as a window, unless it is there already.
     void Ready(int32_t modeWidth, int32_t modeHeight);
     // Whether the window's pixels are to be made after it is shown: a Wayland compositor takes a
@@ -68,9 +71,10 @@ class GameWindow {
     // Full screen over the window's display, or the largest whole multiple of the display mode
     // that fits its desktop, from `windowed`.
     void ApplyMode(int32_t modeWidth, int32_t modeHeight);
-    // The window's inside to come back to as a window (w 0: the largest whole multiple of the
-    // display mode that fits), and its place when placed.
-    void KeepGeometry(const SDL_Rect& inside, bool placed);
+    // The window's inside to come back to as a window (width 0: the largest whole multiple of
+    // the display mode that fits), and its place when placed.
+    void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
+                           int32_t y) override;
     // After the window was moved or resized: as a window, its inside now, kept. False in full
     // screen, minimised or maximised, and while the switch from full screen is still arriving.
     bool GeometryChanged(int32_t modeWidth, int32_t modeHeight, SDL_Rect& inside);
