@@ -51,7 +51,7 @@ class CommandsTest : public Harness::WindowGameTest {
         Testing::WindowProbe::PushKeyCode(key, modifiers, false);
         Play();
     }
-    // The command a key pressed and let go of gives the game (None: none).
+    // The command a key pressed and let go of gives the game (Nothing: none).
     static Command Given(SDL_Keycode key, uint16_t modifiers) {
         Testing::WindowProbe::PushKeyCode(key, modifiers, true);
         Testing::WindowProbe::PushKeyCode(key, modifiers, false);
