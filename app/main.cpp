@@ -37,7 +37,7 @@ void OfferBestScore() {
     const int32_t best = score > hiScore ? score : hiScore;
     if (best == bestOffered) return;
     bestOffered = best;
-    OfferBestScoreToPage(HiScoreFile, best);
+    OfferBestScoreToPage(BestScoreFile, best);
 }
 
 // The cursor sprite stays wholly on the screen.

@@ -258,7 +258,7 @@ struct Baseline {
 Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
              const std::string& failOperation, int64_t failAt) {
     Harness::FreshProcess();
-    if (game.oldFile != "<none>") std::ofstream(HiScoreFile, std::ios::binary) << game.oldFile;
+    if (game.oldFile != "<none>") std::ofstream(BestScoreFile, std::ios::binary) << game.oldFile;
     std::mt19937_64 engine(game.seed);
     SetRandomSource([&engine] { return UnitFromBits(engine()); });
 
@@ -312,10 +312,10 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
     SetRandomSource(nullptr);
 
     outcome.diagnostics = redLines >= 3;
-    outcome.file = FileText(HiScoreFile);
+    outcome.file = FileText(BestScoreFile);
     for (const auto& entry : fs::directory_iterator(fs::current_path())) {
         const std::string name = entry.path().filename();
-        if (name != HiScoreFile && name != "images" && name != "wavs")
+        if (name != BestScoreFile && name != "images" && name != "wavs")
             outcome.folder.push_back(name);
     }
     outcome.flips = Testing::FlipCount();

@@ -8,6 +8,7 @@
 #include "platform/common/failure.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/sound.h"
 #include "platform/testing/testing.h"
 #include "render/directx.h"

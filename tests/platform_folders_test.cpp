@@ -12,6 +12,7 @@
 #include "app/main.h"
 #include "model/mainm.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"

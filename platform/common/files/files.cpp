@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "platform/common/failure.h"
-#include "platform/common/files/folders.h"
 #include "platform/common/files/read.h"
 #include "platform/common/os.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 
 namespace {
@@ -350,7 +350,7 @@ std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t
 }
 
 bool CreateEmptyFile(const std::string& gameFileName) {
-    Platform::MakeSaveFolderFor(gameFileName);
+    Paths::MakeSaveFolderFor(gameFileName);
     const std::string target = TargetOf(gameFileName, "cannot create");
     FileDescriptor file{Open(target, O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
     if (file.fd < 0 && errno == EEXIST) return false;
@@ -396,7 +396,7 @@ FolderLock::~FolderLock() {
 }
 
 void ReplaceFile(const std::string& gameFileName, const std::string& text) {
-    Platform::MakeSaveFolderFor(gameFileName);
+    Paths::MakeSaveFolderFor(gameFileName);
     const std::string target = TargetOf(gameFileName, "cannot write");
     const int32_t oldMode = CheckWritable(target, gameFileName);
     // Beside the file itself, so that the rename stays within one file system; a name of this
