@@ -15,7 +15,7 @@
 #include "model/random.h"
 #include "model/spawn.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/page.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "render/animate.h"

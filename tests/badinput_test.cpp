@@ -246,14 +246,15 @@ TEST_F(BestScoreAtStartUp, EachOddFileHasAClearOutcome) {
     const StartUpCase cases[] = {
         {"a folder", [] { fs::create_directory(BestScoreFile); }, true, 0},
         {"a link to itself", [] { fs::create_symlink(BestScoreFile, BestScoreFile); }, true, 0},
-        {"a link to nowhere", [] { fs::create_symlink("nowhere/hdat.dat", BestScoreFile); }, true, 0},
+        {"a link to nowhere", [] { fs::create_symlink("nowhere/hdat.dat", BestScoreFile); }, true,
+         0},
         {"huge, a number first", [] { HugeFile(" 1234 \r\n"); }, false, 1234},
         {"huge, no number", [] { HugeFile(""); }, false, 0},
         {"binary bytes",
          [] {
              WriteText(BestScoreFile, std::string("\x7f"
-                                                "ELF\0\0\x01",
-                                                7));
+                                                  "ELF\0\0\x01",
+                                                  7));
          },
          false, 0},
     };
