@@ -42,8 +42,12 @@ function(pelloran_windows_tests)
     if(NOT EXISTS ${PELLORAN_WINDOWS_LIBS}/lib/libgtest.a)
         return()
     endif()
-    add_executable(platform_clock_test tests/platform_clock_test.cpp)
-    target_include_directories(platform_clock_test PRIVATE ${PELLORAN_WINDOWS_LIBS}/include)
-    target_link_libraries(platform_clock_test PRIVATE pelloran_platform
-        ${PELLORAN_WINDOWS_LIBS}/lib/libgtest_main.a ${PELLORAN_WINDOWS_LIBS}/lib/libgtest.a)
+    foreach(name platform_clock_test platform_paths_test)
+        add_executable(${name} tests/${name}.cpp)
+        target_include_directories(${name} PRIVATE ${PELLORAN_WINDOWS_LIBS}/include)
+        target_link_libraries(${name} PRIVATE pelloran_platform
+            ${PELLORAN_WINDOWS_LIBS}/lib/libgtest_main.a ${PELLORAN_WINDOWS_LIBS}/lib/libgtest.a)
+    endforeach()
+    target_compile_definitions(platform_paths_test PRIVATE
+        PELLORAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
