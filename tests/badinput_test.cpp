@@ -26,6 +26,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/sound.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"
@@ -246,7 +247,8 @@ TEST_F(BestScoreAtStartUp, EachOddFileHasAClearOutcome) {
     const StartUpCase cases[] = {
         {"a folder", [] { fs::create_directory(BestScoreFile); }, true, 0},
         {"a link to itself", [] { fs::create_symlink(BestScoreFile, BestScoreFile); }, true, 0},
-        {"a link to nowhere", [] { fs::create_symlink("nowhere/hdat.dat", BestScoreFile); }, true,
+        {"a link to nowhere",
+         [] { fs::create_symlink(std::string("nowhere/") + BestScoreFile, BestScoreFile); }, true,
          0},
         {"huge, a number first", [] { HugeFile(" 1234 \r\n"); }, false, 1234},
         {"huge, no number", [] { HugeFile(""); }, false, 0},
@@ -310,7 +312,8 @@ TEST_F(BestScoreAtStartUp, APipeInItsPlaceDoesNotHang) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &wstatus, 0);
-            FAIL() << "the start-up read of a pipe named hdat.dat never returns";
+            FAIL() << std::string("the start-up read of a pipe named ") + BestScoreFile +
+                          " never returns";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

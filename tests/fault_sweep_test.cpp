@@ -37,6 +37,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "tests/harness.h"
@@ -411,7 +412,7 @@ TEST_P(FaultSweep, EveryFailingCallEndsTheGameAsMeant) {
         ++fatalEnds;
         EXPECT_FALSE(o.diagnostics) << what;
         if (FileCall(call.operation)) {
-            EXPECT_NE(o.report.find("hdat.dat"), std::string::npos) << what << ": " << o.report;
+            EXPECT_NE(o.report.find(BestScoreFile), std::string::npos) << what << ": " << o.report;
             EXPECT_NE(o.report.find(std::strerror(EIO)), std::string::npos) << what;
         } else if (call.operation == "LoadPicture") {
             EXPECT_EQ(o.report.rfind("cannot load /", 0), 0u) << what << ": " << o.report;

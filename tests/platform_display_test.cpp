@@ -174,7 +174,7 @@ TEST_F(DisplayTest, HeadlessSoundsAreRecordedByTheirGameNames) {
 
 TEST_F(DisplayTest, HostPathTurnsBackslashesIntoSlashes) {
     EXPECT_EQ(HostPath("images\\back.jpg"), "images/back.jpg");
-    EXPECT_EQ(HostPath("hdat.dat"), "hdat.dat");
+    EXPECT_EQ(HostPath(BestScoreFile), BestScoreFile);
     EXPECT_EQ(HostPath("a\\\\b\\"), "a//b/");
 }
 

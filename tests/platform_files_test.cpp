@@ -23,6 +23,7 @@
 #include "platform/common/files/kept.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"
@@ -231,13 +232,13 @@ struct LinkCase {
 TEST_F(BestScoreFile, ALinkStaysALinkAndItsTargetIsReplacedInItsOwnFolder) {
     const std::string work = Harness::WorkDir();
     const LinkCase cases[] = {
-        {"a relative link", {{"hdat.dat", "scores/best.txt"}}, "scores/best.txt"},
-        {"an absolute link", {{"hdat.dat", work + "/scores/best.txt"}}, "scores/best.txt"},
+        {"a relative link", {{::BestScoreFile, "scores/best.txt"}}, "scores/best.txt"},
+        {"an absolute link", {{::BestScoreFile, work + "/scores/best.txt"}}, "scores/best.txt"},
         {"a chain of two links",
-         {{"second", "scores/best.txt"}, {"hdat.dat", "second"}},
+         {{"second", "scores/best.txt"}, {::BestScoreFile, "second"}},
          "scores/best.txt"},
         {"a link read from its own folder",
-         {{"links/hop", "../scores/best.txt"}, {"hdat.dat", "links/hop"}},
+         {{"links/hop", "../scores/best.txt"}, {::BestScoreFile, "links/hop"}},
          "scores/best.txt"},
     };
     for (const LinkCase& c : cases) {
@@ -301,29 +302,32 @@ TEST_F(BestScoreFile, ATemporaryFileLeftBehindIsRemovedAtStartUp) {
         {"beside the file",
          [] {
              Write(::BestScoreFile, "100\n");
-             Write("hdat.dat.tmp", "25");
+             Write(std::string(::BestScoreFile) + ".tmp", "25");
          },
          100,
-         {"hdat.dat"}},
-        {"where there is no file", [] { Write("hdat.dat.tmp", "25\n"); }, 0, {}},
+         {::BestScoreFile}},
+        {"where there is no file",
+         [] { Write(std::string(::BestScoreFile) + ".tmp", "25\n"); },
+         0,
+         {}},
         {"beside a link's target, and beside the link",
          [] {
              fs::create_directory("scores");
              Write("scores/best.txt", "100\n");
              Write("scores/best.txt.tmp", "2");
-             Write("hdat.dat.tmp", "3\n");
+             Write(std::string(::BestScoreFile) + ".tmp", "3\n");
              fs::create_symlink("scores/best.txt", ::BestScoreFile);
          },
          100,
-         {"hdat.dat", "scores", "scores/best.txt"}},
+         {::BestScoreFile, "scores", "scores/best.txt"}},
         {"a link under the temporary's name, which goes and leaves its target",
          [] {
              Write(::BestScoreFile, "100\n");
              Write("other.txt", "keep");
-             fs::create_symlink("other.txt", "hdat.dat.tmp");
+             fs::create_symlink("other.txt", std::string(::BestScoreFile) + ".tmp");
          },
          100,
-         {"hdat.dat", "other.txt"}},
+         {::BestScoreFile, "other.txt"}},
         {"every write's own names beside a link's target, and only those",
          [] {
              fs::create_directory("scores");
@@ -335,15 +339,15 @@ TEST_F(BestScoreFile, ATemporaryFileLeftBehindIsRemovedAtStartUp) {
              fs::create_symlink("scores/best.txt", ::BestScoreFile);
          },
          100,
-         {"hdat.dat", "scores", "scores/best.txt", "scores/best.txt.tmp-backup1",
+         {::BestScoreFile, "scores", "scores/best.txt", "scores/best.txt.tmp-backup1",
           "scores/other.txt.tmp-a1B2c3"}},
         {"the file itself under the temporary's name, which stays",
          [] {
-             Write("hdat.dat.tmp", "100\n");
-             fs::create_symlink("./hdat.dat.tmp", ::BestScoreFile);
+             Write(std::string(::BestScoreFile) + ".tmp", "100\n");
+             fs::create_symlink(std::string("./") + ::BestScoreFile + ".tmp", ::BestScoreFile);
          },
          100,
-         {"hdat.dat", "hdat.dat.tmp"}},
+         {::BestScoreFile, std::string(::BestScoreFile) + ".tmp"}},
     };
     for (const LeftOverCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,13 +362,14 @@ TEST_F(BestScoreFile, ATemporaryFileLeftBehindIsRemovedAtStartUp) {
 // every write makes a name of its own.
 TEST_F(BestScoreFile, AFolderUnderATemporarysNameIsLeftAlone) {
     Write(::BestScoreFile, "100\n");
-    fs::create_directory("hdat.dat.tmp");
-    fs::create_directory("hdat.dat.tmp-Ab12Cd");
+    fs::create_directory(std::string(::BestScoreFile) + ".tmp");
+    fs::create_directory(std::string(::BestScoreFile) + ".tmp-Ab12Cd");
     EXPECT_EQ(ReadHiScore(), 100);
     WriteHiScore(250);
     EXPECT_EQ(Text(::BestScoreFile), "250\n");
     EXPECT_EQ(Tree(),
-              (std::vector<std::string>{"hdat.dat", "hdat.dat.tmp", "hdat.dat.tmp-Ab12Cd"}));
+              (std::vector<std::string>{::BestScoreFile, std::string(::BestScoreFile) + ".tmp",
+                                        std::string(::BestScoreFile) + ".tmp-Ab12Cd"}));
 }
 
 // ---------------------------------------------------------------------------
