@@ -78,7 +78,12 @@ Function .onInit
     Abort
   ${EndIf}
   SetRegView 64
+  ; A folder given by /D is the player's choice: MultiUser's default must not replace it.
+  StrCpy $0 $INSTDIR
   !insertmacro MULTIUSER_INIT
+  ${If} $0 != ""
+    StrCpy $INSTDIR $0
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
