@@ -22,6 +22,8 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE
     dinput8)
 # The C and C++ runtimes linked in too: the programs run from a folder without MinGW's DLLs.
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
+# Each function in a section of its own, for --gc-sections to drop what nothing calls.
+add_compile_options(-ffunction-sections -fdata-sections)
 
 # The fonts of the game's text and of the notices ship in the data folder, cut to the printable
 # ASCII the game writes, as the browser's are (web/web.cmake): the same glyphs, pixel for pixel.
