@@ -156,10 +156,11 @@ void SyncFolder(const std::string&) {}
 // with its handles, whatever way it ends.
 int LockFolder(const std::string& folder, int waitMs) {
     constexpr int PollMs = 5;
-    const HANDLE file =
-        CreateFileW(Wide(folder + "\\pelloran.lock").c_str(), GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const bool separated = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+    const std::string path = folder + (separated ? "" : "\\") + "pelloran.lock";
+    const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return -1;
     for (int waited = 0;; waited += PollMs) {
         OVERLAPPED first{};
