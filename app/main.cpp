@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/commands.h"
 #include "app/gameover.h"
 #include "app/hiscore.h"
 #include "app/notices.h"
@@ -15,7 +16,7 @@
 #include "model/random.h"
 #include "model/spawn.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/page.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "render/animate.h"
@@ -37,7 +38,7 @@ void OfferBestScore() {
     const int32_t best = score > hiScore ? score : hiScore;
     if (best == bestOffered) return;
     bestOffered = best;
-    OfferBestScoreToPage(HiScoreFile, best);
+    OfferBestScoreToPage(BestScoreFile, best);
 }
 
 // The cursor sprite stays wholly on the screen.
@@ -103,6 +104,7 @@ void DealNewBoard() {
 void StartUp() {
     turns = 0;
     bestScoreRead = false;
+    ForgetCommands();
     GiveOutwardCalls(GameOutward);
     SeedRandom(SecondsSinceMidnight());
     MF = CreateGameWindow(WindowCaption);
@@ -139,6 +141,7 @@ void MainLoopStep() {
     PresentFrame();
     OfferBestScore();
     DoEvents();
+    TakePlayerCommands();
 }
 
 uint64_t TurnsTaken() {

@@ -34,23 +34,6 @@ void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x, in
 enum class MouseMode { Desktop, Relative };
 void SetMouseMode(MouseMode mode);
 
-// After the banners the player may start another game: while it is offered, Enter, keypad
-// Enter, Space, N, F2 and the gamepad's A and Y ask for one instead of clicking, and a notice
-// over the picture says so (NoticeTexts::anotherGame). The mouse's click and Escape leave.
-// Nothing asks on the headless back end.
-void OfferAnotherGame(bool offered);
-bool AnotherGameAsked();
-
-// What the window back end says over the picture in the game's words: the question the first
-// Escape in play asks, the offer of another game, and the help card that F1 and '?' open over
-// the picture (its lines apart by '\n') until any key, button or tap closes it, which then does
-// nothing else. An empty text says nothing (and no card opens).
-struct NoticeTexts {
-    std::string endQuestion;
-    std::string anotherGame;
-    std::string helpCard;
-};
-void SetNoticeTexts(const NoticeTexts& texts);
 // A notice over the picture (never in the game's frames) for lasting milliseconds, once the
 // notices showing or waiting have had their time. HideNotice ends it early while it shows.
 // The headless back end only records the texts.
@@ -67,27 +50,6 @@ void SetFrameHook(std::function<void(uint64_t frame)> hook);
 // Sleeps until the window system has an event for the game, one frame at most, and takes it
 // in; what was drawn onto the screen is shown first. Returns at once on the headless back end.
 void WaitForEvent();
-
-// Where the game's files are. The pictures ("images\...") and sounds ("wavs\...") come from
-// the data folder, every other name (the best-score file) from the save folder; an empty
-// folder is the working folder, as for a game started in a folder that holds images/.
-struct GameFolders {
-    std::string data;
-    std::string save;
-};
-void SetGameFolders(const GameFolders& folders);
-
-// The folders a game started with `--data dataOption` (or without, when empty) uses. Without
-// the option: the working folder when it holds images/ (and then the best score stays there
-// too), else the installed share/pelloran beside the program. Unless the pictures were found
-// in the working folder, the save folder is the player's own ($XDG_DATA_HOME/pelloran, by
-// default ~/.local/share/pelloran; in a page SDL's), made only when a file is first written
-// there, or stays empty when withSaveFolder is false. Raises PelloranError naming the
-// folder that is missing or cannot be read.
-GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder);
-
-// The game's file names use '\'; this gives the path to open, in its folder.
-std::string HostPath(const std::string& gameFileName);
 
 // The local time of day in seconds since midnight, with their fraction.
 double SecondsSinceMidnight();

@@ -87,11 +87,11 @@ void SetFailHook(std::function<bool(const char* operation)> hook) {
 }
 
 void AddMouseRead(const DIMOUSESTATE& read) {
-    Common().mouse.script.push_back(read);
+    Common().reads.script.push_back(read);
 }
 
 size_t MouseReadsLeft() {
-    return Common().mouse.script.size();
+    return Common().reads.script.size();
 }
 
 const std::vector<std::string>& Sounds() {
@@ -108,10 +108,6 @@ const std::vector<std::string>& Notices() {
 
 void ClearNotices() {
     Headless().notices.clear();
-}
-
-NoticeTexts NoticeWords() {
-    return Headless().noticeTexts;
 }
 
 }  // namespace Testing
