@@ -162,6 +162,27 @@ TEST_F(ScreenTest, ARestLongerThanAStallKeepsEveryFrameOnTheSchedule) {
     for (n = 1; n <= 3; ++n) EXPECT_EQ(FlipColour(0x00FF00) - late, Due(n));
 }
 
+// The player acts deep into a long rest and the frames owed then send pictures: never more than
+// two go out within a frame, and some four frames after the wake the schedule starts afresh,
+// the frames still owed let go, so that what moves is not played fast for long.
+TEST_F(ScreenTest, AMoveMadeDeepIntoARestPlaysAtItsOwnPace) {
+    Testing::ScreenProbe::RestInBatches(30);
+    InitDirectX();
+    const int64_t first = FlipColour(0x0000FF);
+    for (int64_t n = 1; n < 30; ++n) FlipColour(0x0000FF);
+    // Flip 30 rests until flip 59 is due; the player ends the rest 25 frames in.
+    const int64_t acts = first + Due(55) + Second / 100;
+    Testing::ScreenProbe::PlayerActsAt(acts);
+    ASSERT_EQ(FlipColour(0x0000FF), acts);
+    std::vector<int64_t> times;
+    for (int32_t n = 0; n < 40; ++n) times.push_back(FlipColour(n % 2 ? 0x00FF00 : 0xFF0000));
+    EXPECT_LE(MostWithinAFrame(times), 2u);
+    // Ten owed frames made up within five frames of the wake; one picture a frame after that.
+    EXPECT_LE(times[10] - acts, 5 * Second / 60 + 1);
+    for (size_t n = 11; n < times.size(); ++n)
+        EXPECT_NEAR(times[n] - times[n - 1], Second / 60, 1) << n;
+}
+
 // A notice's end is a change nobody makes: a rest ends with it, and the picture without the
 // notice goes out with the first frame due after it, as it would without rests.
 TEST_F(ScreenTest, ARestEndsWhenTheNoticeDoes) {

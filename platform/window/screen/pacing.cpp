@@ -100,7 +100,9 @@ void Pacing::RestIfQuiet(int64_t latest) {
         last = std::max(frames_, ((latest - anchor_) * FramesPerSecond + Second - 1) / Second);
     restEnd_ = anchor_ + last * Second / FramesPerSecond;
     clock_->RestUntil(restEnd_);
-    // Woken early, by the player: the frames owed are those due by now.
+    // Woken early, by the player: the frames owed are those due by now. While the player's
+    // move sends pictures they are made up at two to a frame, and any still owed four frames
+    // after the wake are let go as after a stall: the move plays fast for four frames at most.
     restEnd_ = std::min(restEnd_, Now());
 }
 
