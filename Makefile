@@ -113,11 +113,12 @@ soak: test-deps configure
 fuzz: test-deps
 	bash scripts/fuzz --long
 
+# The figures each bench prints are written into docs/benchmarks.md, their one place.
 bench: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
-	bash scripts/bench-table $(BUILD)
+	python3 scripts/bench-figures native -- bash scripts/bench-table $(BUILD)
 	@JOBS=$(JOBS) bash scripts/web-build $(BUILD_WEB) >/dev/null
-	JOBS=$(JOBS) bash scripts/web-bench $(BUILD) $(BUILD_WEB)
+	JOBS=$(JOBS) python3 scripts/bench-figures page -- bash scripts/web-bench $(BUILD) $(BUILD_WEB)
 
 assets: test-deps configure
 	cmake --build $(BUILD) --target pelloran-assets -j $(JOBS)
