@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # display.bash -- the one place that starts a test display: a private Xvfb and, when asked, its window manager
 #
-# Sourced by tests/e2e/lib.bash and scripts/bench-table, which call the two steps below; run as a
-# program by scripts/measure-screen (and anything else that is not bash):
+# Sourced by tests/e2e/lib.bash, scripts/bench-table and scripts/web-bench, which call the two
+# steps below; run as a program by scripts/measure-screen (and anything else that is not bash):
 #
 #   bash tests/e2e/display.bash [--size WxH] [--wm NAME] DIR [XVFB_ARGUMENT...]
 #
