@@ -19,6 +19,7 @@
 #include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/headless.h"
+#include "platform/paths.h"
 #include "platform/session.h"
 #include "platform/system.h"
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
             ReportError(options.error);
             std::cerr << "Try 'pelloran-replay --help'.\n";
             return 2;
+        case MainM::Outcome::Paths:  // the game's alone
         case MainM::Outcome::Run:
             break;
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,9 @@ int MakeTemporary(std::string& pattern);
 bool ListFolder(const std::string& folder, std::vector<std::string>& names);
 // Syncs a folder's entries to the disk, where the system asks for that (not on Windows).
 void SyncFolder(const std::string& folder);
-// A lock on a folder, as flock(2) takes it: -1 where no lock can be taken, else a descriptor
-// for UnlockFolder. Waits at most waitMs for another game's lock to go.
+// A lock on a folder, as flock(2) takes it (on Windows LockFileEx, on the folder's own
+// pelloran.lock): -1 where no lock can be taken, else a descriptor for UnlockFolder. Waits at
+// most waitMs for another game's lock to go.
 int LockFolder(const std::string& folder, int waitMs);
 void UnlockFolder(int lock);
 // The local time of day of t.
@@ -104,22 +106,18 @@ std::string FontPath(const char* file);
 namespace Os {
 
 // The program's arguments in UTF-8 (on Windows from the command line's UTF-16, not from the
-// ANSI code page's argv), and stdout and stderr made to write bytes as they are given.
+// ANSI code page's argv), and stdout and stderr made to write bytes as they are given. On
+// Windows a program started without them (pelloran.exe from the desktop) writes them to the
+// command prompt it was started from, or else shows what it wrote in a message box as it ends.
 std::vector<std::string> StartProgram(int argc, char** argv);
 
 }  // namespace Os
 
 namespace Os {
 
-enum class PlayerFiles { Data, Settings };
-// The folder the player's own files of a kind go under, with '/' between names ("" when the
-// system names none): $XDG_DATA_HOME or ~/.local/share, $XDG_CONFIG_HOME or ~/.config (an empty
-// or relative one counts as unset, as the XDG rules say); %APPDATA% on Windows for both.
-std::string PlayersFolder(PlayerFiles kind);
-// Why PlayersFolder named none, for a message.
-std::string PlayersFolderMissing(PlayerFiles kind);
-// How many characters of path name its root ("/", "C:/"): 0 for a relative path.
-size_t RootLength(const std::string& path);
+// An environment variable's value in UTF-8 (on Windows from the wide environment, which holds
+// every name); nothing when it is not set.
+std::optional<std::string> Environment(const char* name);
 
 }  // namespace Os
 
