@@ -209,7 +209,8 @@ TEST_F(HiScoreFileTest, AFailedWriteRaisesAndLeavesTheOldFileWhole) {
             WriteHiScore(100, c.fileName);
             ADD_FAILURE() << "no error";
         } catch (const PelloranError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.fileName), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(Harness::Shown(c.fileName)), std::string::npos)
+                << e.what();
         }
         Testing::SetFailHook(nullptr);
         if (fs::is_regular_file("hdat.dat")) {

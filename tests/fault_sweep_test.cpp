@@ -314,7 +314,7 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
     outcome.diagnostics = redLines >= 3;
     outcome.file = FileText(HiScoreFile);
     for (const auto& entry : fs::directory_iterator(fs::current_path())) {
-        const std::string name = entry.path().filename();
+        const std::string name = entry.path().filename().string();
         if (name != HiScoreFile && name != "images" && name != "wavs")
             outcome.folder.push_back(name);
     }
@@ -414,8 +414,11 @@ TEST_P(FaultSweep, EveryFailingCallEndsTheGameAsMeant) {
             EXPECT_NE(o.report.find("hdat.dat"), std::string::npos) << what << ": " << o.report;
             EXPECT_NE(o.report.find(std::strerror(EIO)), std::string::npos) << what;
         } else if (call.operation == "LoadPicture") {
-            EXPECT_EQ(o.report.rfind("cannot load /", 0), 0u) << what << ": " << o.report;
-            EXPECT_NE(o.report.find("/images/"), std::string::npos) << what << ": " << o.report;
+            // The picture's whole path, in the working folder.
+            EXPECT_EQ(
+                o.report.rfind("cannot load " + Harness::Shown(Harness::WorkDir() + "/images/"), 0),
+                0u)
+                << what << ": " << o.report;
         } else {
             EXPECT_EQ(o.report, call.operation + ": failed") << what;
         }
