@@ -13,6 +13,7 @@
 #include "app/version.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/session.h"
 #include "platform/settings.h"
 #include "platform/sound.h"

@@ -7,17 +7,15 @@
 #include <string>
 #include <string_view>
 
-namespace MainM {
+#include "platform/paths.h"
 
-inline constexpr const char* HiScoreFile = "hdat.dat";
-// Beside the best-score file, the copy of a damaged one.
-inline constexpr const char* DamagedSuffix = ".damaged";
+namespace MainM {
 
 // The start-up read, under the folder's lock: a missing or empty file gives 0 and leaves no
 // file, and no temporary file of a write cut short stays beside it. A file of text that holds no
 // best score gives 0 and one warning on stderr that names it and what is wrong; it is left as it
 // is.
-int32_t ReadHiScore(const std::string& fileName = HiScoreFile);
+int32_t ReadHiScore(const std::string& fileName = BestScoreFile);
 // A best score written as one word: decimal digits, 0 to 2147483647 (a '+' before them is
 // harmless, leading zeros too); nothing for any other word. The one rule for a best score, in
 // the file and in a script's hiscore line.
@@ -31,7 +29,7 @@ std::optional<int32_t> ParseHiScore(std::string_view text);
 // file the player may not write is refused. A file that holds no best score is first copied to
 // the name with DamagedSuffix (its first MiB, all a read looks at), so that nothing is lost
 // without a trace.
-int32_t WriteHiScore(int32_t value, const std::string& fileName = HiScoreFile);
+int32_t WriteHiScore(int32_t value, const std::string& fileName = BestScoreFile);
 // A replay keeps the best score in memory from startValue on: the read gives it and the write
 // keeps the new value, and no file is touched. Nothing goes back to the file.
 void KeepHiScoreInMemory(std::optional<int32_t> startValue);

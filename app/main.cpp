@@ -15,7 +15,7 @@
 #include "model/random.h"
 #include "model/spawn.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/page.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "render/animate.h"
@@ -37,7 +37,7 @@ void OfferBestScore() {
     const int32_t best = score > hiScore ? score : hiScore;
     if (best == bestOffered) return;
     bestOffered = best;
-    OfferBestScoreToPage(HiScoreFile, best);
+    OfferBestScoreToPage(BestScoreFile, best);
 }
 
 // The cursor sprite stays wholly on the screen.

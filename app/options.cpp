@@ -11,6 +11,7 @@
 #include "app/script.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace MainM {
 
@@ -276,7 +277,8 @@ std::string GameUsage() {
            "the banners plays again, Escape twice or Ctrl+Q quits, F1 or ? shows the\n"
            "controls, M turns the sound off and on, minus and plus set the volume,\n"
            "Alt+Enter or F11 switches between window and full screen.\n"
-           "The best score is kept in $XDG_DATA_HOME/pelloran/. More in pelloran(6).\n";
+           "The best score is kept in " +
+           Paths::ShownSaveFolder(Paths::ThisSystem()) + ". More in pelloran(6).\n";
 }
 
 std::string ReplayUsage() {

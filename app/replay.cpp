@@ -19,6 +19,7 @@
 #include "platform/dinput.h"
 #include "platform/error.h"
 #include "platform/headless.h"
+#include "platform/paths.h"
 #include "platform/session.h"
 #include "platform/system.h"
 

@@ -96,12 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // At start-up the file reads as its text does, and is left as it was; an empty
     // one is deleted.
-    WriteFile(MainM::HiScoreFile, text);
+    WriteFile(BestScoreFile, text);
     const int32_t read = Read();
     if (read != parsed.value_or(0)) Fuzz::Fail("the file and its text read differently");
     if (size == 0) {
-        if (fs::exists(MainM::HiScoreFile)) Fuzz::Fail("an empty best-score file was kept");
-    } else if (FileText(MainM::HiScoreFile) != text) {
+        if (fs::exists(BestScoreFile)) Fuzz::Fail("an empty best-score file was kept");
+    } else if (FileText(BestScoreFile) != text) {
         Fuzz::Fail("the start-up read changed the file");
     }
 
@@ -121,14 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (Read() != best) Fuzz::Fail("a written best score read back differently");
     // A damaged file is kept beside it, whole (the inputs are far below the read's limit).
-    const std::string damaged = std::string(MainM::HiScoreFile) + MainM::DamagedSuffix;
+    const std::string damaged = std::string(BestScoreFile) + DamagedSuffix;
     if (size > 0 && !parsed && FileText(damaged.c_str()) != text)
         Fuzz::Fail("a damaged best-score file was not kept beside it as it was");
     for (const auto& entry : fs::directory_iterator(fs::current_path()))
-        if (entry.path().filename() != MainM::HiScoreFile &&
+        if (entry.path().filename() != BestScoreFile &&
             (entry.path().filename() != damaged || size == 0 || parsed))
             Fuzz::Fail("writing left " + entry.path().filename().string() + " behind");
-    fs::remove(MainM::HiScoreFile);
+    fs::remove(BestScoreFile);
     fs::remove(damaged);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "fuzz/common.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 #include "render/atlas.h"
 

@@ -50,13 +50,6 @@ class FolderLock {
     int fd_ = -1;
 };
 
-// A page may be reloaded or closed in the middle of a game, and then no game over comes to keep
-// its score: the page is told the best score a game over would keep now (the best so far, or
-// the game's own score above it), and keeps it in the best-score file gameFileName when it is
-// hidden or goes, never over a higher one stored meanwhile (another tab's). Nothing on the
-// desktop, where a closed window ends the game and keeps its score.
-void OfferBestScoreToPage(const std::string& gameFileName, int32_t best);
-
 // The files the player names on the command line: host paths as given, not the game's names.
 
 // The whole text of the file at path (a pipe too, read to its end). A folder, a file of more

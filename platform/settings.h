@@ -39,10 +39,6 @@ Settings ParseSettings(const std::string& text, const std::string& fileName,
                        std::vector<std::string>& warnings);
 std::string FormatSettings(const Settings& settings);
 
-// $XDG_CONFIG_HOME/pelloran/pelloran.conf, by default ~/.config/pelloran/pelloran.conf; empty
-// when neither names an absolute folder.
-std::string SettingsPath();
-
 // The settings in path: the defaults where the file is missing; a file that cannot be read, or
 // a bad line, is one warning on stderr each (naming the file, the line and what is wrong). A
 // file past 64 KiB, far more than any real one, is read up to its last whole line within that,

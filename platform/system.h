@@ -68,27 +68,6 @@ void SetFrameHook(std::function<void(uint64_t frame)> hook);
 // in; what was drawn onto the screen is shown first. Returns at once on the headless back end.
 void WaitForEvent();
 
-// Where the game's files are. The pictures ("images\...") and sounds ("wavs\...") come from
-// the data folder, every other name (the best-score file) from the save folder; an empty
-// folder is the working folder, as for a game started in a folder that holds images/.
-struct GameFolders {
-    std::string data;
-    std::string save;
-};
-void SetGameFolders(const GameFolders& folders);
-
-// The folders a game started with `--data dataOption` (or without, when empty) uses. Without
-// the option: the working folder when it holds images/ (and then the best score stays there
-// too), else the installed share/pelloran beside the program. Unless the pictures were found
-// in the working folder, the save folder is the player's own ($XDG_DATA_HOME/pelloran, by
-// default ~/.local/share/pelloran; in a page SDL's), made only when a file is first written
-// there, or stays empty when withSaveFolder is false. Raises PelloranError naming the
-// folder that is missing or cannot be read.
-GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder);
-
-// The game's file names use '\'; this gives the path to open, in its folder.
-std::string HostPath(const std::string& gameFileName);
-
 // The local time of day in seconds since midnight, with their fraction.
 double SecondsSinceMidnight();
 

@@ -2,6 +2,7 @@
 // atlas.cpp -- the seven pictures, loaded into the sprite atlas and the backdrop
 #include "render/atlas.h"
 
+#include "platform/paths.h"
 #include "platform/picture.h"
 #include "platform/system.h"
 #include "render/directx.h"

@@ -8,6 +8,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"
 
@@ -56,7 +57,7 @@ TEST_F(WholeGameTest, MovesARefusalAClearAndTheEnd) {
     for (int j = 0; j < 5; ++j) draws.insert(draws.end(), {Pick(3, 4), Pick(j + 1, 7)});
     draws.insert(draws.end(), 30, Pick(5, 10));
     Harness::ScriptRandom(draws);
-    { std::ofstream("hdat.dat") << "12\n"; }
+    { std::ofstream(BestScoreFile) << "12\n"; }
 
     StartUp();
     ExpectBalls({{0, 1}, {1, 1}, {40, 1}});
@@ -106,7 +107,7 @@ TEST_F(WholeGameTest, MovesARefusalAClearAndTheEnd) {
     EXPECT_EQ(Harness::EndStatus(MainLoopStep), 0);
     EXPECT_EQ(hiScore, 15);
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"wavs\\gameover.wav"});
-    std::ifstream file("hdat.dat");
+    std::ifstream file(BestScoreFile);
     std::string text((std::istreambuf_iterator<char>(file)), {});
     EXPECT_EQ(text, "15\n");
     EXPECT_EQ(Testing::MouseReadsLeft(), 0u);

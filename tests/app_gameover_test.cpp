@@ -10,6 +10,7 @@
 #include "model/mainm.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "tests/harness.h"
@@ -44,8 +45,8 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.score) + " against " + std::to_string(c.hiScore));
-        fs::remove("hdat.dat");
-        if (c.fileBefore) WriteFile("hdat.dat", *c.fileBefore);
+        fs::remove(BestScoreFile);
+        if (c.fileBefore) WriteFile(BestScoreFile, *c.fileBefore);
         ReleaseDirectX();
         Testing::Reset();
         Harness::InitDisplay();
@@ -57,12 +58,12 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
         Testing::SetFlipHook([&](const DirectDrawSurface7&) {
             seen.push_back("flip hi=" + std::to_string(hiScore) +
                            " sounds=" + std::to_string(Testing::Sounds().size()) +
-                           " file=" + FileText("hdat.dat").value_or("none"));
+                           " file=" + FileText(BestScoreFile).value_or("none"));
         });
         Testing::SetFaultHook([&](const char* operation, const DirectDrawSurface7*) {
             std::string op = operation;
             if (op == "GetDeviceStateMouse")
-                seen.push_back("read file=" + FileText("hdat.dat").value_or("none"));
+                seen.push_back("read file=" + FileText(BestScoreFile).value_or("none"));
             if (op == "Unacquire" || op == "RestoreDisplayMode") seen.push_back(op);
         });
         PlayMouseReads({Mouse(0, 0), Mouse(0, 0, true), Mouse(0, 0)});
@@ -81,7 +82,7 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
         expected.push_back("RestoreDisplayMode");
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(hiScore, c.hiScoreAfter);
-        EXPECT_EQ(FileText("hdat.dat"), saved);
+        EXPECT_EQ(FileText(BestScoreFile), saved);
         EXPECT_EQ(Testing::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
         // Only a score above the old best is a new best, and said so over the picture.
         const std::vector<std::string> said =
@@ -99,7 +100,7 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
 // Another game of the player's ended with 15 while this one played on the 0 it read at start:
 // this game's 0 leaves the 15, the game ends as it always does, and another game would show 15.
 TEST_F(GameOverTest, AHigherBestStoredByAnotherGameMeanwhileStays) {
-    WriteFile("hdat.dat", "15\n");
+    WriteFile(BestScoreFile, "15\n");
     score = 0;
     hiScore = 0;
     PlayMouseReads({Mouse(0, 0, true)});
@@ -109,12 +110,12 @@ TEST_F(GameOverTest, AHigherBestStoredByAnotherGameMeanwhileStays) {
     } catch (const ProcessEnd& end) {
         EXPECT_EQ(end.status, 0);
     }
-    EXPECT_EQ(FileText("hdat.dat"), "15\n");
+    EXPECT_EQ(FileText(BestScoreFile), "15\n");
     EXPECT_EQ(hiScore, 15);
 }
 
 TEST_F(GameOverTest, AFailedWriteStopsGameOverBeforeTheWait) {
-    WriteFile("hdat.dat", "77\n");
+    WriteFile(BestScoreFile, "77\n");
     // The new file cannot be made.
     Testing::SetFailHook([](const char* call) { return std::string(call) == "mkstemp"; });
     score = 90;
@@ -122,7 +123,7 @@ TEST_F(GameOverTest, AFailedWriteStopsGameOverBeforeTheWait) {
     EXPECT_THROW(GameOver(), PelloranError);
     Testing::SetFailHook(nullptr);
     EXPECT_EQ(Testing::MouseReadsLeft(), 1u);
-    EXPECT_EQ(FileText("hdat.dat"), "77\n");
+    EXPECT_EQ(FileText(BestScoreFile), "77\n");
     EXPECT_TRUE(DisplayIsUp());
 }
 

@@ -15,6 +15,7 @@
 #include "model/mainm.h"
 #include "platform/dinput.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/system.h"
 #include "platform/testing/testing.h"
@@ -90,7 +91,7 @@ TEST_F(AnotherGameTest, EnterAfterTheBannersStartsAFreshGameWithTheBestScoreAndA
     cursorX = 300;
     AtTheWait([] { Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::Enter); });
     EXPECT_THROW(GameOver(), AnotherGame) << "Enter is no click while another game is offered";
-    EXPECT_EQ(Harness::FileText("hdat.dat").value_or(""), "12\n");
+    EXPECT_EQ(Harness::FileText(BestScoreFile).value_or(""), "12\n");
 
     StartAnotherGame();
     EXPECT_EQ(hiScore, 12);
@@ -134,7 +135,7 @@ TEST_F(PlayerGameTest, APadAloneEndsTheGameWithYAndPlaysAgainWithA) {
         Testing::WindowProbe::PadButton(PadA, true);
     });
     EXPECT_THROW(MainLoopStep(), AnotherGame) << "Y held through the banners is no leaving";
-    EXPECT_EQ(Harness::FileText("hdat.dat").value_or(""), "9\n");
+    EXPECT_EQ(Harness::FileText(BestScoreFile).value_or(""), "9\n");
     Testing::WindowProbe::PadButton(PadA, false);
     StartAnotherGame();
     EXPECT_EQ(score, 0);

@@ -8,6 +8,7 @@
 
 #include "app/hiscore.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"
 
@@ -45,12 +46,12 @@ TEST_F(HiScoreFileTest, TheStartUpReadTakesTheFirstNumberOrZero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove("hdat.dat");
-        if (c.text) WriteFile("hdat.dat", *c.text);
+        fs::remove(BestScoreFile);
+        if (c.text) WriteFile(BestScoreFile, *c.text);
         EXPECT_EQ(ReadHiScore(), c.value);
-        EXPECT_EQ(fs::exists("hdat.dat"), c.fileAfter);
+        EXPECT_EQ(fs::exists(BestScoreFile), c.fileAfter);
         if (c.fileAfter) {
-            EXPECT_EQ(FileText("hdat.dat"), c.text) << "a read never changes the file";
+            EXPECT_EQ(FileText(BestScoreFile), c.text) << "a read never changes the file";
         }
     }
 }
@@ -96,36 +97,39 @@ TEST_F(HiScoreFileTest, ADamagedFileIsNamedOnceAndKeptBesideItAtTheNextWrite) {
     };
     for (const auto& [text, what] : cases) {
         SCOPED_TRACE(what);
-        fs::remove("hdat.dat.damaged");
-        WriteFile("hdat.dat", text);
+        fs::remove(std::string(BestScoreFile) + DamagedSuffix);
+        WriteFile(BestScoreFile, text);
         testing::internal::CaptureStderr();
         EXPECT_EQ(ReadHiScore(), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "pelloran: the best-score file hdat.dat is damaged: " + what +
+                  std::string("pelloran: the best-score file ") + BestScoreFile +
+                      " is damaged: " + what +
                       "; the best score starts from 0, and the next game over keeps the file "
-                      "beside it as hdat.dat.damaged\n");
-        EXPECT_EQ(FileText("hdat.dat"), text) << "the read leaves it as it is";
-        EXPECT_FALSE(fs::exists("hdat.dat.damaged"));
+                      "beside it as " +
+                      BestScoreFile + DamagedSuffix + "\n");
+        EXPECT_EQ(FileText(BestScoreFile), text) << "the read leaves it as it is";
+        EXPECT_FALSE(fs::exists(std::string(BestScoreFile) + DamagedSuffix));
         WriteHiScore(5);
-        EXPECT_EQ(FileText("hdat.dat.damaged"), text);
-        EXPECT_EQ(FileText("hdat.dat"), "5\n");
+        EXPECT_EQ(FileText(std::string(BestScoreFile) + DamagedSuffix), text);
+        EXPECT_EQ(FileText(BestScoreFile), "5\n");
         testing::internal::CaptureStderr();
         EXPECT_EQ(ReadHiScore(), 5);
         WriteHiScore(6);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(FileText("hdat.dat.damaged"), text) << "a sound file is never set aside";
+        EXPECT_EQ(FileText(std::string(BestScoreFile) + DamagedSuffix), text)
+            << "a sound file is never set aside";
     }
 
     // Mended by another game before this one's game over: nothing to keep.
-    fs::remove("hdat.dat.damaged");
-    WriteFile("hdat.dat", "x");
+    fs::remove(std::string(BestScoreFile) + DamagedSuffix);
+    WriteFile(BestScoreFile, "x");
     testing::internal::CaptureStderr();
     EXPECT_EQ(ReadHiScore(), 0);
     testing::internal::GetCapturedStderr();
-    WriteFile("hdat.dat", "40\n");
+    WriteFile(BestScoreFile, "40\n");
     WriteHiScore(50);
-    EXPECT_FALSE(fs::exists("hdat.dat.damaged"));
-    EXPECT_EQ(FileText("hdat.dat"), "50\n");
+    EXPECT_FALSE(fs::exists(std::string(BestScoreFile) + DamagedSuffix));
+    EXPECT_EQ(FileText(BestScoreFile), "50\n");
 }
 
 // Two games of one player, both started on the same best score: whichever ends last, the
@@ -137,11 +141,11 @@ TEST_F(HiScoreFileTest, TwoGamesKeepTheHigherBestWhicheverEndsLast) {
     const Case cases[] = {{0, 15, 0, 15}, {0, 0, 15, 15}, {30, 45, 30, 45}, {30, 30, 45, 45}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
-        WriteFile("hdat.dat", std::to_string(c.stored) + "\n");
+        WriteFile(BestScoreFile, std::to_string(c.stored) + "\n");
         EXPECT_EQ(ReadHiScore(), c.stored);
         EXPECT_EQ(WriteHiScore(c.first), std::max(c.stored, c.first));
         EXPECT_EQ(WriteHiScore(c.second), c.best);
-        EXPECT_EQ(FileText("hdat.dat"), std::to_string(c.best) + "\n");
+        EXPECT_EQ(FileText(BestScoreFile), std::to_string(c.best) + "\n");
     }
 }
 
@@ -151,30 +155,30 @@ TEST_F(HiScoreFileTest, AFirstStartReadsTheFileAnotherGameMadeMeanwhile) {
     int opens = 0;
     Testing::SetFailHook([&opens](const char* call) {
         // The second open is the one that makes the empty file.
-        if (std::string(call) == "open" && ++opens == 2) WriteFile("hdat.dat", "20\n");
+        if (std::string(call) == "open" && ++opens == 2) WriteFile(BestScoreFile, "20\n");
         return false;
     });
     EXPECT_EQ(ReadHiScore(), 20);
     Testing::SetFailHook(nullptr);
-    EXPECT_EQ(FileText("hdat.dat"), "20\n");
+    EXPECT_EQ(FileText(BestScoreFile), "20\n");
 }
 
 TEST_F(HiScoreFileTest, AFileThatCannotBeReadIsAnErrorNamingIt) {
-    fs::create_directory("hdat.dat");
+    fs::create_directory(BestScoreFile);
     try {
         ReadHiScore();
         FAIL() << "no error";
     } catch (const PelloranError& e) {
-        EXPECT_NE(std::string(e.what()).find("hdat.dat"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(BestScoreFile), std::string::npos) << e.what();
     }
 }
 
 TEST_F(HiScoreFileTest, AWrittenScoreReadsBackTheSame) {
     for (int32_t value : {0, 7, 31415, 2147483647}) {
         WriteHiScore(value);
-        EXPECT_EQ(FileText("hdat.dat"), std::to_string(value) + "\n");
+        EXPECT_EQ(FileText(BestScoreFile), std::to_string(value) + "\n");
         EXPECT_EQ(ReadHiScore(), value);
-        EXPECT_FALSE(fs::exists("hdat.dat.tmp"));
+        EXPECT_FALSE(fs::exists(std::string(BestScoreFile) + ".tmp"));
     }
 }
 
@@ -182,28 +186,28 @@ TEST_F(HiScoreFileTest, AFailedWriteRaisesAndLeavesTheOldFileWhole) {
     struct Case {
         const char* name;
         void (*prepare)();
-        const char* fileName;
+        std::string fileName;
     };
     const Case cases[] = {
         {"the temporary file cannot be made",
          [] {
              Testing::SetFailHook([](const char* call) { return std::string(call) == "mkstemp"; });
          },
-         "hdat.dat"},
+         BestScoreFile},
         {"the old file cannot be replaced",
          [] {
-             fs::remove("hdat.dat");
-             fs::create_directory("hdat.dat");
+             fs::remove(BestScoreFile);
+             fs::create_directory(BestScoreFile);
          },
-         "hdat.dat"},
-        {"the folder does not exist", [] {}, "gone/hdat.dat"},
+         BestScoreFile},
+        {"the folder does not exist", [] {}, std::string("gone/") + BestScoreFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code ec;
-        fs::remove_all("hdat.dat", ec);
-        fs::remove_all("hdat.dat.tmp", ec);
-        WriteFile("hdat.dat", "77\n");
+        fs::remove_all(BestScoreFile, ec);
+        fs::remove_all(std::string(BestScoreFile) + ".tmp", ec);
+        WriteFile(BestScoreFile, "77\n");
         c.prepare();
         try {
             WriteHiScore(100, c.fileName);
@@ -213,11 +217,11 @@ TEST_F(HiScoreFileTest, AFailedWriteRaisesAndLeavesTheOldFileWhole) {
                 << e.what();
         }
         Testing::SetFailHook(nullptr);
-        if (fs::is_regular_file("hdat.dat")) {
-            EXPECT_EQ(FileText("hdat.dat"), "77\n");
+        if (fs::is_regular_file(BestScoreFile)) {
+            EXPECT_EQ(FileText(BestScoreFile), "77\n");
         }
         for (const auto& entry : fs::directory_iterator(fs::current_path()))
-            EXPECT_TRUE(entry.path().filename() == "hdat.dat" || !entry.is_regular_file())
+            EXPECT_TRUE(entry.path().filename() == BestScoreFile || !entry.is_regular_file())
                 << "a half-made file is left: " << entry.path();
     }
 }

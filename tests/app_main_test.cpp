@@ -13,6 +13,7 @@
 #include "model/spawn.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/testing/testing.h"
@@ -259,7 +260,7 @@ TEST_F(SpawnEndTest, TheEightyFirstBallPlaysTheEndAndSavesTheScore) {
     EXPECT_EQ(Harness::EndStatus(SpawnBall), 0);
     EXPECT_EQ(Testing::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
     EXPECT_EQ(primaryBlts, 0) << "no grow-in";
-    std::ifstream file("hdat.dat");
+    std::ifstream file(BestScoreFile);
     std::string text((std::istreambuf_iterator<char>(file)), {});
     EXPECT_EQ(text, "12\n");
 }
@@ -287,7 +288,7 @@ TEST_F(StartUpTest, ColoursComeFirstThenThreeBallsThenTheBestScore) {
     draws.insert(draws.end(),
                  {Pick(40, 81), Pick(0, 8), Pick(0, 80), Pick(6, 8), Pick(78, 79), Pick(4, 8)});
     Harness::ScriptRandom(draws);
-    { std::ofstream("hdat.dat") << "321\n"; }
+    { std::ofstream(BestScoreFile) << "321\n"; }
     cursorX = 50;
     cursorY = 70;
     score = 9;
@@ -342,14 +343,14 @@ TEST_F(StartUpTest, TheSoundOffAndTheGreetingAreSaidAtTheStart) {
 // A display that goes away mid-game leaves the best score as a game over would: a new best
 // written over the stored one, a lower score leaving it.
 TEST_F(StartUpTest, TheBestScoreIsKeptWhenTheDisplayGoesAway) {
-    { std::ofstream("hdat.dat") << " 5 \r\n"; }
+    { std::ofstream(BestScoreFile) << " 5 \r\n"; }
     StartUp();
     score = 15;
     KeepBestScore();
-    EXPECT_EQ(Harness::FileText("hdat.dat").value_or("none"), "15\n");
+    EXPECT_EQ(Harness::FileText(BestScoreFile).value_or("none"), "15\n");
     score = 3;
     KeepBestScore();
-    EXPECT_EQ(Harness::FileText("hdat.dat").value_or("none"), "15\n");
+    EXPECT_EQ(Harness::FileText(BestScoreFile).value_or("none"), "15\n");
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "app/version.h"
+#include "platform/paths.h"
 #include "tests/harness.h"
 
 using namespace MainM;
@@ -217,6 +219,8 @@ TEST_F(OptionsRunTest, HelpVersionAndUsageErrors) {
     for (const char* option : {"--window", "--fullscreen", "--scale fit|whole", "--data DIR",
                                "--seed N", "--record FILE", "--replay FILE", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_NE(help.out.find(Paths::ShownSaveFolder(Paths::ThisSystem())), std::string::npos)
+        << "the help names the player's folder";
     EXPECT_EQ(help.out.find("Usage:"), 0u) << "the usage goes to stdout";
     // One screen of an 80 x 24 terminal, the prompt included, no line broken by the terminal;
     // the keys a player needs are there.
@@ -447,7 +451,11 @@ TEST_F(OptionsRunTest, TheReplayRunnerEndsWithStatusOneWhenAPictureIsDamaged) {
 TEST_F(OptionsRunTest, MessagesSayWhatIsWrongInWords) {
     const std::string work = Harness::WorkDir();
     const std::string picture = work + "/data/images/alltiles.bmp";
-    const std::string settings = work + "/config/pelloran/pelloran.conf";
+    const std::string settings = Paths::SettingsFileUnder(
+        Paths::System::Linux, [&work](const char* name) -> std::optional<std::string> {
+            if (std::string(name) == "XDG_CONFIG_HOME") return work + "/config";
+            return std::nullopt;
+        });
     const std::string source = PELLORAN_SOURCE_DIR;
     // A BMP header that claims -2147483648 x 1 pixels.
     std::string hugeBmp = std::string("BM") + std::string(12, '\0') + std::string("\x28\0\0\0", 4) +

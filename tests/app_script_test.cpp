@@ -18,6 +18,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"
 
@@ -157,15 +158,15 @@ TEST_F(ScriptTest, TheBestScoreLineReadsItsWordAsTheBestScoreFileDoes) {
 }
 
 TEST_F(ScriptTest, ABestScoreKeptInMemoryNeverTouchesTheFile) {
-    Write("hdat.dat", "900\n");
+    Write(BestScoreFile, "900\n");
     KeepHiScoreInMemory(15);
     EXPECT_EQ(ReadHiScore(), 15);
     WriteHiScore(40);
     EXPECT_EQ(ReadHiScore(), 40);
-    EXPECT_EQ(Text("hdat.dat"), "900\n");
-    fs::remove("hdat.dat");
+    EXPECT_EQ(Text(BestScoreFile), "900\n");
+    fs::remove(BestScoreFile);
     WriteHiScore(41);
-    EXPECT_FALSE(fs::exists("hdat.dat"));
+    EXPECT_FALSE(fs::exists(BestScoreFile));
     KeepHiScoreInMemory(std::nullopt);
     EXPECT_EQ(ReadHiScore(), 0) << "the file again: none there";
 }
@@ -197,7 +198,7 @@ TEST_F(ScriptTest, ScriptValuesRunOutIntoTheClockOrAnEnd) {
 // A whole session played headless with a recording: two moves tried (one refused), game over
 // and the closing click. The recording, replayed by pelloran-replay, ends in the same state.
 TEST_F(ScriptTest, ARecordedSessionReplaysToTheSameEndState) {
-    Write("hdat.dat", "5\n");
+    Write(BestScoreFile, "5\n");
     UseSeed(2024);
     RecordSession("game.txt", 2024, false);
     StartUp();
@@ -246,7 +247,7 @@ TEST_F(ScriptTest, ARecordedSessionReplaysToTheSameEndState) {
     EXPECT_EQ(replayed.back(), "{\"end\": \"game over\", \"message\": \"\"}");
     const std::string& last = replayed[replayed.size() - 2];
     EXPECT_NE(last.find(before), std::string::npos) << last << "\nexpected\n" << before;
-    EXPECT_EQ(Text("hdat.dat"), std::to_string(std::max(5, score)) + "\n");
+    EXPECT_EQ(Text(BestScoreFile), std::to_string(std::max(5, score)) + "\n");
 }
 
 TEST_F(ScriptTest, EveryLineIsInTheFileAsSoonAsItIsRead) {

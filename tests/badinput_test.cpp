@@ -26,6 +26,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/sound.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"
@@ -221,7 +222,7 @@ TEST_F(Sounds, AGameWithoutItsSoundFilesPlaysToTheEnd) {
     MainLoopStep();
     EXPECT_EQ(selected, True);
     EXPECT_EQ(Harness::EndStatus(MainLoopStep, "the right button did not end the game"), 0);
-    EXPECT_EQ(FileText(HiScoreFile), "0\n");
+    EXPECT_EQ(FileText(BestScoreFile), "0\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -235,25 +236,27 @@ struct StartUpCase {
 };
 
 void HugeFile(const std::string& start) {
-    WriteText(HiScoreFile, start);
+    WriteText(BestScoreFile, start);
     // Sparse: five gigabytes on no disk space, past every 32-bit length.
-    ASSERT_EQ(truncate(HiScoreFile, int64_t{5} << 30), 0);
+    ASSERT_EQ(truncate(BestScoreFile, int64_t{5} << 30), 0);
 }
 
 class BestScoreAtStartUp : public Harness::GameTest {};
 
 TEST_F(BestScoreAtStartUp, EachOddFileHasAClearOutcome) {
     const StartUpCase cases[] = {
-        {"a folder", [] { fs::create_directory(HiScoreFile); }, true, 0},
-        {"a link to itself", [] { fs::create_symlink(HiScoreFile, HiScoreFile); }, true, 0},
-        {"a link to nowhere", [] { fs::create_symlink("nowhere/hdat.dat", HiScoreFile); }, true, 0},
+        {"a folder", [] { fs::create_directory(BestScoreFile); }, true, 0},
+        {"a link to itself", [] { fs::create_symlink(BestScoreFile, BestScoreFile); }, true, 0},
+        {"a link to nowhere",
+         [] { fs::create_symlink(std::string("nowhere/") + BestScoreFile, BestScoreFile); }, true,
+         0},
         {"huge, a number first", [] { HugeFile(" 1234 \r\n"); }, false, 1234},
         {"huge, no number", [] { HugeFile(""); }, false, 0},
         {"binary bytes",
          [] {
-             WriteText(HiScoreFile, std::string("\x7f"
-                                                "ELF\0\0\x01",
-                                                7));
+             WriteText(BestScoreFile, std::string("\x7f"
+                                                  "ELF\0\0\x01",
+                                                  7));
          },
          false, 0},
     };
@@ -262,9 +265,9 @@ TEST_F(BestScoreAtStartUp, EachOddFileHasAClearOutcome) {
         Harness::FreshProcess();
         c.make();
         std::error_code ec;
-        const auto before = fs::symlink_status(HiScoreFile, ec).type();
+        const auto before = fs::symlink_status(BestScoreFile, ec).type();
         const auto sizeBefore =
-            fs::is_regular_file(HiScoreFile, ec) ? fs::file_size(HiScoreFile) : 0;
+            fs::is_regular_file(BestScoreFile, ec) ? fs::file_size(BestScoreFile) : 0;
         SeedGame(3);
         try {
             StartUp();
@@ -272,33 +275,33 @@ TEST_F(BestScoreAtStartUp, EachOddFileHasAClearOutcome) {
             EXPECT_EQ(hiScore, c.hiScore);
         } catch (const PelloranError& e) {
             EXPECT_TRUE(c.error) << e.what();
-            EXPECT_NE(std::string(e.what()).find(HiScoreFile), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(BestScoreFile), std::string::npos) << e.what();
         }
-        EXPECT_EQ(fs::symlink_status(HiScoreFile, ec).type(), before)
+        EXPECT_EQ(fs::symlink_status(BestScoreFile, ec).type(), before)
             << "the read changed what was there";
         if (sizeBefore > 0) {
-            EXPECT_EQ(fs::file_size(HiScoreFile), sizeBefore);
+            EXPECT_EQ(fs::file_size(BestScoreFile), sizeBefore);
         }
     }
 }
 
 TEST_F(BestScoreAtStartUp, AFolderInItsPlaceEndsTheRealGameWithStatusOne) {
-    fs::create_directory(HiScoreFile);
+    fs::create_directory(BestScoreFile);
     ExpectCleanFailure(
         RunGame(std::chrono::seconds(10)),
-        "cannot open " + (fs::current_path() / HiScoreFile).string() + ": it is a folder");
+        "cannot open " + (fs::current_path() / BestScoreFile).string() + ": it is a folder");
 }
 
 // A pipe in the file's place has no end to read to: the game must not hang on it.
 TEST_F(BestScoreAtStartUp, APipeInItsPlaceDoesNotHang) {
-    ASSERT_EQ(mkfifo(HiScoreFile, 0644), 0);
+    ASSERT_EQ(mkfifo(BestScoreFile, 0644), 0);
     pid_t pid = fork();
     if (pid == 0) {
         try {
             ReadHiScore();
             _exit(0);
         } catch (const PelloranError& e) {
-            _exit(std::string(e.what()).find(HiScoreFile) != std::string::npos ? 1 : 2);
+            _exit(std::string(e.what()).find(BestScoreFile) != std::string::npos ? 1 : 2);
         } catch (...) {
             _exit(3);
         }
@@ -309,7 +312,8 @@ TEST_F(BestScoreAtStartUp, APipeInItsPlaceDoesNotHang) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &wstatus, 0);
-            FAIL() << "the start-up read of a pipe named hdat.dat never returns";
+            FAIL() << std::string("the start-up read of a pipe named ") + BestScoreFile +
+                          " never returns";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -364,7 +368,7 @@ const WriteFailure WriteFailures[] = {
 class BestScoreAtGameOver : public Harness::GameTest {
   protected:
     void Start() {
-        WriteText(HiScoreFile, "777\n");
+        WriteText(BestScoreFile, "777\n");
         SeedGame(5);
         StartUp();
         ASSERT_EQ(hiScore, 777);
@@ -385,13 +389,13 @@ TEST_F(BestScoreAtGameOver, AFailedWriteAfterTheRightButtonKeepsTheOldBestScore)
             MainLoopStep();
             ADD_FAILURE() << "game over went on";
         } catch (const PelloranError& e) {
-            EXPECT_NE(std::string(e.what()).find(HiScoreFile), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(BestScoreFile), std::string::npos) << e.what();
         } catch (const ProcessEnd& end) {
             ADD_FAILURE() << "the game ended with status " << end.status
                           << " as if the file were saved";
         }
         EXPECT_EQ(Testing::MouseReadsLeft(), 1u) << "the closing click was waited for";
-        EXPECT_EQ(FileText(HiScoreFile), "777\n");
+        EXPECT_EQ(FileText(BestScoreFile), "777\n");
         EXPECT_EQ(FolderEntries(), entries) << "the failed write left something behind";
     }
 }
@@ -428,7 +432,7 @@ TEST_F(BestScoreAtGameOver, AFailedWriteAfterTheLastBallKeepsTheOldBestScore) {
             EXPECT_EQ(end.status, 1) << "a game whose best score was not saved ended as saved";
         }
         EXPECT_EQ(Testing::MouseReadsLeft(), 0u);
-        EXPECT_EQ(FileText(HiScoreFile), "777\n");
+        EXPECT_EQ(FileText(BestScoreFile), "777\n");
         EXPECT_EQ(FolderEntries(), entries) << "the failed write left something behind";
     }
 }
@@ -454,7 +458,7 @@ TEST_F(BestScoreKilled, AKillDuringTheWriteLeavesAWholeFile) {
         std::this_thread::sleep_for(std::chrono::microseconds(delays() % 4000));
         kill(pid, round % 2 ? SIGKILL : SIGTERM);
         waitpid(pid, nullptr, 0);
-        const std::string text = FileText(HiScoreFile);
+        const std::string text = FileText(BestScoreFile);
         ASSERT_FALSE(text.empty()) << "round " << round << ": the best-score file is empty";
         ASSERT_EQ(text.back(), '\n') << "round " << round << ": a partial file \"" << text << "\"";
         const int32_t value = ReadHiScore();

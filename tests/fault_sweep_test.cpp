@@ -37,6 +37,7 @@
 #include "model/mainm.h"
 #include "model/random.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/testing/testing.h"
 #include "render/directx.h"
 #include "tests/harness.h"
@@ -258,7 +259,7 @@ struct Baseline {
 Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
              const std::string& failOperation, int64_t failAt) {
     Harness::FreshProcess();
-    if (game.oldFile != "<none>") std::ofstream(HiScoreFile, std::ios::binary) << game.oldFile;
+    if (game.oldFile != "<none>") std::ofstream(BestScoreFile, std::ios::binary) << game.oldFile;
     std::mt19937_64 engine(game.seed);
     SetRandomSource([&engine] { return UnitFromBits(engine()); });
 
@@ -312,10 +313,10 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
     SetRandomSource(nullptr);
 
     outcome.diagnostics = redLines >= 3;
-    outcome.file = FileText(HiScoreFile);
+    outcome.file = FileText(BestScoreFile);
     for (const auto& entry : fs::directory_iterator(fs::current_path())) {
         const std::string name = entry.path().filename().string();
-        if (name != HiScoreFile && name != "images" && name != "wavs")
+        if (name != BestScoreFile && name != "images" && name != "wavs")
             outcome.folder.push_back(name);
     }
     outcome.flips = Testing::FlipCount();
@@ -411,7 +412,7 @@ TEST_P(FaultSweep, EveryFailingCallEndsTheGameAsMeant) {
         ++fatalEnds;
         EXPECT_FALSE(o.diagnostics) << what;
         if (FileCall(call.operation)) {
-            EXPECT_NE(o.report.find("hdat.dat"), std::string::npos) << what << ": " << o.report;
+            EXPECT_NE(o.report.find(BestScoreFile), std::string::npos) << what << ": " << o.report;
             EXPECT_NE(o.report.find(std::strerror(EIO)), std::string::npos) << what;
         } else if (call.operation == "LoadPicture") {
             // The picture's whole path, in the working folder.

@@ -8,6 +8,7 @@
 #include "platform/common/failure.h"
 #include "platform/ddraw.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/sound.h"
 #include "platform/testing/testing.h"
 #include "render/directx.h"
@@ -173,7 +174,7 @@ TEST_F(DisplayTest, HeadlessSoundsAreRecordedByTheirGameNames) {
 
 TEST_F(DisplayTest, HostPathTurnsBackslashesIntoSlashes) {
     EXPECT_EQ(HostPath("images\\back.jpg"), "images/back.jpg");
-    EXPECT_EQ(HostPath("hdat.dat"), "hdat.dat");
+    EXPECT_EQ(HostPath(BestScoreFile), BestScoreFile);
     EXPECT_EQ(HostPath("a\\\\b\\"), "a//b/");
 }
 

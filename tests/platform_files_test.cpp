@@ -23,6 +23,7 @@
 #include "platform/common/files/kept.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"
@@ -167,10 +168,10 @@ TEST_F(BestScoreFile, ThePlayersRightsDecideWhetherTheFileIsWritten) {
     for (const RightsCase& c : cases) {
         SCOPED_TRACE(c.name);
         Harness::FreshProcess(false);
-        const fs::path file = c.behindLink ? "scores/best.txt" : HiScoreFile;
+        const fs::path file = c.behindLink ? "scores/best.txt" : ::BestScoreFile;
         if (c.behindLink) {
             fs::create_directory("scores");
-            fs::create_symlink("scores/best.txt", HiScoreFile);
+            fs::create_symlink("scores/best.txt", ::BestScoreFile);
         }
         Write(file, "100\n");
         const fs::path folder = c.behindLink ? fs::path("scores") : fs::current_path();
@@ -188,14 +189,14 @@ TEST_F(BestScoreFile, ThePlayersRightsDecideWhetherTheFileIsWritten) {
             EXPECT_TRUE(run.finished) << run.error;
             EXPECT_EQ(Text(file), "250\n");
         } else {
-            EXPECT_EQ(run.error.rfind(About("cannot write", HiScoreFile), 0), 0u) << run.error;
+            EXPECT_EQ(run.error.rfind(About("cannot write", ::BestScoreFile), 0), 0u) << run.error;
             EXPECT_NE(run.error.find(std::strerror(EACCES)), std::string::npos) << run.error;
             EXPECT_EQ(Text(file), "100\n");
         }
         EXPECT_EQ(Mode(file), mode) << "the permissions changed";
         EXPECT_EQ(Tree(), before) << "a temporary file was left, or the link replaced";
         if (c.behindLink) {
-            EXPECT_EQ(fs::read_symlink(HiScoreFile), "scores/best.txt");
+            EXPECT_EQ(fs::read_symlink(::BestScoreFile), "scores/best.txt");
         }
     }
 }
@@ -203,8 +204,8 @@ TEST_F(BestScoreFile, ThePlayersRightsDecideWhetherTheFileIsWritten) {
 // The right button's game over as an ordinary player whose best-score file is read-only:
 // the run-time error that ends the game, and the file exactly as it was.
 TEST_F(BestScoreFile, AReadOnlyFileEndsTheGameOverWithTheErrorNamingIt) {
-    Write(HiScoreFile, "100\n");
-    ASSERT_EQ(chmod(HiScoreFile, 0444), 0);
+    Write(::BestScoreFile, "100\n");
+    ASSERT_EQ(chmod(::BestScoreFile, 0444), 0);
     const PlayerRun run = AsPlayer([] {
         StartUp();
         if (hiScore != 100) throw std::runtime_error("read " + std::to_string(hiScore));
@@ -213,10 +214,10 @@ TEST_F(BestScoreFile, AReadOnlyFileEndsTheGameOverWithTheErrorNamingIt) {
         MainLoopStep();
     });
     EXPECT_EQ(run.other, "");
-    EXPECT_EQ(run.error, About("cannot write", HiScoreFile) + std::strerror(EACCES));
-    EXPECT_EQ(Text(HiScoreFile), "100\n");
-    EXPECT_EQ(Mode(HiScoreFile), 0444u);
-    EXPECT_EQ(Tree(), std::vector<std::string>{HiScoreFile});
+    EXPECT_EQ(run.error, About("cannot write", ::BestScoreFile) + std::strerror(EACCES));
+    EXPECT_EQ(Text(::BestScoreFile), "100\n");
+    EXPECT_EQ(Mode(::BestScoreFile), 0444u);
+    EXPECT_EQ(Tree(), std::vector<std::string>{::BestScoreFile});
 }
 
 // ---------------------------------------------------------------------------
@@ -231,13 +232,13 @@ struct LinkCase {
 TEST_F(BestScoreFile, ALinkStaysALinkAndItsTargetIsReplacedInItsOwnFolder) {
     const std::string work = Harness::WorkDir();
     const LinkCase cases[] = {
-        {"a relative link", {{"hdat.dat", "scores/best.txt"}}, "scores/best.txt"},
-        {"an absolute link", {{"hdat.dat", work + "/scores/best.txt"}}, "scores/best.txt"},
+        {"a relative link", {{::BestScoreFile, "scores/best.txt"}}, "scores/best.txt"},
+        {"an absolute link", {{::BestScoreFile, work + "/scores/best.txt"}}, "scores/best.txt"},
         {"a chain of two links",
-         {{"second", "scores/best.txt"}, {"hdat.dat", "second"}},
+         {{"second", "scores/best.txt"}, {::BestScoreFile, "second"}},
          "scores/best.txt"},
         {"a link read from its own folder",
-         {{"links/hop", "../scores/best.txt"}, {"hdat.dat", "links/hop"}},
+         {{"links/hop", "../scores/best.txt"}, {::BestScoreFile, "links/hop"}},
          "scores/best.txt"},
     };
     for (const LinkCase& c : cases) {
@@ -267,23 +268,23 @@ TEST_F(BestScoreFile, ALinkStaysALinkAndItsTargetIsReplacedInItsOwnFolder) {
 
 TEST_F(BestScoreFile, ALinkToAFileNotYetMadeGetsItAtTheFirstGameOver) {
     fs::create_directory("scores");
-    fs::create_symlink("scores/best.txt", HiScoreFile);
+    fs::create_symlink("scores/best.txt", ::BestScoreFile);
     EXPECT_EQ(ReadHiScore(), 0);
     EXPECT_FALSE(fs::exists("scores/best.txt")) << "the read left an empty file";
-    EXPECT_TRUE(fs::is_symlink(HiScoreFile));
+    EXPECT_TRUE(fs::is_symlink(::BestScoreFile));
     WriteHiScore(40);
     EXPECT_EQ(Text("scores/best.txt"), "40\n");
-    EXPECT_EQ(fs::read_symlink(HiScoreFile), "scores/best.txt");
+    EXPECT_EQ(fs::read_symlink(::BestScoreFile), "scores/best.txt");
     EXPECT_EQ(ReadHiScore(), 40);
 }
 
 TEST_F(BestScoreFile, AnEmptyFileBehindALinkIsDeletedAndTheLinkStays) {
     fs::create_directory("scores");
     Write("scores/best.txt", "");
-    fs::create_symlink("scores/best.txt", HiScoreFile);
+    fs::create_symlink("scores/best.txt", ::BestScoreFile);
     EXPECT_EQ(ReadHiScore(), 0);
     EXPECT_FALSE(fs::exists("scores/best.txt"));
-    EXPECT_TRUE(fs::is_symlink(HiScoreFile));
+    EXPECT_TRUE(fs::is_symlink(::BestScoreFile));
 }
 
 // ---------------------------------------------------------------------------
@@ -300,30 +301,33 @@ TEST_F(BestScoreFile, ATemporaryFileLeftBehindIsRemovedAtStartUp) {
     const LeftOverCase cases[] = {
         {"beside the file",
          [] {
-             Write(HiScoreFile, "100\n");
-             Write("hdat.dat.tmp", "25");
+             Write(::BestScoreFile, "100\n");
+             Write(std::string(::BestScoreFile) + ".tmp", "25");
          },
          100,
-         {"hdat.dat"}},
-        {"where there is no file", [] { Write("hdat.dat.tmp", "25\n"); }, 0, {}},
+         {::BestScoreFile}},
+        {"where there is no file",
+         [] { Write(std::string(::BestScoreFile) + ".tmp", "25\n"); },
+         0,
+         {}},
         {"beside a link's target, and beside the link",
          [] {
              fs::create_directory("scores");
              Write("scores/best.txt", "100\n");
              Write("scores/best.txt.tmp", "2");
-             Write("hdat.dat.tmp", "3\n");
-             fs::create_symlink("scores/best.txt", HiScoreFile);
+             Write(std::string(::BestScoreFile) + ".tmp", "3\n");
+             fs::create_symlink("scores/best.txt", ::BestScoreFile);
          },
          100,
-         {"hdat.dat", "scores", "scores/best.txt"}},
+         {::BestScoreFile, "scores", "scores/best.txt"}},
         {"a link under the temporary's name, which goes and leaves its target",
          [] {
-             Write(HiScoreFile, "100\n");
+             Write(::BestScoreFile, "100\n");
              Write("other.txt", "keep");
-             fs::create_symlink("other.txt", "hdat.dat.tmp");
+             fs::create_symlink("other.txt", std::string(::BestScoreFile) + ".tmp");
          },
          100,
-         {"hdat.dat", "other.txt"}},
+         {::BestScoreFile, "other.txt"}},
         {"every write's own names beside a link's target, and only those",
          [] {
              fs::create_directory("scores");
@@ -332,18 +336,18 @@ TEST_F(BestScoreFile, ATemporaryFileLeftBehindIsRemovedAtStartUp) {
              Write("scores/best.txt.tmp-QwErTy", "");
              Write("scores/best.txt.tmp-backup1", "mine");
              Write("scores/other.txt.tmp-a1B2c3", "mine");
-             fs::create_symlink("scores/best.txt", HiScoreFile);
+             fs::create_symlink("scores/best.txt", ::BestScoreFile);
          },
          100,
-         {"hdat.dat", "scores", "scores/best.txt", "scores/best.txt.tmp-backup1",
+         {::BestScoreFile, "scores", "scores/best.txt", "scores/best.txt.tmp-backup1",
           "scores/other.txt.tmp-a1B2c3"}},
         {"the file itself under the temporary's name, which stays",
          [] {
-             Write("hdat.dat.tmp", "100\n");
-             fs::create_symlink("./hdat.dat.tmp", HiScoreFile);
+             Write(std::string(::BestScoreFile) + ".tmp", "100\n");
+             fs::create_symlink(std::string("./") + ::BestScoreFile + ".tmp", ::BestScoreFile);
          },
          100,
-         {"hdat.dat", "hdat.dat.tmp"}},
+         {::BestScoreFile, std::string(::BestScoreFile) + ".tmp"}},
     };
     for (const LeftOverCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,14 +361,15 @@ TEST_F(BestScoreFile, ATemporaryFileLeftBehindIsRemovedAtStartUp) {
 // A folder under a temporary's name is no left-over of ours, and stands in no write's way:
 // every write makes a name of its own.
 TEST_F(BestScoreFile, AFolderUnderATemporarysNameIsLeftAlone) {
-    Write(HiScoreFile, "100\n");
-    fs::create_directory("hdat.dat.tmp");
-    fs::create_directory("hdat.dat.tmp-Ab12Cd");
+    Write(::BestScoreFile, "100\n");
+    fs::create_directory(std::string(::BestScoreFile) + ".tmp");
+    fs::create_directory(std::string(::BestScoreFile) + ".tmp-Ab12Cd");
     EXPECT_EQ(ReadHiScore(), 100);
     WriteHiScore(250);
-    EXPECT_EQ(Text(HiScoreFile), "250\n");
+    EXPECT_EQ(Text(::BestScoreFile), "250\n");
     EXPECT_EQ(Tree(),
-              (std::vector<std::string>{"hdat.dat", "hdat.dat.tmp", "hdat.dat.tmp-Ab12Cd"}));
+              (std::vector<std::string>{::BestScoreFile, std::string(::BestScoreFile) + ".tmp",
+                                        std::string(::BestScoreFile) + ".tmp-Ab12Cd"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -421,14 +426,14 @@ TEST_F(BestScoreFile, TwoGamesEndingAtOnceKeepTheHigherBestWithoutAnError) {
     for (int32_t round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const int32_t low = round % 4 < 2 ? 0 : 30, high = low + 15;
-        Write(HiScoreFile, std::to_string(low) + "\n");
+        Write(::BestScoreFile, std::to_string(low) + "\n");
         ASSERT_EQ(ReadHiScore(), low) << "both games start on it";
         const std::function<void()> lower = [low] { WriteHiScore(low); };
         const std::function<void()> higher = [high] { WriteHiScore(high); };
         const auto said = round % 2 ? AtOnce({lower, higher}) : AtOnce({higher, lower});
         EXPECT_EQ(said, (std::vector<std::string>{"", ""}));
-        EXPECT_EQ(Text(HiScoreFile), std::to_string(high) + "\n");
-        EXPECT_EQ(Tree(), std::vector<std::string>{HiScoreFile});
+        EXPECT_EQ(Text(::BestScoreFile), std::to_string(high) + "\n");
+        EXPECT_EQ(Tree(), std::vector<std::string>{::BestScoreFile});
     }
 }
 
@@ -476,12 +481,12 @@ TEST_F(BestScoreFile, TwoGamesChangingSettingsAtOnceKeepBoth) {
 TEST_F(BestScoreFile, EveryFailingCallOfAReplaceLeavesTheOldFileWhole) {
     for (const bool link : {false, true}) {
         SCOPED_TRACE(link ? "behind a link" : "a plain file");
-        const fs::path file = link ? "scores/best.txt" : HiScoreFile;
+        const fs::path file = link ? "scores/best.txt" : ::BestScoreFile;
         auto prepare = [&] {
             Harness::FreshProcess(false);
             if (link) {
                 fs::create_directory("scores");
-                fs::create_symlink("scores/best.txt", HiScoreFile);
+                fs::create_symlink("scores/best.txt", ::BestScoreFile);
             }
             Write(file, "100\n");
         };
@@ -508,7 +513,7 @@ TEST_F(BestScoreFile, EveryFailingCallOfAReplaceLeavesTheOldFileWhole) {
             } catch (const PelloranError& e) {
                 failed = true;
                 EXPECT_EQ(std::string(e.what()),
-                          About("cannot write", HiScoreFile) + std::strerror(EIO));
+                          About("cannot write", ::BestScoreFile) + std::strerror(EIO));
             }
             Testing::SetFailHook(nullptr);
             // Only the folder's sync, after the rename, may fail unseen.

@@ -12,6 +12,7 @@
 #include "app/main.h"
 #include "model/mainm.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"
@@ -49,12 +50,12 @@ class FoldersTest : public Harness::GameTest {};
 TEST_F(FoldersTest, TheGameNamesFindTheirFolders) {
     struct Case {
         GameFolders folders;
-        const char* name;
-        const char* path;
+        std::string name;
+        std::string path;
     };
     const Case cases[] = {
         {{"", ""}, "images\\back.jpg", "images/back.jpg"},
-        {{"", ""}, "hdat.dat", "hdat.dat"},
+        {{"", ""}, BestScoreFile, BestScoreFile},
         {{"/usr/share/pelloran", "/home/p/.local/share/pelloran"},
          "images\\back.jpg",
          "/usr/share/pelloran/images/back.jpg"},
@@ -62,13 +63,13 @@ TEST_F(FoldersTest, TheGameNamesFindTheirFolders) {
          "wavs\\Appear.wav",
          "/usr/share/pelloran/wavs/Appear.wav"},
         {{"/usr/share/pelloran/", "/home/p/.local/share/pelloran/"},
-         "hdat.dat",
-         "/home/p/.local/share/pelloran/hdat.dat"},
-        {{"data", ""}, "hdat.dat", "hdat.dat"},
+         BestScoreFile,
+         std::string("/home/p/.local/share/pelloran/") + BestScoreFile},
+        {{"data", ""}, BestScoreFile, BestScoreFile},
         {{"", "save"}, "images\\abc.jpg", "images/abc.jpg"},
         {{"data", "save"}, "imagesX\\a", "save/imagesX/a"},
         {{"data", "save"}, "/tmp/elsewhere", "/tmp/elsewhere"},
-        {{"/", "/"}, "hdat.dat", "/hdat.dat"},
+        {{"/", "/"}, BestScoreFile, std::string("/") + BestScoreFile},
     };
     for (const Case& c : cases) {
         SetGameFolders(c.folders);
@@ -113,9 +114,9 @@ TEST_F(FoldersTest, ANamedDataFolderKeepsTheBestScoreInThePlayersFolderMadeAtIts
 
     SetGameFolders(found);
     EXPECT_EQ(MainM::ReadHiScore(), 0);
-    EXPECT_FALSE(fs::exists(found.save + "/hdat.dat"));
+    EXPECT_FALSE(fs::exists(found.save + std::string("/") + BestScoreFile));
     MainM::WriteHiScore(7);
-    EXPECT_EQ(Harness::FileText(found.save + "/hdat.dat").value_or(""), "7\n");
+    EXPECT_EQ(Harness::FileText(found.save + std::string("/") + BestScoreFile).value_or(""), "7\n");
     for (const std::string& folder : {found.save, Harness::WorkDir() + "/xdg"})
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all)
             << folder;
@@ -178,13 +179,13 @@ class FoldersGameTest : public Harness::GameTest {
 
 TEST_F(FoldersGameTest, PicturesComeFromTheDataFolderAndTheBestScoreGoesToTheSaveFolder) {
     fs::create_directory("save");
-    std::ofstream("save/hdat.dat") << "77\n";
+    std::ofstream(std::string("save/") + BestScoreFile) << "77\n";
     SetGameFolders({Harness::DataDir(), Harness::WorkDir() + "/save"});
     PlayMouseReads({Mouse(0, 0), Mouse(0, 0, false, true), Mouse(0, 0, true)});
     const int status = Harness::EndStatus([] { MainM::Main(); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(MainM::hiScore, 77);
-    std::ifstream saved("save/hdat.dat");
+    std::ifstream saved(std::string("save/") + BestScoreFile);
     std::string text((std::istreambuf_iterator<char>(saved)), {});
     EXPECT_EQ(text, "77\n");
     size_t entries = 0;

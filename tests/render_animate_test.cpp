@@ -14,6 +14,7 @@
 #include "model/random.h"
 #include "model/spawn.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/testing/testing.h"
 #include "render/animate.h"
 #include "render/directx.h"
@@ -328,7 +329,7 @@ TEST_P(FailedSpawnTest, LeavesTheRedLinesWaitsForAButtonAndEndsAsFailed) {
     for (int32_t y = 20; y < 80; ++y)
         for (int32_t x = 0; x < 320; ++x) ink += primarySurface->GetPixel(x, y) == red;
     EXPECT_GT(ink, 0);
-    EXPECT_FALSE(std::filesystem::exists("hdat.dat")) << "no best score was written";
+    EXPECT_FALSE(std::filesystem::exists(BestScoreFile)) << "no best score was written";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "tests/harness.h"
 
 namespace {
@@ -110,7 +111,7 @@ std::string FileText(const std::string& name) {
 
 TEST_F(ReplayTest, TheBestScoreComesFromTheScriptAndNeverFromOrToTheFile) {
     const std::string game = "mouse 0 0 0 1\nmouse 0 0 1 0\n";
-    std::ofstream("hdat.dat") << "900\n";
+    std::ofstream(BestScoreFile) << "900\n";
     ReplayRun named = Replay("seed 7\nhiscore 12\n" + game);
     ASSERT_EQ(named.status, 0);
     ASSERT_EQ(named.lines.size(), 2u);
@@ -118,12 +119,12 @@ TEST_F(ReplayTest, TheBestScoreComesFromTheScriptAndNeverFromOrToTheFile) {
     EXPECT_EQ(named.lines[1], "{\"end\": \"game over\", \"message\": \"\"}");
     ReplayRun unnamed = Replay("seed 7\n" + game);
     EXPECT_TRUE(Has(unnamed.lines[0], "\"hiScore\": 0,")) << "not the file's 900";
-    EXPECT_EQ(FileText("hdat.dat"), "900\n");
+    EXPECT_EQ(FileText(BestScoreFile), "900\n");
 
-    std::filesystem::remove("hdat.dat");
+    std::filesystem::remove(BestScoreFile);
     ReplayRun none = Replay("seed 7\nhiscore 3\n" + game);
     EXPECT_EQ(none.lines.back(), "{\"end\": \"game over\", \"message\": \"\"}");
-    EXPECT_FALSE(std::filesystem::exists("hdat.dat")) << "game over wrote no file";
+    EXPECT_FALSE(std::filesystem::exists(BestScoreFile)) << "game over wrote no file";
 }
 
 TEST_F(ReplayTest, RunsFromAnyFolderGivenTheDataFolder) {

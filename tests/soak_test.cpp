@@ -266,7 +266,7 @@ class Game {
     // Returns the best score the game left in the file.
     int32_t Play() {
         Harness::FreshProcess();
-        if (carriedBest_ > 0) std::ofstream(HiScoreFile) << carriedBest_ << "\n";
+        if (carriedBest_ > 0) std::ofstream(BestScoreFile) << carriedBest_ << "\n";
         SetRandomSource([this] { return UnitFromBits(engine_()); });
         Testing::SetFaultHook([this](const char* operation, const DirectDrawSurface7*) {
             // Every main-loop read has its one read queued; a read finding none is
@@ -352,7 +352,7 @@ class Game {
                    "start-up left " << ballCount << " balls, score " << score);
         SOAK_CHECK(hiScore == carriedBest_,
                    "start-up read best " << hiScore << ", file held " << carriedBest_);
-        SOAK_CHECK(carriedBest_ > 0 || !std::filesystem::exists(HiScoreFile),
+        SOAK_CHECK(carriedBest_ > 0 || !std::filesystem::exists(BestScoreFile),
                    "start-up left an empty best-score file");
         CheckAlways();
         if (failed_) return;
@@ -506,14 +506,14 @@ class Game {
         SOAK_CHECK(SoundsNamed("wavs\\gameover.wav") == 1, "game over played no game-over sound");
         int32_t best = carriedBest_ > score ? carriedBest_ : score;
         SOAK_CHECK(hiScore == best, "best score " << hiScore << ", expected " << best);
-        std::ifstream in(HiScoreFile);
+        std::ifstream in(BestScoreFile);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         char* end = nullptr;
         long stored = std::strtol(text.c_str(), &end, 10);
         SOAK_CHECK(end != text.c_str() && stored == best,
                    "the best-score file holds \"" << text << "\", not " << best);
         for (const auto& entry : std::filesystem::directory_iterator("."))
-            SOAK_CHECK(entry.path().filename() == HiScoreFile ||
+            SOAK_CHECK(entry.path().filename() == BestScoreFile ||
                            entry.path().filename() == "images" || entry.path().filename() == "wavs",
                        "game over left " << entry.path().filename() << " in the folder");
         fileBest_ = best;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,15 +112,9 @@ std::vector<std::string> StartProgram(int argc, char** argv);
 
 namespace Os {
 
-enum class PlayerFiles { Data, Settings };
-// The folder the player's own files of a kind go under, with '/' between names ("" when the
-// system names none): $XDG_DATA_HOME or ~/.local/share, $XDG_CONFIG_HOME or ~/.config (an empty
-// or relative one counts as unset, as the XDG rules say); %APPDATA% on Windows for both.
-std::string PlayersFolder(PlayerFiles kind);
-// Why PlayersFolder named none, for a message.
-std::string PlayersFolderMissing(PlayerFiles kind);
-// How many characters of path name its root ("/", "C:/"): 0 for a relative path.
-size_t RootLength(const std::string& path);
+// An environment variable's value in UTF-8 (on Windows from the wide environment, which holds
+// every name); nothing when it is not set.
+std::optional<std::string> Environment(const char* name);
 
 }  // namespace Os
 

@@ -11,6 +11,7 @@
 #include "platform/common/backend.h"
 #include "platform/common/hooks.h"
 #include "platform/dinput.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 
 namespace Platform {
@@ -40,7 +41,7 @@ struct CommonState {
     DisplayState display;
     MouseState mouse;
     Counts counts;
-    GameFolders folders;  // the files room's (platform/common/files/folders.cpp)
+    GameFolders folders;  // the paths module's (platform/common/files/paths.cpp)
     // Handed in by whoever made the session (the tests); none for the game.
     FaultInjector* faults = nullptr;
     FlipWatcher* flipWatcher = nullptr;

@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: MIT
-// files.cpp -- the game's few file operations over POSIX: non-blocking reads, durable replaces,
-// and the player's scripts and recordings
+// files.cpp -- the game's few file operations over the OS seam: non-blocking reads, durable
+// replaces, and the player's scripts and recordings
 #include "platform/files.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -16,10 +12,11 @@
 #include <vector>
 
 #include "platform/common/failure.h"
-#include "platform/common/files/folders.h"
 #include "platform/common/files/read.h"
 #include "platform/common/os.h"
 #include "platform/error.h"
+#include "platform/page.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 
 namespace {
@@ -176,17 +173,6 @@ void RemoveTemporary(const std::string& temporary, const std::string& file,
         FileError("cannot delete", shownName, errno);
     }
     if (Unlink(temporary) != 0 && errno != ENOENT) FileError("cannot delete", shownName, errno);
-}
-
-// In a browser the player's files live in the page's storage, which keeps a change only once
-// the page is told (it writes in the background and the game goes on, and never lowers a best
-// score another tab stored meanwhile: web/storage.js).
-void KeepInPageStorage() {
-#ifdef __EMSCRIPTEN__
-    EM_ASM({
-        if (Module['keepStorage']) Module['keepStorage']();
-    });
-#endif
 }
 
 // Makes the replace last through a power cut. A folder that cannot be synced still holds
@@ -350,7 +336,7 @@ std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t
 }
 
 bool CreateEmptyFile(const std::string& gameFileName) {
-    Platform::MakeSaveFolderFor(gameFileName);
+    Paths::MakeSaveFolderFor(gameFileName);
     const std::string target = TargetOf(gameFileName, "cannot create");
     FileDescriptor file{Open(target, O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
     if (file.fd < 0 && errno == EEXIST) return false;
@@ -396,7 +382,7 @@ FolderLock::~FolderLock() {
 }
 
 void ReplaceFile(const std::string& gameFileName, const std::string& text) {
-    Platform::MakeSaveFolderFor(gameFileName);
+    Paths::MakeSaveFolderFor(gameFileName);
     const std::string target = TargetOf(gameFileName, "cannot write");
     const int32_t oldMode = CheckWritable(target, gameFileName);
     // Beside the file itself, so that the rename stays within one file system; a name of this
@@ -417,20 +403,6 @@ void ReplaceFile(const std::string& gameFileName, const std::string& text) {
         FileError("cannot write", gameFileName, error);
     }
     SyncFolderOf(target);
-}
-
-void OfferBestScoreToPage(const std::string& gameFileName, int32_t best) {
-#ifdef __EMSCRIPTEN__
-    const std::string path = HostPath(gameFileName);
-    EM_ASM(
-        {
-            if (Module['bestScoreAtStake']) Module['bestScoreAtStake'](UTF8ToString($0), $1);
-        },
-        path.c_str(), best);
-#else
-    (void)gameFileName;
-    (void)best;
-#endif
 }
 
 std::string ReadPlayerFile(const std::string& path, size_t limit) {

@@ -13,14 +13,13 @@
 #include "platform/common/state.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace {
 
 // Far more than any settings file the game writes or a player keeps; past it, the file is
 // read up to the last line end before it.
 constexpr size_t FileLimit = 65536;
-// Beside the settings file, the copy of one that gave warnings, made before it is rewritten.
-constexpr const char* DamagedSuffix = ".damaged";
 
 // The text of a settings file as far as it is read: a longer one up to its last whole line
 // within the limit, said in cut.
@@ -146,13 +145,6 @@ std::string FormatSettings(const Settings& s) {
     // Written only once it is so, so that an older game reading the file has nothing to skip.
     if (s.played) text += "played=yes\n";
     return text;
-}
-
-std::string SettingsPath() {
-    std::string folder = Os::PlayersFolder(Os::PlayerFiles::Settings);
-    if (folder.empty()) return "";
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder + "/pelloran/pelloran.conf";
 }
 
 Settings ReadSettings(const std::string& path) {

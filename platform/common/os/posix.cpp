@@ -146,28 +146,10 @@ std::vector<std::string> StartProgram(int argc, char** argv) {
 
 namespace Os {
 
-std::string PlayersFolder(PlayerFiles kind) {
-    const bool data = kind == PlayerFiles::Data;
-    const char* xdg = std::getenv(data ? "XDG_DATA_HOME" : "XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') return "";
-    std::string folder = home;
-    // The data folder's path drops the slashes HOME ends with, the settings' keeps them (a
-    // path shown in a message stays as it was).
-    if (!data) return folder + "/.config";
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder + "/.local/share";
-}
-
-std::string PlayersFolderMissing(PlayerFiles kind) {
-    return std::string("neither ") +
-           (kind == PlayerFiles::Data ? "XDG_DATA_HOME" : "XDG_CONFIG_HOME") +
-           " nor HOME names an absolute folder";
-}
-
-size_t RootLength(const std::string& path) {
-    return !path.empty() && path[0] == '/' ? 1 : 0;
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
 }
 
 }  // namespace Os

@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -211,26 +210,10 @@ std::vector<std::string> StartProgram(int argc, char** argv) {
 
 namespace Os {
 
-std::string PlayersFolder(PlayerFiles) {
-    const wchar_t* appData = _wgetenv(L"APPDATA");
-    if (!appData || !appData[0]) return "";
-    std::string folder = Narrow(appData);
-    for (char& c : folder)
-        if (c == '\\') c = '/';
-    return RootLength(folder) > 0 ? folder : "";
-}
-
-std::string PlayersFolderMissing(PlayerFiles) {
-    return "APPDATA names no absolute folder";
-}
-
-// "C:/", "//server/" or "/": the names inside keep '/' between them.
-size_t RootLength(const std::string& path) {
-    if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-        (path[2] == '/' || path[2] == '\\'))
-        return 3;
-    if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return 1;
-    return 0;
+std::optional<std::string> Environment(const char* name) {
+    const wchar_t* value = _wgetenv(Wide(name).c_str());
+    if (!value) return std::nullopt;
+    return Narrow(value);
 }
 
 }  // namespace Os

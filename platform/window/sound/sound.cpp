@@ -16,6 +16,7 @@
 #include "platform/common/files/read.h"
 #include "platform/common/os.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/system.h"
 #include "platform/window/sound/mixer.h"
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// folders.cpp -- where the pictures, sounds and best score live, and the paths of the game's names
-#include "platform/common/files/folders.h"
+// paths.cpp -- where every file of the game lives: the pictures and sounds, the best score, the
+// settings, by the rules of the system the game runs on, and the paths of the game's names
+#include "platform/paths.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +18,16 @@
 #include "platform/common/os.h"
 #include "platform/common/state.h"
 #include "platform/error.h"
-#include "platform/system.h"
 
 namespace {
 
-// The folder SDL_GetPrefPath makes under $XDG_DATA_HOME (or ~/.local/share).
-constexpr const char* UserFolderName = "pelloran";
+// The player's folder, under the system's folder for the player's files (SDL_GetPrefPath's
+// name for it), for the best score and for the settings alike.
+constexpr const char* PlayersFolderName = "pelloran";
+constexpr const char* SettingsFileName = "pelloran.conf";
+
+// The folder SDL_GetPrefPath names in a page, kept in the browser's storage.
+constexpr const char* PageSaveRoot = Paths::PageStoreFolders[0];
 
 struct SdlFree {
     void operator()(char* p) const { SDL_free(p); }
@@ -81,16 +87,11 @@ std::vector<std::string> InstalledDataFolders(const std::string& programFolder) 
     return found;
 }
 
-#ifdef __EMSCRIPTEN__
-// In a page SDL's folder is the one kept in the browser's storage.
-std::string UserFolder() {
-    std::unique_ptr<char, SdlFree> path{SDL_GetPrefPath("", UserFolderName)};
-    if (!path)
-        throw PelloranError(std::string("cannot make the folder for the best score: ") +
-                            SDL_GetError());
-    return WithoutTrailingSlash(path.get());
+// The running system's environment, in UTF-8.
+std::optional<std::string> RealEnvironment(const char* name) {
+    return Os::Environment(name);
 }
-#else
+
 // Raises the error of a folder for the best score that could not be made: its nearest folder
 // that is there must be one the player may write in. Nothing is made.
 void CheckFolderCanBeMade(const std::string& folder) {
@@ -107,20 +108,63 @@ void CheckFolderCanBeMade(const std::string& folder) {
                             std::strerror(errno));
 }
 
-// Where SDL_GetPrefPath would make it, named only: the folder is made when the first file is
+// Each missing folder on the way to folder made as SDL_GetPrefPath makes them: for the player
+// alone.
+void MakeFolders(const std::string& folder) {
+    for (size_t at = folder.find('/', std::max<size_t>(RootLength(folder), 1));;
+         at = folder.find('/', at + 1)) {
+        const std::string part = folder.substr(0, at);
+        if (Os::Mkdir(part, 0700) != 0 && errno != EEXIST)
+            throw PelloranError("cannot make the folder for the best score " + part + ": " +
+                                std::strerror(errno));
+        if (at == std::string::npos) return;
+    }
+}
+
+// The player's folder for the best score, named only: it is made when the first file is
 // written there (MakeSaveFolderFor), so that a game that cannot start leaves nothing behind; one
-// that could never be made is said before any window opens.
+// that could never be made is said before any window opens. In a page it is made at once, in
+// the browser's storage, as SDL makes its own.
 std::string UserFolder() {
-    const std::string above = Os::PlayersFolder(Os::PlayerFiles::Data);
-    if (above.empty())
-        throw PelloranError("cannot make the folder for the best score: " +
-                            Os::PlayersFolderMissing(Os::PlayerFiles::Data));
-    const std::string folder = WithoutTrailingSlash(above) + "/" + UserFolderName;
-    CheckFolderCanBeMade(folder);
+    const Paths::System system = Paths::ThisSystem();
+    std::string whyNone;
+    const std::string folder = Paths::PlayersSaveFolder(system, RealEnvironment, whyNone);
+    if (folder.empty())
+        throw PelloranError("cannot make the folder for the best score: " + whyNone);
+    if (system == Paths::System::Page)
+        MakeFolders(folder);
+    else
+        CheckFolderCanBeMade(folder);
     return folder;
 }
-#endif
 
+// The folder the rules name in an environment variable, with '/' between names: "" when it is
+// unset, empty or not absolute, as the XDG rules (and Windows' own) count such a value.
+std::string AbsoluteFolderIn(Paths::System system, const Paths::Environment& environment,
+                             const char* name) {
+    std::optional<std::string> value = environment(name);
+    if (!value) return "";
+    if (system == Paths::System::Windows)
+        for (char& c : *value)
+            if (c == '\\') c = '/';
+    return Paths::RootLengthUnder(system, *value) > 0 ? *value : "";
+}
+
+// The folder the player's own files of a kind go under, as the system names it ("" for none):
+// $XDG_DATA_HOME or ~/.local/share, $XDG_CONFIG_HOME or ~/.config; %APPDATA% on Windows for
+// both.
+std::string PlayersFolder(Paths::System system, const Paths::Environment& environment, bool data) {
+    if (system == Paths::System::Windows) return AbsoluteFolderIn(system, environment, "APPDATA");
+    const std::string xdg =
+        AbsoluteFolderIn(system, environment, data ? "XDG_DATA_HOME" : "XDG_CONFIG_HOME");
+    if (!xdg.empty()) return xdg;
+    std::string home = AbsoluteFolderIn(system, environment, "HOME");
+    if (home.empty()) return "";
+    // The data folder's path drops the slashes HOME ends with, the settings' keeps them (a
+    // path shown in a message stays as it was).
+    if (!data) return home + "/.config";
+    return WithoutTrailingSlash(home) + "/.local/share";
+}
 }  // namespace
 
 void SetGameFolders(const GameFolders& newFolders) {
@@ -168,34 +212,90 @@ GameFolders FindGameFolders(const std::string& dataOption, bool withSaveFolder) 
     return found;
 }
 
-namespace Platform {
+namespace Paths {
 
-// Each missing folder on the way made as SDL_GetPrefPath makes them: for the player alone.
+// The one choice of rules in the game: which system it was built for.
+System ThisSystem() {
+#if defined(_WIN32)
+    return System::Windows;
+#elif defined(__EMSCRIPTEN__)
+    return System::Page;
+#else
+    return System::Linux;
+#endif
+}
+
+// "C:/", "//server/" or "/" on Windows, "/" elsewhere: the names inside keep '/' between them.
+size_t RootLengthUnder(System system, const std::string& path) {
+    if (system == System::Windows) {
+        if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+            path[1] == ':' && (path[2] == '/' || path[2] == '\\'))
+            return 3;
+        if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return 1;
+        return 0;
+    }
+    return !path.empty() && path[0] == '/' ? 1 : 0;
+}
+
+std::string PlayersSaveFolder(System system, const Environment& environment, std::string& whyNone) {
+    if (system == System::Page) return std::string(PageSaveRoot) + "/" + PlayersFolderName;
+    const std::string above = PlayersFolder(system, environment, true);
+    if (above.empty()) {
+        whyNone = system == System::Windows
+                      ? "APPDATA names no absolute folder"
+                      : "neither XDG_DATA_HOME nor HOME names an absolute folder";
+        return "";
+    }
+    return WithoutTrailingSlash(above) + "/" + PlayersFolderName;
+}
+
+std::string SettingsFileUnder(System system, const Environment& environment) {
+    const std::string above = PlayersFolder(system, environment, false);
+    if (above.empty()) return "";
+    return WithoutTrailingSlash(above) + "/" + PlayersFolderName + "/" + SettingsFileName;
+}
+
+std::string ShownSaveFolder(System system) {
+    if (system == System::Windows) return std::string("%APPDATA%\\") + PlayersFolderName + "\\";
+    return std::string("$XDG_DATA_HOME/") + PlayersFolderName + "/";
+}
+
+std::string ShownSettingsFile(System system) {
+    if (system == System::Windows)
+        return std::string("%APPDATA%\\") + PlayersFolderName + "\\" + SettingsFileName;
+    return std::string("$XDG_CONFIG_HOME/") + PlayersFolderName + "/" + SettingsFileName;
+}
+
 void MakeSaveFolderFor(const std::string& gameFileName) {
-    const CommonState* session = RunningSession();
-    if (!session || session->folders.save.empty()) return;
-    const std::string& save = session->folders.save;
+    const std::string save = SaveFolder();
+    if (save.empty()) return;
     const std::string path = HostPath(gameFileName);
     if (path.size() <= save.size() + 1 || path.compare(0, save.size() + 1, save + "/") != 0 ||
         path.find('/', save.size() + 1) != std::string::npos || IsFolder(save))
         return;
-    for (size_t at = save.find('/', std::max<size_t>(Os::RootLength(save), 1));;
-         at = save.find('/', at + 1)) {
-        const std::string folder = save.substr(0, at);
-        if (Os::Mkdir(folder, 0700) != 0 && errno != EEXIST)
-            throw PelloranError("cannot make the folder for the best score " + folder + ": " +
-                                std::strerror(errno));
-        if (at == std::string::npos) return;
-    }
+    MakeFolders(save);
 }
 
-}  // namespace Platform
+}  // namespace Paths
+
+size_t RootLength(const std::string& path) {
+    return Paths::RootLengthUnder(Paths::ThisSystem(), path);
+}
+
+std::string SaveFolder() {
+    const Platform::CommonState* session = Platform::RunningSession();
+    return session ? session->folders.save : std::string();
+}
+
+std::string SettingsPath() {
+    return Paths::SettingsFileUnder(Paths::ThisSystem(), RealEnvironment);
+}
 
 std::string HostPath(const std::string& gameFileName) {
     std::string path = gameFileName;
     for (char& c : path)
         if (c == '\\') c = '/';
-    if (path.empty() || Os::RootLength(path) > 0) return path;
+    if (path.empty() || RootLength(path) > 0) return path;
     const bool isData = path.starts_with("images/") || path.starts_with("wavs/");
     // Without a session (a fuzzer, say) both folders are the working folder.
     const Platform::CommonState* session = Platform::RunningSession();
