@@ -17,6 +17,7 @@
 // fails every one, and PELLORAN_SWEEP_SHARD=k/n takes every n-th run from the k-th (scripts/soak
 // runs the whole sweep that way).
 #include <algorithm>
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -376,7 +377,7 @@ TEST_P(FaultSweep, EveryFailingCallEndsTheGameAsMeant) {
     const char* full = std::getenv("PELLORAN_SWEEP_FULL");
     int64_t shard = 0, shards = 1;
     if (const char* s = std::getenv("PELLORAN_SWEEP_SHARD")) {
-        ASSERT_EQ(std::sscanf(s, "%ld/%ld", &shard, &shards), 2) << s;
+        ASSERT_EQ(std::sscanf(s, "%" SCNd64 "/%" SCNd64, &shard, &shards), 2) << s;
     }
     const char* sample = std::getenv("PELLORAN_SWEEP_SAMPLE");
     const std::vector<Call> chosen =
@@ -429,10 +430,10 @@ TEST_P(FaultSweep, EveryFailingCallEndsTheGameAsMeant) {
     std::string perOperation;
     for (const auto& [operation, count] : counts)
         perOperation += " " + operation + "=" + std::to_string(count);
-    std::printf(
-        "sweep %s: calls %zu, runs %ld (ignored %ld, red lines %ld, fatal %ld), frames %lu;%s\n",
-        game.name, baseline.calls.size(), runs, ignored, spawnEnds, fatalEnds, clean.flips,
-        perOperation.c_str());
+    std::printf("sweep %s: calls %zu, runs %" PRId64 " (ignored %" PRId64 ", red lines %" PRId64
+                ", fatal %" PRId64 "), frames %" PRIu64 ";%s\n",
+                game.name, baseline.calls.size(), runs, ignored, spawnEnds, fatalEnds, clean.flips,
+                perOperation.c_str());
 }
 
 const Game Games[] = {
