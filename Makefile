@@ -44,7 +44,8 @@ web-deps:
 web: web-deps
 	@JOBS=$(JOBS) bash scripts/web-build $(BUILD_WEB)
 
-# The game as a Windows program, cross-built here: the zip's path is the last line.
+# The game as a Windows program, cross-built here: the zip's and the installer's paths are the
+# last two lines.
 windows-deps:
 	@bash scripts/install-deps --windows
 

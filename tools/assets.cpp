@@ -32,7 +32,7 @@ void WriteEverything(const std::filesystem::path& out) {
     SaveJpg(PaintDigits(FontPath, true), (images / "123b.jpg").string(), JpegQuality);
     SaveJpg(PaintBackdrop(), (images / "back.jpg").string(), JpegQuality);
 
-    for (int32_t size : {48, 128, 192, 256, 512}) {
+    for (int32_t size : {16, 24, 32, 48, 128, 192, 256, 512}) {
         const auto folder = out / "icons" / (std::to_string(size) + "x" + std::to_string(size));
         std::filesystem::create_directories(folder);
         WriteIcon(size, (folder / "pelloran.png").string());

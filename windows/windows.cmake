@@ -22,12 +22,46 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE
     dinput8)
 # The C and C++ runtimes linked in too: the programs run from a folder without MinGW's DLLs.
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
+# Each function in a section of its own, for --gc-sections to drop what nothing calls.
+add_compile_options(-ffunction-sections -fdata-sections)
 
 # The fonts of the game's text and of the notices ship in the data folder, cut to the printable
 # ASCII the game writes, as the browser's are (web/web.cmake): the same glyphs, pixel for pixel.
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/fonts.cmake)
 pelloran_cut_fonts(${CMAKE_BINARY_DIR}/data/fonts PELLORAN_WINDOWS_FONT_SUBSETS)
 add_custom_target(pelloran_windows_fonts ALL DEPENDS ${PELLORAN_WINDOWS_FONT_SUBSETS})
+
+# Each program's icon (the desktop entry's, drawn by our generator at every size Explorer asks
+# for: the small ones as pictures, 256 as PNG), its version and its manifest, compiled in by
+# windres.
+enable_language(RC)
+set(PELLORAN_ICON_SIZES 16 24 32 48)
+set(PELLORAN_ICON ${CMAKE_BINARY_DIR}/pelloran.ico)
+set(icon_pngs)
+foreach(size ${PELLORAN_ICON_SIZES} 256)
+    list(APPEND icon_pngs ${CMAKE_SOURCE_DIR}/data/icons/${size}x${size}/pelloran.png)
+endforeach()
+list(POP_BACK icon_pngs icon_png_256)
+add_custom_command(OUTPUT ${PELLORAN_ICON}
+    COMMAND icotool -c -o ${PELLORAN_ICON} ${icon_pngs} -r ${icon_png_256}
+    DEPENDS ${icon_pngs} ${icon_png_256} VERBATIM)
+add_custom_target(pelloran_icon DEPENDS ${PELLORAN_ICON})
+string(REPLACE "." "," PELLORAN_VERSION_COMMAS "${PROJECT_VERSION}.0")
+set(PELLORAN_VERSION4 "${PROJECT_VERSION}.0")
+set(PELLORAN_MANIFEST ${CMAKE_BINARY_DIR}/pelloran.manifest)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/pelloran.manifest.in ${PELLORAN_MANIFEST} @ONLY)
+function(pelloran_windows_program target description)
+    set(PELLORAN_RC_NAME ${target})
+    set(PELLORAN_RC_FILE ${target}.exe)
+    set(PELLORAN_RC_DESCRIPTION "${description}")
+    set(PELLORAN_RC_ICON ${PELLORAN_ICON})
+    set(PELLORAN_RC_MANIFEST ${PELLORAN_MANIFEST})
+    set(rc ${CMAKE_BINARY_DIR}/${target}.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/windows/resources.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${PELLORAN_ICON};${PELLORAN_MANIFEST}")
+    add_dependencies(${target} pelloran_icon)
+endfunction()
 
 # GCC 12 warns falsely of overlapping copies inside libstdc++'s own string code ("x" + a
 # string), at -O2: GCC bug 105329.

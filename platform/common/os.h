@@ -105,7 +105,9 @@ std::string FontPath(const char* file);
 namespace Os {
 
 // The program's arguments in UTF-8 (on Windows from the command line's UTF-16, not from the
-// ANSI code page's argv), and stdout and stderr made to write bytes as they are given.
+// ANSI code page's argv), and stdout and stderr made to write bytes as they are given. On
+// Windows a program started without them (pelloran.exe from the desktop) writes them to the
+// command prompt it was started from, or else shows what it wrote in a message box as it ends.
 std::vector<std::string> StartProgram(int argc, char** argv);
 
 }  // namespace Os

@@ -191,7 +191,121 @@ std::string FontPath(const char* file) {
     return std::string(base ? base.get() : "") + "data\\fonts\\" + file;
 }
 
+namespace {
+
+// Whether the standard handle goes somewhere: a console, a file or a pipe. A program of the
+// desktop's (pelloran.exe) started from a shortcut has none.
+bool Connected(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+// Where stdout and stderr go when the program has neither (started from the desktop, not from
+// a command prompt): each into a temporary file of its own, shown in one message box as the
+// program ends, since nobody would see them otherwise. A console the program attached to gets
+// its code page back then.
+class Messages {
+  public:
+    ~Messages() {
+        if (consolePage_) SetConsoleOutputCP(consolePage_);
+        const std::string said = Taken(stdout, out_), complaint = Taken(stderr, err_);
+        const std::string text = said + complaint;
+        if (text.empty()) return;
+        const UINT icon = complaint.empty() ? MB_ICONINFORMATION : MB_ICONERROR;
+        MessageBoxW(nullptr, Wide(text).c_str(), L"Pelloran", MB_OK | MB_SETFOREGROUND | icon);
+    }
+
+    // The parent's console when it has one (a command prompt), else the two files. A handle that
+    // goes somewhere already (a redirection, a console program's own console) is left as it is.
+    void Connect() {
+        const bool out = Connected(STD_OUTPUT_HANDLE), err = Connected(STD_ERROR_HANDLE);
+        if (out && err) return;
+        if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+            if (!out) Redirect(stdout, STD_OUTPUT_HANDLE, Console());
+            if (!err) Redirect(stderr, STD_ERROR_HANDLE, Console());
+            return;
+        }
+        if (!out) out_ = Redirect(stdout, STD_OUTPUT_HANDLE, TemporaryFile());
+        if (!err) err_ = Redirect(stderr, STD_ERROR_HANDLE, TemporaryFile());
+    }
+
+    // The console shows the UTF-8 the game writes as letters, not as the code page's.
+    void SpeakUtf8() {
+        const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr)));
+        if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_CHAR) return;
+        const UINT page = GetConsoleOutputCP();
+        if (page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) consolePage_ = page;
+    }
+
+  private:
+    static HANDLE Console() {
+        return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+
+    // Gone from the disk once the last handle closes, the program's end whatever it is.
+    static HANDLE TemporaryFile() {
+        wchar_t folder[MAX_PATH + 1], path[MAX_PATH + 1];
+        const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+        if (length == 0 || length > MAX_PATH || !GetTempFileNameW(folder, L"pel", 0, path))
+            return INVALID_HANDLE_VALUE;
+        return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                           nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    }
+
+    // The stream writes to handle from now on, under the descriptor it has in every program
+    // (1, 2). A program without a console has a stream with no descriptor at all, which
+    // freopen refuses under Wine: the stream is given its descriptor back. Returns a handle of
+    // the same file to read it back by, or INVALID_HANDLE_VALUE.
+    static HANDLE Redirect(FILE* stream, DWORD which, HANDLE handle) {
+        if (handle == INVALID_HANDLE_VALUE) return handle;
+        HANDLE reader = INVALID_HANDLE_VALUE;
+        const HANDLE self = GetCurrentProcess();
+        if (!DuplicateHandle(self, handle, self, &reader, 0, FALSE, DUPLICATE_SAME_ACCESS))
+            reader = INVALID_HANDLE_VALUE;
+        const int target = stream == stdout ? 1 : 2;
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+        if (fd < 0) {
+            CloseHandle(handle);
+            return reader;
+        }
+        if (fd != target) {
+            _dup2(fd, target);
+            _close(fd);
+        }
+        if (_fileno(stream) != target) stream->_file = target;
+        SetStdHandle(which, reinterpret_cast<HANDLE>(_get_osfhandle(target)));
+        if (stream == stderr) std::setvbuf(stderr, nullptr, _IONBF, 0);
+        return reader;
+    }
+
+    // What the stream wrote to its file, read back from the start.
+    static std::string Taken(FILE* stream, HANDLE file) {
+        if (file == INVALID_HANDLE_VALUE) return "";
+        std::fflush(stream);
+        std::string text;
+        if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER) {
+            char buffer[4096];
+            DWORD n = 0;
+            while (ReadFile(file, buffer, sizeof buffer, &n, nullptr) && n > 0)
+                text.append(buffer, n);
+        }
+        CloseHandle(file);
+        return text;
+    }
+
+    HANDLE out_ = INVALID_HANDLE_VALUE, err_ = INVALID_HANDLE_VALUE;
+    UINT consolePage_ = 0;
+};
+
+}  // namespace
+
 std::vector<std::string> StartProgram(int argc, char** argv) {
+    // Made once, for the whole run: its end shows what nobody could read.
+    static Messages messages;
+    messages.Connect();
+    messages.SpeakUtf8();
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     std::vector<std::string> arguments;
