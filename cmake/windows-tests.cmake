@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # windows-tests.cmake -- the Windows build's proof under Wine, in the Linux build's tests: given
 # the Windows build's folder (make test builds it first and names it), its replay runner against
-# this build's, and its game on a private X server.
+# this build's, its game on a private X server, its installer.
 set(PELLORAN_WINDOWS_BUILD "" CACHE PATH
     "The Windows build's programs (build-windows/game), to test under Wine beside this build's")
 if(NOT PELLORAN_WINDOWS_BUILD)
@@ -20,3 +20,9 @@ add_test(NAME e2e_windows_game
         ${CMAKE_SOURCE_DIR} ${windows_build})
 set_tests_properties(e2e_windows_game PROPERTIES TIMEOUT 300 PROCESSORS ${E2E_SLOTS}
     RESOURCE_GROUPS ${E2E_DESKTOP} ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+# The installer, silent under Wine: installs, its game plays, its uninstaller takes away exactly
+# what it put there.
+add_test(NAME windows_installer
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/installer.sh ${CMAKE_BINARY_DIR}
+        ${CMAKE_SOURCE_DIR} ${windows_build}/../pelloran-${PROJECT_VERSION}-setup.exe)
+set_tests_properties(windows_installer PROPERTIES TIMEOUT 300)
