@@ -13,6 +13,10 @@ E2E_MOUSE=relative
 # Per desktop: its output sizes.
 case $DESKTOP_NAME in
     sway) SIZES=(${E2E_SIZES:-1920x1080 1366x768}) ;;
+    # Not 1366 x 768 on GNOME: mutter puts a new window's frame at x = (work area's width mod
+    # (frame's width + 1)) / 2 and y = top + (work area's height mod (frame's height + 1)) / 3,
+    # 42, 109 for the 640 x 504 frame there, unless the player's center-new-windows setting is
+    # on; a Wayland window has no say in its place.
     kwin | gnome) SIZES=(${E2E_SIZES:-1920x1080}) ;;
     *) fail "no desktop $DESKTOP_NAME" ;;
 esac
@@ -99,16 +103,25 @@ for size in "${SIZES[@]}"; do
         pointer_on 200 160
         start_game --seed 11
         full_screen
-        # KWin and mutter tell a window nothing of a still pointer it appears under until the
-        # pointer moves: there the arrow follows the pointer's first motion.
+        # A still pointer's place comes to a Wayland window only with the desktop's enter
+        # event, which SDL takes. The game first shows as a window to be placed there, then
+        # goes full screen: KWin enters that first window (320, 402 for the pointer at 640, 480
+        # over a window at 320, 78) and sends nothing as it goes full screen; mutter enters as
+        # it goes full screen, but with the place over the first window (321, 403). Neither
+        # sends anything when the window leaves full screen or comes back, nor when the
+        # window's input region is emptied and given back: there the arrow follows the
+        # pointer's first motion, and a window started with --window under a still pointer
+        # gets no enter at all from mutter.
         if [[ $DESKTOP_NAME == sway ]]; then
             poll 20 "the arrow under the pointer from the first frame" cursor-at 200 160 >/dev/null
         fi
         pointer_on 300 200
         arrow_under_pointer "the pointer over the full-screen picture"
-        # Through XWayland, sway tiles the window back from full screen over the output and
-        # tells the X server another place for it: the X server's pointer over it lies off by
-        # the difference (27 pixels down) and the arrow with it. Not the game's to mend.
+        # Through XWayland, sway tiles the window back from full screen over the output, its
+        # inside at 2, 27: the X server's own pointer over it then lies off by that place (at
+        # 642, 507 for the desktop's 640, 480), and so do its motion and its clicks, until the
+        # pointer leaves the window and comes back; asked again after the window's configure,
+        # the server answers the same. Not the game's to mend.
         if [[ $VIA == xwayland ]]; then
             game_ends
             E2E_MOUSE=relative
