@@ -88,8 +88,9 @@ int MakeTemporary(std::string& pattern);
 bool ListFolder(const std::string& folder, std::vector<std::string>& names);
 // Syncs a folder's entries to the disk, where the system asks for that (not on Windows).
 void SyncFolder(const std::string& folder);
-// A lock on a folder, as flock(2) takes it: -1 where no lock can be taken, else a descriptor
-// for UnlockFolder. Waits at most waitMs for another game's lock to go.
+// A lock on a folder, as flock(2) takes it (on Windows LockFileEx, on the folder's own
+// pelloran.lock): -1 where no lock can be taken, else a descriptor for UnlockFolder. Waits at
+// most waitMs for another game's lock to go.
 int LockFolder(const std::string& folder, int waitMs);
 void UnlockFolder(int lock);
 // The local time of day of t.

@@ -149,12 +149,41 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
 // MoveFileExW's MOVEFILE_WRITE_THROUGH has put the folder's entry on the disk already.
 void SyncFolder(const std::string&) {}
 
-// Two games writing one best-score file at once is rare on a desktop with one player; the write
-// itself stays whole (its own temporary, replaced in one step), so no lock is taken here.
-int LockFolder(const std::string&, int) {
+// Windows locks parts of files, not folders: the folder's lock is one on the first byte of a
+// file of its own in it, pelloran.lock (hidden, empty, kept), which every game opens and none
+// removes, so that two games always lock the same file. A game that ends lets go of its lock
+// with its handles, whatever way it ends.
+int LockFolder(const std::string& folder, int waitMs) {
+    constexpr int PollMs = 5;
+    const bool separated = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+    const std::string path = folder + (separated ? "" : "\\") + "pelloran.lock";
+    const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    for (int waited = 0;; waited += PollMs) {
+        OVERLAPPED first{};
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                       &first)) {
+            const int lock = _open_osfhandle(reinterpret_cast<intptr_t>(file), 0);
+            if (lock >= 0) return lock;
+            UnlockFileEx(file, 0, 1, 0, &first);
+            break;
+        }
+        if (GetLastError() != ERROR_LOCK_VIOLATION || waited >= waitMs) break;
+        Sleep(PollMs);
+    }
+    CloseHandle(file);
     return -1;
 }
-void UnlockFolder(int) {}
+
+// Let go of at once: Windows may keep a closed file's lock a while longer.
+void UnlockFolder(int lock) {
+    if (lock < 0) return;
+    OVERLAPPED first{};
+    UnlockFileEx(reinterpret_cast<HANDLE>(_get_osfhandle(lock)), 0, 1, 0, &first);
+    _close(lock);
+}
 
 std::tm LocalTime(std::time_t t) {
     std::tm local{};
