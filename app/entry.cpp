@@ -71,6 +71,20 @@ int EndWithoutDisplay() {
     return 1;
 }
 
+// --paths: where this game, started here with these options, takes its pictures and sounds
+// from and keeps the player's files, one "what: path" a line. Nothing is made.
+int ShowPaths(const MainM::GameOptions& options) {
+    try {
+        const PlayersPlaces places = PlacesOf(FindGameFolders(options.dataFolder, true));
+        std::printf("pictures and sounds: %s\nbest score: %s\nsettings: %s\n", places.data.c_str(),
+                    places.bestScore.c_str(), places.settings.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +98,8 @@ int main(int argc, char** argv) {
         case MainM::Outcome::Version:
             std::printf("pelloran %s\n", MainM::VersionText());
             return 0;
+        case MainM::Outcome::Paths:
+            return ShowPaths(options);
         case MainM::Outcome::Usage:
             ReportError(options.error);
             std::fputs("Try 'pelloran --help'.\n", stderr);

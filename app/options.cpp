@@ -29,7 +29,8 @@ enum Code : int {
     Replay,
     Status,
     Help,
-    VersionCode
+    VersionCode,
+    PathsCode
 };
 
 struct Option {
@@ -39,12 +40,13 @@ struct Option {
 };
 
 const Option gameOptions[] = {
-    {"window", false, Window}, {"fullscreen", false, Fullscreen},
-    {"scale", true, Scale},    {"mouse", true, Mouse},
-    {"data", true, Data},      {"seed", true, Seed},
-    {"record", true, Record},  {"force", false, Force},
-    {"replay", true, Replay},  {"status", true, Status},
-    {"help", false, Help},     {"version", false, VersionCode},
+    {"window", false, Window},   {"fullscreen", false, Fullscreen},
+    {"scale", true, Scale},      {"mouse", true, Mouse},
+    {"data", true, Data},        {"seed", true, Seed},
+    {"record", true, Record},    {"force", false, Force},
+    {"replay", true, Replay},    {"status", true, Status},
+    {"help", false, Help},       {"version", false, VersionCode},
+    {"paths", false, PathsCode},
 };
 
 const Option replayOptions[] = {
@@ -114,11 +116,12 @@ std::string WalkOptions(int argc, char** argv, std::span<const Option> table,
     return "";
 }
 
-// A usage error wins over --help, and --help over --version.
-Outcome OutcomeOf(const std::string& error, bool help, bool version) {
+// A usage error wins over --help, --help over --version, and that over --paths.
+Outcome OutcomeOf(const std::string& error, bool help, bool version, bool paths = false) {
     if (!error.empty()) return Outcome::Usage;
     if (help) return Outcome::Help;
-    return version ? Outcome::Version : Outcome::Run;
+    if (version) return Outcome::Version;
+    return paths ? Outcome::Paths : Outcome::Run;
 }
 
 // The seed the command line gives: a whole number from 0 to 2^64 - 1, nothing else (a script's
@@ -147,7 +150,7 @@ std::optional<uint64_t> CommandLineSeed(const std::string& text, std::string& er
 
 GameOptions ParseGameOptions(int argc, char** argv) {
     GameOptions o;
-    bool help = false, version = false;
+    bool help = false, version = false, paths = false;
     bool window = false, fullscreen = false;
     std::vector<std::string> operands;
     std::string error =
@@ -200,6 +203,9 @@ GameOptions ParseGameOptions(int argc, char** argv) {
                 case Help:
                     help = true;
                     break;
+                case PathsCode:
+                    paths = true;
+                    break;
                 default:
                     version = true;
                     break;
@@ -225,7 +231,7 @@ GameOptions ParseGameOptions(int argc, char** argv) {
     if (error.empty() && o.force && o.recordFile.empty() && o.statusFile.empty())
         error = "--force goes with --record or --status: it lets them write over a file";
     o.error = error;
-    o.outcome = OutcomeOf(error, help, version);
+    o.outcome = OutcomeOf(error, help, version, paths);
     return o;
 }
 
@@ -277,8 +283,9 @@ std::string GameUsage() {
            "the banners plays again, Escape twice or Ctrl+Q quits, F1 or ? shows the\n"
            "controls, M turns the sound off and on, minus and plus set the volume,\n"
            "Alt+Enter or F11 switches between window and full screen.\n"
-           "The best score is kept in " +
-           Paths::ShownSaveFolder(Paths::ThisSystem()) + ". More in pelloran(6).\n";
+           "Best score in " +
+           Paths::ShownSaveFolder(Paths::ThisSystem()) +
+           "; --paths shows all; more in pelloran(6).\n";
 }
 
 std::string ReplayUsage() {

@@ -8,8 +8,9 @@
 
 namespace MainM {
 
-// What a command line asks for. With Usage, error says what is wrong with it.
-enum class Outcome { Run, Help, Version, Usage };
+// What a command line asks for. With Usage, error says what is wrong with it; Paths (the
+// game's alone) shows where its files are.
+enum class Outcome { Run, Help, Version, Paths, Usage };
 
 struct GameOptions {
     Outcome outcome = Outcome::Run;

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
             ReportError(options.error);
             std::cerr << "Try 'pelloran-replay --help'.\n";
             return 2;
+        case MainM::Outcome::Paths:  // the game's alone
         case MainM::Outcome::Run:
             break;
     }

@@ -8,11 +8,17 @@
 #include <optional>
 #include <string>
 
+// The names of the player's files, one a line as here: the build reads them from this header
+// for the manual page (cmake/manual.cmake).
 // The best-score file as the game names it: a name of the save folder.
 inline constexpr const char* BestScoreFile = "hdat.dat";
 // Beside a file of the player's that holds what the game cannot read, the copy made before the
 // game writes over it: the file's name and this.
 inline constexpr const char* DamagedSuffix = ".damaged";
+// The player's folder, under the one the system keeps each player's files in (SDL_GetPrefPath's
+// name for it), for the best score and the settings alike.
+inline constexpr const char* PlayersFolderName = "pelloran";
+inline constexpr const char* SettingsFileName = "pelloran.conf";
 
 // Where the game's files are. The pictures ("images\...") and sounds ("wavs\...") come from
 // the data folder, every other name (the best-score file) from the save folder; an empty
@@ -40,6 +46,14 @@ std::string HostPath(const std::string& gameFileName);
 // ~/.config/pelloran/pelloran.conf; %APPDATA%\pelloran\pelloran.conf on Windows; empty when
 // the system names no folder for it.
 std::string SettingsPath();
+
+// Where a game with these folders takes its pictures and sounds from and keeps the player's
+// files, each a whole path from the root (settings "" when the system names no folder for
+// them), as --paths shows them.
+struct PlayersPlaces {
+    std::string data, bestScore, settings;
+};
+PlayersPlaces PlacesOf(const GameFolders& folders);
 
 // How many characters of path name its root ("/", and on Windows "C:/" or "\"): 0 for a
 // relative path.

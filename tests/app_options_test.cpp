@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GameCase{{}, Outcome::Run, ""}, GameCase{{"--window"}, Outcome::Run, ""},
         GameCase{{"--help"}, Outcome::Help, ""}, GameCase{{"-h"}, Outcome::Help, ""},
-        GameCase{{"--version"}, Outcome::Version, ""},
+        GameCase{{"--version"}, Outcome::Version, ""}, GameCase{{"--paths"}, Outcome::Paths, ""},
+        GameCase{{"--paths", "--version"}, Outcome::Version, ""},
+        GameCase{{"--paths", "--help"}, Outcome::Help, ""},
         GameCase{{"--window", "--help"}, Outcome::Help, ""},
         GameCase{{"--bogus"}, Outcome::Usage, "unknown option '--bogus'"},
         GameCase{{"-x"}, Outcome::Usage, "unknown option '-x'"},
@@ -216,8 +218,9 @@ class OptionsRunTest : public Harness::GameTest {};
 TEST_F(OptionsRunTest, HelpVersionAndUsageErrors) {
     ProgramRun help = RunProgram("pelloran", "--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--window", "--fullscreen", "--scale fit|whole", "--data DIR",
-                               "--seed N", "--record FILE", "--replay FILE", "--help", "--version"})
+    for (const char* option :
+         {"--window", "--fullscreen", "--scale fit|whole", "--data DIR", "--seed N",
+          "--record FILE", "--replay FILE", "--help", "--version", "--paths"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_NE(help.out.find(Paths::ShownSaveFolder(Paths::ThisSystem())), std::string::npos)
         << "the help names the player's folder";
@@ -261,6 +264,36 @@ TEST_F(OptionsRunTest, HelpVersionAndUsageErrors) {
     EXPECT_EQ(runnerBad.status, 2);
     EXPECT_EQ(runnerBad.out,
               "--- stderr\npelloran-replay: no script named\nTry 'pelloran-replay --help'.\n");
+}
+
+// --paths says where the game started so keeps the player's files, and makes none of them.
+TEST_F(OptionsRunTest, PathsTellWhereThePlayersFilesAreAndMakeNothing) {
+    const std::string work = Harness::WorkDir();
+    const std::string source = PELLORAN_SOURCE_DIR;
+    const ProgramRun run = RunProgram(
+        "pelloran", "--data " + source + "/data --paths",
+        "env -u XDG_DATA_HOME HOME=" + work + "/home XDG_CONFIG_HOME=" + work + "/config");
+    EXPECT_EQ(run.status, 0) << run.out;
+    const auto environment = [&work](const char* name) -> std::optional<std::string> {
+        if (std::string(name) == "HOME") return work + "/home";
+        if (std::string(name) == "XDG_CONFIG_HOME") return work + "/config";
+        return std::nullopt;
+    };
+    std::string whyNone;
+    EXPECT_EQ(run.out, "pictures and sounds: " + source + "/data\nbest score: " +
+                           Paths::PlayersSaveFolder(Paths::System::Linux, environment, whyNone) +
+                           "/" + BestScoreFile + "\nsettings: " +
+                           Paths::SettingsFileUnder(Paths::System::Linux, environment) +
+                           "\n--- stderr\n");
+    EXPECT_FALSE(std::filesystem::exists(work + "/home")) << "a folder was made";
+    EXPECT_FALSE(std::filesystem::exists(work + "/config")) << "a folder was made";
+
+    const ProgramRun none = RunProgram("pelloran", "--data " + source + "/data --paths",
+                                       "env -u XDG_DATA_HOME -u HOME");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out,
+              "--- stderr\npelloran: cannot make the folder for the best score: neither "
+              "XDG_DATA_HOME nor HOME names an absolute folder\n");
 }
 
 // Every message starts with the program's name, once; a recording over an old one is refused

@@ -2,8 +2,6 @@
 # display_dies.sh -- the X server killed under the game, mid-game and during the banners after the player ended it: the best score kept, one line of the game's own on stderr and none of Xlib's, status 1
 source "$(dirname "$0")/lib.bash"
 
-BEST="$E2E_WORK/hdat.dat"
-
 # Kills the X server (the window manager, if any, goes with it) and waits for the game's end.
 kill_display() {
     local display=$DISPLAY
@@ -15,10 +13,11 @@ kill_display() {
     [[ $(cat "$E2E_DIR/game.err") == "pelloran: lost the connection to the display $display; the game ends" ]] ||
         fail "$1: stderr is not the game's one line: $(cat "$E2E_DIR/game.err")"
     # The stored best score, written again in the game's own form: the game over's write ran.
-    [[ $(od -An -c "$BEST" | tr -d ' ') == '7\n' ]] || fail "$1: hdat.dat holds '$(od -An -c "$BEST")'"
+    [[ $(od -An -c "$BEST" | tr -d ' ') == '7\n' ]] || fail "$1: the best-score file holds '$(od -An -c "$BEST")'"
 }
 
 prepare_work
+BEST=$E2E_BEST
 for moment in "mid-game" "during the banners"; do
     log "$moment"
     start_xvfb

@@ -53,17 +53,23 @@ appstreamcli validate --no-net "$ROOT/share/metainfo/$ID.metainfo.xml" ||
 grep -q "<image[^>]*>https://.*/docs/screenshot.png</image>" "$ROOT/share/metainfo/$ID.metainfo.xml" ||
     fail "the metadata does not show the README screenshot"
 # Both manual pages are pages of their own, clean and readable where they lie, installed or in
-# the source tree (man ./dist/pelloran-replay.6).
-for dir in "$ROOT/share/man/man6" "$E2E_SRC/dist"; do
-    for name in pelloran pelloran-replay; do
-        warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$dir/$name.6" 2>&1)
-        [[ -z $warnings ]] || fail "the manual page $dir/$name.6 has warnings: $warnings"
+# the trees (man ./dist/pelloran-replay.6, and the game's as the build made it, with the names
+# of the player's files the game itself uses).
+best=$(basename "$(game_path "best score" --data "$E2E_SRC/data")")
+[[ -n $best ]] || fail "the game does not say where it keeps the best score"
+for dirs in "$ROOT/share/man/man6 $ROOT/share/man/man6" "$(dirname "$E2E_BIN") $E2E_SRC/dist"; do
+    read -r game_dir replay_dir <<<"$dirs"
+    for page in "$game_dir/pelloran.6" "$replay_dir/pelloran-replay.6"; do
+        warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$page" 2>&1)
+        [[ -z $warnings ]] || fail "the manual page $page has warnings: $warnings"
     done
+    dir=$game_dir
     page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$dir/pelloran.6" 2>&1)
-    for word in --window --fullscreen --data --seed --record --replay --help --version hdat.dat \
-        XDG_DATA_HOME XDG_CONFIG_HOME "HOW TO PLAY" FILES "EXIT STATUS" "pelloran-replay(6)"; do
+    for word in --window --fullscreen --data --seed --record --replay --help --version --paths \
+        "$best" XDG_DATA_HOME XDG_CONFIG_HOME "HOW TO PLAY" FILES "EXIT STATUS" "pelloran-replay(6)"; do
         grep -qF -- "$word" <<<"$page" || fail "the manual page $dir/pelloran.6 lacks $word"
     done
+    dir=$replay_dir
     page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$dir/pelloran-replay.6" 2>&1)
     for word in --data --help --version "seed n" "hiscore n" "mouse dx dy left right" \
         SCRIPTS "STATUS LINES" "EXIT STATUS" "pelloran(6)"; do

@@ -3,8 +3,6 @@
 source "$(dirname "$0")/lib.bash"
 
 ROUNDS=${E2E_KILL_ROUNDS:-20}
-BEST="$E2E_WORK/hdat.dat"
-TEMPORARY="$E2E_WORK/hdat.dat.tmp"
 
 # The game must be past its start-up, which reads the best score, before the test looks.
 started() {
@@ -12,7 +10,7 @@ started() {
     poll 15 "round $1: the game's window with its cursor" cursor-at 0 0
     park_cursor
     parked
-    [[ ! -e $TEMPORARY ]] || fail "round $1: hdat.dat.tmp is still there after the start"
+    [[ ! -e $TEMPORARY ]] || fail "round $1: the best-score file's temporary is still there after the start"
 }
 
 kill_game() {
@@ -23,6 +21,8 @@ kill_game() {
 
 start_xvfb
 prepare_work
+BEST=$E2E_BEST
+TEMPORARY="$BEST.tmp"
 old_seen=0
 new_seen=0
 planted=0
@@ -54,7 +54,7 @@ for ((round = 1; round <= ROUNDS; round++)); do
     kill_game
 
     # $(...) drops the line end: compare the rest byte for byte, then the end itself.
-    [[ -f $BEST ]] || fail "round $round: hdat.dat is gone"
+    [[ -f $BEST ]] || fail "round $round: the best-score file is gone"
     text=$(cat "$BEST")
     last=$(tail -c 1 "$BEST" | od -An -c | tr -d ' ')
     if [[ $text == "$old_text" && $last == '\n' ]]; then
@@ -64,7 +64,7 @@ for ((round = 1; round <= ROUNDS; round++)); do
         new_seen=$((new_seen + 1))
         outcome=new
     else
-        fail "round $round: killed $delay ms after the click, hdat.dat holds '$(od -An -c "$BEST")'"
+        fail "round $round: killed $delay ms after the click, the best-score file holds '$(od -An -c "$BEST")'"
     fi
     log "round $round: killed $delay ms after the click: the $outcome best score"
 done

@@ -697,11 +697,14 @@ wait_for_resting_geometry() {
     done
 }
 
-# A fresh working folder for the game: copies of data/images and data/wavs, nothing else.
+# A fresh working folder for the game: copies of data/images and data/wavs, nothing else. The
+# game keeps its best score there too, in $E2E_BEST.
 E2E_WORK="$E2E_DIR/work"
 prepare_work() {
     mkdir -p "$E2E_WORK"
     cp -RL "$E2E_SRC/data/images" "$E2E_SRC/data/wavs" "$E2E_WORK/"
+    E2E_BEST=$(game_path "best score")
+    [[ -n $E2E_BEST ]] || fail "the game does not say where it keeps the best score"
 }
 
 # start_game [OPTIONS...]: the game ($GAME_BIN, by default the one under test) in $E2E_WORK, its
@@ -711,10 +714,25 @@ prepare_work() {
 GAME_ENV=()
 GAME_AS=()
 E2E_CONFIG="$E2E_DIR/config"
+
+# game_path WHAT [OPTIONS...]: where the game, started as start_game starts it (in $E2E_WORK,
+# or in $E2E_DIR before there is one, with GAME_ENV and OPTIONS), keeps WHAT ("best score",
+# "settings") or finds its "pictures and sounds", as the game itself tells (pelloran --paths):
+# the tests name none of the game's files themselves.
+game_path() {
+    local what=$1 bin=${GAME_BIN:-$E2E_BIN} in=$E2E_WORK
+    shift
+    [[ -d $in ]] || in=$E2E_DIR
+    (cd "$in" && env XDG_CONFIG_HOME="$E2E_CONFIG" env ${GAME_ENV[@]+"${GAME_ENV[@]}"} \
+        "$bin" --paths "$@") | sed -n "s/^$what: //p"
+}
+
 # The game's player has played before, unless a test takes the settings away: a newcomer's
 # greeting stays over the picture for its first seconds.
-mkdir -p "$E2E_CONFIG/pelloran"
-echo played=yes >"$E2E_CONFIG/pelloran/pelloran.conf"
+E2E_SETTINGS=$(game_path settings --data "$E2E_SRC/data")
+[[ -n $E2E_SETTINGS ]] || fail "the game does not say where it keeps the settings"
+mkdir -p "$(dirname "$E2E_SETTINGS")"
+echo played=yes >"$E2E_SETTINGS"
 start_game() {
     local bin=${GAME_BIN:-$E2E_BIN} word
     [[ -x $bin ]] || fail "no game binary at $bin"

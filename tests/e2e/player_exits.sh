@@ -8,7 +8,7 @@ start_xvfb
 start_window_manager
 prepare_work
 for ((game = 1; game <= GAMES; game++)); do
-    rm -f "$E2E_WORK/hdat.dat"
+    rm -f "$E2E_BEST"
     picture_in 0 0 1280 1024
     log "game $game"
     show_game --status "$E2E_STATUS"
@@ -25,7 +25,7 @@ for ((game = 1; game <= GAMES; game++)); do
     fi
     end_by_player >/dev/null
     [[ ! -s $E2E_DIR/game.err ]] || fail "game $game wrote on stderr"
-    [[ -f $E2E_WORK/hdat.dat ]] || fail "game $game: no best score saved"
+    [[ -f $E2E_BEST ]] || fail "game $game: no best score saved"
 done
 log "$GAMES games, every one ended with status 0 and a clean stderr"
 pass

@@ -9,13 +9,15 @@ source "$(dirname "$0")/lib.bash"
 REPLAY=$(dirname "$E2E_BIN")/pelloran-replay
 RECORDING=$E2E_DIR/game.txt
 HOME_DIR=$E2E_DIR/home
-SAVED=$HOME_DIR/.local/share/pelloran/hdat.dat
 
 start_xvfb
-mkdir -p "$E2E_WORK" "$E2E_DIR/data" "$(dirname "$SAVED")"
+mkdir -p "$E2E_WORK" "$E2E_DIR/data" "$HOME_DIR"
 cp -RL "$E2E_SRC/data/images" "$E2E_SRC/data/wavs" "$E2E_DIR/data/"
-printf '7\n' >"$SAVED"
 GAME_ENV=(-u XDG_DATA_HOME "HOME=$HOME_DIR")
+SAVED=$(game_path "best score" --data "$E2E_DIR/data")
+[[ $SAVED == "$HOME_DIR/"* ]] || fail "the best score is not kept under the player's home: $SAVED"
+mkdir -p "$(dirname "$SAVED")"
+printf '7\n' >"$SAVED"
 show_game --data "$E2E_DIR/data" --record "$RECORDING"
 poll 10 "the first frame with the best score 7" score-line 0 7
 poll 10 "the first frame" board "$E2E_DIR/board.json" >/dev/null
@@ -39,5 +41,5 @@ score=$(grep '^{"iteration"' "$E2E_DIR/replay.out" | tail -n 1 | sed 's/.*"score
 best=$((score > 7 ? score : 7))
 [[ $(tr -d ' \t\r\n' <"$SAVED") == "$best" ]] ||
     fail "the game saved '$(cat "$SAVED")', the replay's best score is $best"
-[[ ! -e $E2E_DIR/hdat.dat ]] || fail "the replay wrote a best-score file"
+[[ ! -e $E2E_DIR/$(basename "$SAVED") ]] || fail "the replay wrote a best-score file"
 pass

@@ -7,7 +7,7 @@ E2E_SCALE=whole
 start_xvfb
 start_window_manager
 prepare_work
-CONF=$E2E_CONFIG/pelloran/pelloran.conf
+CONF=$E2E_SETTINGS
 
 # shown_in PATTERN WHAT: waits for the window's geometry and puts the picture in it.
 shown_in() {
@@ -80,5 +80,5 @@ ended "the read-only run"
 chmod 755 "$E2E_CONFIG"
 [[ $(wc -l <"$E2E_DIR/game.err") == 1 ]] || fail "not one warning: $(cat "$E2E_DIR/game.err")"
 grep -qF "the settings are not kept" "$E2E_DIR/game.err" || fail "the warning: $(cat "$E2E_DIR/game.err")"
-[[ ! -e $E2E_CONFIG/pelloran ]] || fail "something was written: $(ls -R "$E2E_CONFIG")"
+[[ ! -e $(dirname "$E2E_SETTINGS") ]] || fail "something was written: $(ls -R "$E2E_CONFIG")"
 pass

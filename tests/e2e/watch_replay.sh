@@ -7,7 +7,7 @@ REPLAY=$(dirname "$E2E_BIN")/pelloran-replay
 SCRIPT=$E2E_DIR/watch.txt
 
 prepare_work
-printf '55\n' >"$E2E_WORK/hdat.dat"
+printf '55\n' >"$E2E_BEST"
 # The script: three seconds at rest (while the player's mouse is tried on it), a move of a ball
 # to a free cell next to it, the cursor parked in the corner, half a second at rest. The test
 # follows the game through its status lines, so that a slow machine only makes it slower.
@@ -56,5 +56,5 @@ park_cursor
 wait_status 10 "the cursor parked" cursor=600,440
 poll 10 "the best score shown is the script's 9" score-line - 9
 end_by_player
-[[ $(cat "$E2E_WORK/hdat.dat") == 55 ]] || fail "the replay changed the best-score file: $(cat "$E2E_WORK/hdat.dat")"
+[[ $(cat "$E2E_BEST") == 55 ]] || fail "the replay changed the best-score file: $(cat "$E2E_BEST")"
 pass

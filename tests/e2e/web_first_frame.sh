@@ -19,7 +19,7 @@ same_picture "$WEB_OUT/page.ppm" "$E2E_DIR/native.ppm" "the first frame of seed 
 # A newcomer: no settings, the greeting over the band below the board for its first seconds.
 kill "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null || true
-rm -f "$E2E_CONFIG/pelloran/pelloran.conf"
+rm -f "$E2E_SETTINGS"
 start_game --seed "$SEED"
 poll 15 "the newcomer's first frame, its cursor at the top left" cursor-at 0 0
 sleep 1

@@ -7,7 +7,7 @@ E2E_MOUSE=desktop
 # Whole factors, so that every pixel of the picture is one the checks can read back.
 E2E_SCALE=whole
 prepare_work
-CONF=$E2E_CONFIG/pelloran/pelloran.conf
+CONF=$E2E_SETTINGS
 
 # on_screen WHAT: the window's frame lies wholly on the E2E_SCREEN screen; its inside is in $geometry.
 on_screen() {

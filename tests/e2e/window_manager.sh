@@ -38,5 +38,5 @@ game_running || fail "one Escape ended the game"
 xdotool key Escape
 wait_game_exit 10 || fail "the game did not end within 10 s of Escape"
 [[ $GAME_STATUS == 0 ]] || fail "exit status $GAME_STATUS after Escape, expected 0"
-[[ -f $E2E_WORK/hdat.dat ]] || fail "no best score saved after Escape"
+[[ -f $E2E_BEST ]] || fail "no best score saved after Escape"
 pass

@@ -6,7 +6,7 @@ E2E_SCREEN=1366x768
 # Whole factors, so that every pixel of the picture is one the checks can read back.
 E2E_SCALE=whole
 prepare_work
-CONF=$E2E_CONFIG/pelloran/pelloran.conf
+CONF=$E2E_SETTINGS
 
 # where_left WHAT: the window is at the kept place (inside 640 x 480 at 200,150) and stays there
 # once the window manager is done; its frame is where it was the first time.

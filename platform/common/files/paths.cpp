@@ -21,11 +21,6 @@
 
 namespace {
 
-// The player's folder, under the system's folder for the player's files (SDL_GetPrefPath's
-// name for it), for the best score and for the settings alike.
-constexpr const char* PlayersFolderName = "pelloran";
-constexpr const char* SettingsFileName = "pelloran.conf";
-
 // The folder SDL_GetPrefPath names in a page, kept in the browser's storage.
 constexpr const char* PageSaveRoot = Paths::PageStoreFolders[0];
 
@@ -277,6 +272,19 @@ void MakeSaveFolderFor(const std::string& gameFileName) {
 }
 
 }  // namespace Paths
+
+PlayersPlaces PlacesOf(const GameFolders& folders) {
+    const auto whole = [](const std::string& folder) {
+        std::error_code error;
+        const std::filesystem::path path =
+            std::filesystem::absolute(Os::PathOf(folder.empty() ? "." : folder), error);
+        return WithoutTrailingSlash(error ? folder : Os::TextOf(path.lexically_normal()));
+    };
+    const std::string& save = folders.save;
+    const std::string bestScore =
+        save.empty() ? BestScoreFile : (save == "/" ? "" : save) + "/" + BestScoreFile;
+    return {whole(folders.data), whole(bestScore), SettingsPath()};
+}
 
 size_t RootLength(const std::string& path) {
     return Paths::RootLengthUnder(Paths::ThisSystem(), path);
