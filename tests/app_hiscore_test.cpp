@@ -221,7 +221,8 @@ TEST_F(HiScoreFileTest, AFailedWriteRaisesAndLeavesTheOldFileWhole) {
             EXPECT_EQ(FileText(BestScoreFile), "77\n");
         }
         for (const auto& entry : fs::directory_iterator(fs::current_path()))
-            EXPECT_TRUE(entry.path().filename() == BestScoreFile || !entry.is_regular_file())
+            EXPECT_TRUE(entry.path().filename() == BestScoreFile || !entry.is_regular_file() ||
+                        Harness::IsFolderLock(entry.path().filename().string()))
                 << "a half-made file is left: " << entry.path();
     }
 }

@@ -317,7 +317,8 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
     outcome.file = FileText(BestScoreFile);
     for (const auto& entry : fs::directory_iterator(fs::current_path())) {
         const std::string name = entry.path().filename().string();
-        if (name != BestScoreFile && name != "images" && name != "wavs")
+        if (name != BestScoreFile && name != "images" && name != "wavs" &&
+            !Harness::IsFolderLock(name))
             outcome.folder.push_back(name);
     }
     outcome.flips = Testing::FlipCount();

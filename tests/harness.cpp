@@ -113,6 +113,15 @@ std::string Shown(const std::string& path) {
     return fs::path(path).make_preferred().string();
 }
 
+bool IsFolderLock(const std::string& name) {
+#ifdef _WIN32
+    return name == "pelloran.lock";
+#else
+    (void)name;
+    return false;
+#endif
+}
+
 void LinkFolder(const std::string& from, const std::string& to) {
 #ifdef _WIN32
     fs::copy(fs::u8path(from), fs::u8path(to), fs::copy_options::recursive);

@@ -38,6 +38,9 @@ void SetEnvironment(const char* name, const char* value);
 
 // A path as the game's messages write it: with '\\' between the names on Windows.
 std::string Shown(const std::string& path);
+// Whether a file in the save folder is the one its lock is taken on: Windows locks files, not
+// folders, and the game leaves that hidden file for the next game.
+bool IsFolderLock(const std::string& name);
 // Makes `to` a link to the folder `from` (a copy of it on Windows, which has no links).
 void LinkFolder(const std::string& from, const std::string& to);
 

@@ -68,6 +68,7 @@ TEST_F(WindowsFilesTest, TheBestScoreAndTheSettingsAreKeptInAppDataPelloran) {
         EXPECT_EQ(MainM::ReadHiScore(), 12);
         size_t entries = 0;
         for (const auto& entry : fs::directory_iterator(fs::u8path(found.save))) {
+            if (Harness::IsFolderLock(entry.path().filename().string())) continue;
             EXPECT_EQ(entry.path().filename(), "hdat.dat") << "no temporary file left";
             ++entries;
         }
