@@ -11,7 +11,8 @@
 #include "model/mainm.h"
 #include "platform/ddraw.h"
 #include "platform/testing/testing.h"
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/convert.h"
+#include "platform/window/screen/scale.h"
 #include "render/directx.h"
 
 using namespace MainM;

@@ -12,7 +12,8 @@
 #include "platform/common/sdl_ptr.h"
 #include "platform/error.h"
 #include "platform/testing/testing.h"
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/fit.h"
+#include "platform/window/screen/scale.h"
 
 namespace BenchSupport {
 

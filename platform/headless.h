@@ -9,46 +9,57 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/backend.h"
+#include "platform/backend.h"
 
 namespace Platform {
 
 // Surfaces in memory, no window: a flip only swaps, the mouse is the script alone, a sound
-// is its name recorded.
-class HeadlessBackend final : public Backend {
+// is its name recorded. It is its own screen, sound device and mouse, each doing nothing.
+class HeadlessBackend final : public Backend,
+                              public ScreenDevice,
+                              public SoundDevice,
+                              public MouseDevice,
+                              public WindowDevice {
   public:
-    int32_t OpenWindow(const std::string& caption) override;
-    void HideWindow() override {}
-    void ChangeWindowed(bool) override {}
-    void ChangeScaling(Scaling) override {}
-    void ChangeMouseMode(MouseMode) override {}
-    void ChangeWindowGeometry(int32_t, int32_t, bool, int32_t, int32_t) override {}
-    void ShowDisplay(int32_t, int32_t) override {}
-    void HideDisplay() override {}
-    bool RepaintScreen() override { return true; }
+    BackendDevices Devices() override { return {this, this, this, this}; }
+
     void PresentIfPrimary(DirectDrawSurface7&, const char*, bool) override {}
     void FinishVisibleDrawing(const char*) override {}
-    void ShowFlippedFrame(DirectDrawSurface7&) override {}
+    void Flip(DirectDrawSurface7&) override {}
     void ForgetPrimary(const DirectDrawSurface7&) override {}
-    void TakeEvents() override {}
-    void AwaitEvent() override {}
-    bool ReadPlayerMouse(DIMOUSESTATE& state, bool& closing) override;
-    void HandRead(DIMOUSESTATE&, bool) override {}
-    void MouseAcquired() override {}
-    void UseBoardPlace(const BoardPlace&) override {}
+    bool Repaint() override { return true; }
+    void SetScaling(Scaling) override {}
+
     bool PlaySound(const char* gameFileName) override;
-    void ShowErrorBox(const std::string&) override {}
+    void SetSoundLevel(const SoundLevel& level) override { level_ = level; }
+    SoundLevel CurrentSoundLevel() const override { return level_; }
+
+    void SetMouseMode(MouseMode) override {}
+    void SetBoardPlace(const BoardPlace&) override {}
+    void HandRead(DIMOUSESTATE&, bool) override {}
+
+    int32_t CreateGameWindow(const std::string& caption) override;
+    void HideGameWindow() override {}
+    void SetWindowGeometry(int32_t, int32_t, bool, int32_t, int32_t) override {}
+    void SetWindowed(bool) override {}
+    void SetDisplayMode(int32_t, int32_t) override {}
+    void RestoreDisplayMode() override {}
+    void DoEvents() override {}
+    void WaitForEvent() override {}
+    bool GetDeviceStateMouse(DIMOUSESTATE& state, bool& closing) override;
+    void Acquire() override {}
     void OfferAnotherGame(bool) override {}
     bool AnotherGameAsked() override { return false; }
-    void UseNoticeTexts(const NoticeTexts& texts) override { noticeTexts = texts; }
-    void FollowNotice(const std::string& text, uint32_t) override { notices.push_back(text); }
-    void EndNotice(const std::string&) override {}
-    void ChangeKept(const std::function<void(Settings&)>& change) override { change(kept_); }
-    void ChangeSoundLevel(const SoundLevel& level) override { level_ = level; }
-    SoundLevel SoundLevelNow() const override { return level_; }
+    void SetNoticeTexts(const NoticeTexts& texts) override { noticeTexts = texts; }
+    void ShowNotice(const std::string& text, uint32_t) override { notices.push_back(text); }
+    void HideNotice(const std::string&) override {}
     // Nothing changes in play without a player: the settings are only held.
     void KeepSettings(const std::string&, const Settings& kept) override { kept_ = kept; }
     Settings KeptSettings() const override { return kept_; }
+    void ChangeKeptSettings(const std::function<void(Settings&)>& change) override {
+        change(kept_);
+    }
+    void ShowErrorBox(const std::string&) override {}
 
     // Sound file names started, in order (the game's own names), until the owner clears them.
     std::vector<std::string> sounds;

@@ -86,11 +86,9 @@ size_t RootLengthUnder(System system, const std::string& path);
 // score's and the settings'.
 inline constexpr const char* PageStoreFolders[] = {"/libsdl", "/home/web_user/.config"};
 
-// Where the player's files live, as the help and the manual page tell it:
-// "$XDG_DATA_HOME/pelloran/" and "$XDG_CONFIG_HOME/pelloran/pelloran.conf", on Windows
-// "%APPDATA%\pelloran\" and "%APPDATA%\pelloran\pelloran.conf".
+// The player's folder as the help names it: "$XDG_DATA_HOME/pelloran/", on Windows
+// "%APPDATA%\pelloran\".
 std::string ShownSaveFolder(System system);
-std::string ShownSettingsFile(System system);
 
 // Before a file of the save folder (the game's name) is made or replaced: the folder, when it is
 // missing, made with every missing folder above it. Raises PelloranError naming the folder

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/common/backend.h"
+#include "platform/backend.h"
 
 namespace Platform {
 
@@ -14,7 +14,7 @@ class FaultInjector;
 class FlipWatcher;
 
 // One at a time. The game's calls (platform/ddraw.h, dinput.h, sound.h, system.h) reach the
-// display, the mouse and the sound device of the session that is running.
+// back end's objects of the session that is running: each call the one that does it.
 class Session {
   public:
     // The fault injector and the flip watcher (platform/common/hooks.h: the tests' own) must

@@ -29,9 +29,10 @@ fi
 cases='app/gameover.cpp|#include "app/main.h"|round a loop main gameover
 app/hiscore.cpp|#include "app/options.h"|round a loop options script hiscore
 platform/common/state.h|#include "platform/common/draw/draw.h"|round a loop platform/common platform/common/draw
-platform/window/screen/present.h|#include "platform/window/input/input.h"|never includes platform/window/screen/present.h
-platform/common/system.cpp|#include "platform/window/backend.h"|names no back end platform/common/system.cpp
-platform/window/backend.cpp|#include "platform/testing/testing.h"|interface platform/window/backend.cpp
+platform/window/screen/screen.h|#include "platform/window/input/input.h"|never includes platform/window/screen/screen.h
+platform/common/system.cpp|#include "platform/window/window_backend.h"|names no back end platform/common/system.cpp
+platform/headless.cpp|#include "platform/window/window_backend.h"|names neither platform/headless.cpp
+platform/window/window_backend.cpp|#include "platform/testing/testing.h"|interface platform/window/window_backend.cpp
 platform/window/screen/scale.cpp|static const bool wide = __builtin_cpu_supports("avx2");|cpu.h platform/window/screen/scale.cpp
 model/spawn.cpp|#include "platform/system.h"|only the model model/spawn.cpp round a loop model platform
 platform/window/input/pointer.cpp|#include "model/geometry.h"|model/edge.h platform/window/input/pointer.cpp

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/convert.h"
 
 namespace {
 

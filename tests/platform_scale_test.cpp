@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/convert.h"
+#include "platform/window/screen/scale.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // display.cpp -- our DirectDraw object: the window's handle, the display mode, new surfaces
 #include <string>
 
-#include "platform/common/backend.h"
+#include "platform/backend.h"
 #include "platform/common/failure.h"
 #include "platform/common/state.h"
 #include "platform/ddraw.h"
@@ -20,7 +20,8 @@ Platform::DisplayState& Display(const char* operation) {
 int32_t CreateGameWindow(const std::string& caption) {
     Platform::CommonState& session = Platform::Running("CreateGameWindow");
     Platform::CheckFault("CreateGameWindow", nullptr);
-    if (session.display.handle == 0) session.display.handle = session.backend->OpenWindow(caption);
+    if (session.display.handle == 0)
+        session.display.handle = session.backend->CreateGameWindow(caption);
     return session.display.handle;
 }
 
@@ -55,15 +56,15 @@ void DirectDraw7::SetDisplayMode(int32_t width, int32_t height, int32_t bpp, int
     if (display.handle == 0) throw PelloranError("SetDisplayMode: no window");
     display.modeWidth = width;
     display.modeHeight = height;
-    session.backend->ShowDisplay(width, height);
+    session.backend->SetDisplayMode(width, height);
     display.up = true;
-    if (!session.backend->RepaintScreen()) Platform::SdlFailure("SetDisplayMode", "presenting");
+    if (!session.screen->Repaint()) Platform::SdlFailure("SetDisplayMode", "presenting");
 }
 
 void DirectDraw7::RestoreDisplayMode() {
     Platform::CommonState& session = Platform::Running("RestoreDisplayMode");
     Platform::CheckFault("RestoreDisplayMode", nullptr);
-    session.backend->HideDisplay();
+    session.backend->RestoreDisplayMode();
     session.display.up = false;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/backend.h"
+#include "platform/backend.h"
 #include "platform/common/failure.h"
 #include "platform/common/state.h"
 

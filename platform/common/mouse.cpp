@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/common/backend.h"
+#include "platform/backend.h"
 #include "platform/common/failure.h"
 #include "platform/common/state.h"
 #include "platform/dinput.h"
@@ -32,7 +32,7 @@ void DirectInputDevice8::Acquire() {
     Platform::CommonState& session = Platform::Running("Acquire");
     if (format_ != DIFORMAT_MOUSE) throw PelloranError("Acquire: no data format set");
     acquired_ = true;
-    session.backend->MouseAcquired();
+    session.backend->Acquire();
 }
 
 void DirectInputDevice8::Unacquire() {
@@ -44,10 +44,10 @@ void DirectInputDevice8::GetDeviceStateMouse(DIMOUSESTATE& state) {
     Platform::CommonState& session = Platform::Running("GetDeviceStateMouse");
     Platform::CheckFault("GetDeviceStateMouse", nullptr);
     if (!acquired_) throw PelloranError("GetDeviceStateMouse: the mouse is not acquired");
-    std::deque<DIMOUSESTATE>& script = session.mouse.script;
+    std::deque<DIMOUSESTATE>& script = session.reads.script;
     DIMOUSESTATE player{};
     bool closing = false;
-    const bool hasPlayer = session.backend->ReadPlayerMouse(player, closing);
+    const bool hasPlayer = session.backend->GetDeviceStateMouse(player, closing);
     // While a replay plays, the player's mouse is not heard; closing the window still is, and
     // ends the replay there. Without a player the script is all there is: when it runs out, so
     // does the run.
@@ -61,20 +61,20 @@ void DirectInputDevice8::GetDeviceStateMouse(DIMOUSESTATE& state) {
     } else {
         state = player;
     }
-    session.backend->HandRead(state, fromPlayer);
-    if (session.mouse.readHook) session.mouse.readHook(state);
+    session.mouse->HandRead(state, fromPlayer);
+    if (session.reads.readHook) session.reads.readHook(state);
 }
 
 void SetMouseReadHook(std::function<void(const DIMOUSESTATE& read)> hook) {
-    Platform::Running("SetMouseReadHook").mouse.readHook = std::move(hook);
+    Platform::Running("SetMouseReadHook").reads.readHook = std::move(hook);
 }
 
 void PlayMouseReads(std::deque<DIMOUSESTATE> reads) {
-    Platform::Running("PlayMouseReads").mouse.script = std::move(reads);
+    Platform::Running("PlayMouseReads").reads.script = std::move(reads);
 }
 
 void SetBoardPlace(const BoardPlace& board) {
-    Platform::Running("SetBoardPlace").backend->UseBoardPlace(board);
+    Platform::Running("SetBoardPlace").mouse->SetBoardPlace(board);
 }
 
 std::unique_ptr<DirectInputDevice8> DirectInput8::CreateDevice(const std::string& guid) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/common/backend.h"
+#include "platform/backend.h"
 #include "platform/common/failure.h"
 #include "platform/common/state.h"
 
@@ -13,14 +13,14 @@ int32_t sndPlaySoundA(const char* fileName, int32_t flags) {
     (void)flags;
     Platform::CommonState& session = Platform::Running("sndPlaySoundA");
     if (Platform::FaultDue("sndPlaySoundA", nullptr)) return 0;
-    return session.backend->PlaySound(fileName) ? 1 : 0;
+    return session.sound->PlaySound(fileName) ? 1 : 0;
 }
 
 void SetSoundLevel(const SoundLevel& level) {
     Platform::Running("SetSoundLevel")
-        .backend->ChangeSoundLevel(SoundLevel{level.on, std::clamp(level.volume, 0, 100)});
+        .sound->SetSoundLevel(SoundLevel{level.on, std::clamp(level.volume, 0, 100)});
 }
 
 SoundLevel CurrentSoundLevel() {
-    return Platform::Running("CurrentSoundLevel").backend->SoundLevelNow();
+    return Platform::Running("CurrentSoundLevel").sound->CurrentSoundLevel();
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// state.h -- what the platform's common parts keep while a session runs: its back end, the
-// display, the mouse's script, the counts and the tests' hooks
+// state.h -- what the platform's common parts keep while a session runs: its back end and the
+// objects it hands, the display, the mouse's script, the counts and the tests' hooks
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/common/backend.h"
+#include "platform/backend.h"
 #include "platform/common/hooks.h"
 #include "platform/dinput.h"
 #include "platform/paths.h"
@@ -38,8 +38,13 @@ struct Counts {
 
 struct CommonState {
     std::unique_ptr<Backend> backend;
+    // The back end's objects that the faces call directly, as it hands them (backend.h).
+    ScreenDevice* screen = nullptr;
+    SoundDevice* sound = nullptr;
+    MouseDevice* mouse = nullptr;
+    WindowDevice* window = nullptr;
     DisplayState display;
-    MouseState mouse;
+    MouseState reads;
     Counts counts;
     GameFolders folders;  // the paths module's (platform/common/files/paths.cpp)
     // Handed in by whoever made the session (the tests); none for the game.
@@ -59,13 +64,5 @@ inline CommonState* RunningSession() {
 // The running session, for a call that needs its back end: PelloranError "<operation>: the
 // platform is not started" without one.
 CommonState& Running(const char* operation);
-
-// The drawing room's calls of the back end (platform/common/backend.h), each nothing without a
-// running session: a surface may outlive its session.
-void PresentIfPrimary(DirectDrawSurface7& surface, const char* operation, bool throwOnFail);
-void FinishVisibleDrawing(const char* operation);
-// Shows the flipped front, counts the flip and hands the front to the flip hook.
-void ShowFlippedFrame(DirectDrawSurface7& front);
-void ForgetPrimary(const DirectDrawSurface7& surface);
 
 }  // namespace Platform

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// system.cpp -- the running session asked for, the game window's face, event processing, flips
-// counted, the fault points
+// system.cpp -- the running session asked for, the game window's face, event processing, the
+// frames counted, the fault points
 #include "platform/system.h"
 
 #include <chrono>
@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/common/backend.h"
+#include "platform/backend.h"
 #include "platform/common/failure.h"
 #include "platform/common/os.h"
 #include "platform/common/state.h"
@@ -43,54 +43,33 @@ void CheckFault(const char* operation, const DirectDrawSurface7* surface) {
     if (FaultDue(operation, surface)) throw PelloranError(std::string(operation) + ": failed");
 }
 
-void PresentIfPrimary(DirectDrawSurface7& surface, const char* operation, bool throwOnFail) {
-    if (running) running->backend->PresentIfPrimary(surface, operation, throwOnFail);
-}
-
-void FinishVisibleDrawing(const char* operation) {
-    if (running) running->backend->FinishVisibleDrawing(operation);
-}
-
-void ShowFlippedFrame(DirectDrawSurface7& front) {
-    if (!running) return;
-    running->backend->ShowFlippedFrame(front);
-    ++running->counts.flips;
-    if (running->flipWatcher) running->flipWatcher->Flipped(front);
-    if (running->frameHook) running->frameHook(running->counts.flips);
-}
-
-void ForgetPrimary(const DirectDrawSurface7& surface) {
-    if (running) running->backend->ForgetPrimary(surface);
-}
-
 }  // namespace Platform
 
 void HideGameWindow() {
-    Platform::Running("HideGameWindow").backend->HideWindow();
+    Platform::Running("HideGameWindow").window->HideGameWindow();
 }
 
 void SetWindowed(bool windowed) {
-    Platform::Running("SetWindowed").backend->ChangeWindowed(windowed);
+    Platform::Running("SetWindowed").backend->SetWindowed(windowed);
 }
 
 void SetScaling(Scaling scaling) {
-    Platform::Running("SetScaling").backend->ChangeScaling(scaling);
+    Platform::Running("SetScaling").screen->SetScaling(scaling);
 }
 
 void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x, int32_t y) {
-    Platform::Running("SetWindowGeometry")
-        .backend->ChangeWindowGeometry(width, height, placed, x, y);
+    Platform::Running("SetWindowGeometry").window->SetWindowGeometry(width, height, placed, x, y);
 }
 
 void SetMouseMode(MouseMode mode) {
-    Platform::Running("SetMouseMode").backend->ChangeMouseMode(mode);
+    Platform::Running("SetMouseMode").mouse->SetMouseMode(mode);
 }
 
 void DoEvents() {
     Platform::CommonState& session = Platform::Running("DoEvents");
     Platform::CheckFault("DoEvents", nullptr);
     ++session.counts.events;
-    session.backend->TakeEvents();
+    session.backend->DoEvents();
 }
 
 uint64_t FramesFlipped() {
@@ -111,19 +90,19 @@ bool AnotherGameAsked() {
 }
 
 void SetNoticeTexts(const NoticeTexts& texts) {
-    Platform::Running("SetNoticeTexts").backend->UseNoticeTexts(texts);
+    Platform::Running("SetNoticeTexts").backend->SetNoticeTexts(texts);
 }
 
 void ShowNotice(const std::string& text, uint32_t lasting) {
-    Platform::Running("ShowNotice").backend->FollowNotice(text, lasting);
+    Platform::Running("ShowNotice").backend->ShowNotice(text, lasting);
 }
 
 void HideNotice(const std::string& text) {
-    Platform::Running("HideNotice").backend->EndNotice(text);
+    Platform::Running("HideNotice").backend->HideNotice(text);
 }
 
 void WaitForEvent() {
-    Platform::Running("WaitForEvent").backend->AwaitEvent();
+    Platform::Running("WaitForEvent").backend->WaitForEvent();
 }
 
 double SecondsSinceMidnight() {

@@ -87,11 +87,11 @@ void SetFailHook(std::function<bool(const char* operation)> hook) {
 }
 
 void AddMouseRead(const DIMOUSESTATE& read) {
-    Common().mouse.script.push_back(read);
+    Common().reads.script.push_back(read);
 }
 
 size_t MouseReadsLeft() {
-    return Common().mouse.script.size();
+    return Common().reads.script.size();
 }
 
 const std::vector<std::string>& Sounds() {

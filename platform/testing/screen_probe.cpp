@@ -11,7 +11,7 @@
 #include "platform/error.h"
 #include "platform/testing/session.h"
 #include "platform/testing/testing.h"
-#include "platform/window/backend.h"
+#include "platform/window/window_backend.h"
 
 namespace Testing {
 
@@ -26,7 +26,7 @@ Platform::WindowBackend& Window() {
 namespace Testing::ScreenProbe {
 
 bool ScreenPixel(int32_t x, int32_t y, uint32_t& rgb) {
-    Platform::GameWindow& w = Window().Window();
+    Platform::GameWindow& w = Window().window;
     if (!w.Sdl() || w.renderer) return false;
     SDL_Surface* out = SDL_GetWindowSurface(w.Sdl());
     if (!out || x < 0 || y < 0 || x >= out->w || y >= out->h || out->format->BytesPerPixel != 4)
@@ -42,21 +42,21 @@ bool ScreenPixel(int32_t x, int32_t y, uint32_t& rgb) {
 }
 
 void SpoilScreen() {
-    Platform::GameWindow& w = Window().Window();
+    Platform::GameWindow& w = Window().window;
     if (SDL_Surface* out = w.Sdl() && !w.renderer ? SDL_GetWindowSurface(w.Sdl()) : nullptr)
         SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 255, 0, 255));
 }
 
 PictureArea CurrentPictureArea() {
-    return Window().TheScreen().ShownPictureArea();
+    return Window().screen.ShownPictureArea();
 }
 
 uint64_t PicturesSent() {
-    return Window().TheScreen().PicturesSent();
+    return Window().screen.PicturesSent();
 }
 
 uint64_t RowsCompared() {
-    return Window().TheScreen().RowsCompared();
+    return Window().screen.RowsCompared();
 }
 
 }  // namespace Testing::ScreenProbe
@@ -82,15 +82,15 @@ void FakeDisplay(double hertz, bool vsync, bool waitsForRefresh) {
     clock.hertz = hertz;
     clock.vsync = vsync;
     clock.waits = waitsForRefresh;
-    Window().ThePacing().FollowDisplay(vsync, hertz);
+    Window().pacing.FollowDisplay(vsync, hertz);
 }
 
 bool LockedToDisplay() {
-    return Window().ThePacing().LockedToRefresh();
+    return Window().pacing.LockedToRefresh();
 }
 
 void RestInBatches(int32_t frames) {
-    Window().ThePacing().RestInBatches(frames);
+    Window().pacing.RestInBatches(frames);
 }
 
 std::vector<int64_t> TakeRests() {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/common/backend.h"
+#include "platform/backend.h"
 #include "platform/common/clock.h"
 #include "platform/common/hooks.h"
 #include "platform/common/state.h"

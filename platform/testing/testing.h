@@ -12,7 +12,8 @@
 #include "platform/ddraw.h"
 #include "platform/dinput.h"
 #include "platform/system.h"
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/fit.h"
+#include "platform/window/screen/renderer.h"
 
 class DirectDrawSurface7;
 

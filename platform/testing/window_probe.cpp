@@ -11,13 +11,13 @@
 #include "platform/error.h"
 #include "platform/testing/session.h"
 #include "platform/testing/testing.h"
-#include "platform/window/backend.h"
+#include "platform/window/window_backend.h"
 
 namespace Testing::WindowProbe {
 
 namespace {
 SDL_Window* GameWindow() {
-    return Window().Window().Sdl();
+    return Window().window.Sdl();
 }
 uint32_t WindowId() {
     SDL_Window* window = GameWindow();
@@ -58,7 +58,7 @@ std::string Caption() {
 namespace {
 // Added as it is, since SDL_PushEvent would stamp it with SDL's own clock.
 void Push(SDL_Event& event) {
-    event.common.timestamp = Window().TheEvents().Milliseconds();
+    event.common.timestamp = Window().events.Milliseconds();
     if (SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0, 0) != 1)
         Platform::SdlFailure("WindowProbe", "SDL_PeepEvents");
 }
@@ -226,7 +226,7 @@ void PushText(const std::string& text) {
 
 std::string NoticeShowing() {
     Platform::WindowBackend& backend = Window();
-    return backend.TheScreen().TheNotice().At(backend.TheEvents().Milliseconds());
+    return backend.notice.At(backend.events.Milliseconds());
 }
 
 void SetEventClock(std::function<uint32_t()> clock) {

@@ -394,7 +394,10 @@ int32_t DirectDrawSurface7::Blt(const RECT& destRect, DirectDrawSurface7* src, c
     if (Platform::FaultDue("Blt", this)) return DDERR_SURFACELOST;
     const Area d{destRect.left, destRect.top, destRect.right, destRect.bottom};
     const int32_t result = Copy(*this, d, src, srcRect, (flags & DDBLT_KEYSRC) != 0);
-    if (result == DD_OK && primary_) Platform::PresentIfPrimary(*this, "Blt", false);
+    // A surface may outlive its session: without one nothing is shown.
+    if (result == DD_OK && primary_)
+        if (Platform::CommonState* session = Platform::RunningSession())
+            session->screen->PresentIfPrimary(*this, "Blt", false);
     return result;
 }
 
@@ -405,6 +408,8 @@ int32_t DirectDrawSurface7::BltFast(int32_t x, int32_t y, DirectDrawSurface7* sr
                  static_cast<int64_t>(x) + (static_cast<int64_t>(srcRect.right) - srcRect.left),
                  static_cast<int64_t>(y) + (static_cast<int64_t>(srcRect.bottom) - srcRect.top)};
     const int32_t result = Copy(*this, d, src, srcRect, (flags & DDBLTFAST_SRCCOLORKEY) != 0);
-    if (result == DD_OK && primary_) Platform::PresentIfPrimary(*this, "BltFast", false);
+    if (result == DD_OK && primary_)
+        if (Platform::CommonState* session = Platform::RunningSession())
+            session->screen->PresentIfPrimary(*this, "BltFast", false);
     return result;
 }

@@ -38,7 +38,9 @@ DirectDrawSurface7::DirectDrawSurface7(int32_t width, int32_t height, bool prima
 }
 
 DirectDrawSurface7::~DirectDrawSurface7() {
-    if (primary_) Platform::ForgetPrimary(*this);
+    // A surface may outlive its session.
+    if (Platform::CommonState* session = Platform::RunningSession(); session && primary_)
+        session->screen->ForgetPrimary(*this);
     // Whoever is behind on calls that read this surface catches up while its pixels are here.
     recipe_->Changing();
 }
@@ -157,7 +159,8 @@ void DirectDrawSurface7::DrawBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         const bool coversAll = left <= 0 && top <= 0 && right >= Width() && bottom >= Height();
         if (!recipe_->Repeats(call, coversAll)) Platform::RunBox(*this, call);
     }
-    Platform::PresentIfPrimary(*this, "DrawBox", true);
+    if (Platform::CommonState* session = Platform::RunningSession())
+        session->screen->PresentIfPrimary(*this, "DrawBox", true);
 }
 
 void Platform::RunBox(DirectDrawSurface7& dst, const DrawCall& call) {
@@ -185,11 +188,16 @@ void DirectDrawSurface7::Flip(DirectDrawSurface7* targetOverride, int32_t flags)
     if (!primary_ || !back_) throw PelloranError("Flip: not the front of a flip chain");
     if (targetOverride && targetOverride != back_.get())
         throw PelloranError("Flip: the override surface is not in this flip chain");
+    Platform::CommonState* session = Platform::RunningSession();
     // What was drawn straight onto the screen is seen there until the flip is due.
-    Platform::FinishVisibleDrawing("Flip");
+    if (session) session->screen->FinishVisibleDrawing("Flip");
     // The game sets the back buffer's key once and relies on it after every flip.
     Platform::SurfaceAccess::SwapPixels(*this, *back_);
-    Platform::ShowFlippedFrame(*this);
+    if (!session) return;
+    session->screen->Flip(*this);
+    ++session->counts.flips;
+    if (session->flipWatcher) session->flipWatcher->Flipped(*this);
+    if (session->frameHook) session->frameHook(session->counts.flips);
 }
 
 DirectDrawSurface7* DirectDrawSurface7::GetAttachedSurface(const DDSCAPS2& caps) {

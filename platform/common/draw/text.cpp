@@ -59,5 +59,6 @@ void DirectDrawSurface7::DrawText(int32_t x, int32_t y, const std::string& text,
             SetPixel(static_cast<int32_t>(sx), static_cast<int32_t>(sy), fore);
         }
     }
-    Platform::PresentIfPrimary(*this, "DrawText", true);
+    if (Platform::CommonState* session = Platform::RunningSession())
+        session->screen->PresentIfPrimary(*this, "DrawText", true);
 }

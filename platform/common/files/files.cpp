@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// files.cpp -- the game's few file operations over the OS seam: non-blocking reads, durable
-// replaces, and the player's scripts and recordings
+// files.cpp -- the game's few file operations over the OS seam: a guarded read of a small file,
+// durable replaces under the folder's lock, links followed, and the player's scripts and
+// recordings
 #include "platform/files.h"
 
 #include <algorithm>
@@ -11,13 +12,15 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/common/failure.h"
+#include "platform/common/files/calls.h"
 #include "platform/common/files/read.h"
 #include "platform/common/os.h"
 #include "platform/error.h"
 #include "platform/page.h"
 #include "platform/paths.h"
 #include "platform/system.h"
+
+using namespace Platform::Calls;
 
 namespace {
 
@@ -48,82 +51,6 @@ std::string ShownPath(const std::string& fileName) {
 [[noreturn]] void FileError(const std::string& what, const std::string& fileName, int error) {
     FileError(what, fileName, std::strerror(error));
 }
-
-// Every system call below asks the fail hook first; a call made to fail reports what a
-// failing disk reports.
-bool Faulted(const char* call) {
-    if (!Platform::FaultDue(call, nullptr)) return false;
-    errno = EIO;
-    return true;
-}
-
-int Open(const std::string& path, int flags, int mode = 0) {
-    return Faulted("open") ? -1 : Os::Open(path, flags, mode);
-}
-int Fstat(int fd, Os::FileInfo& info) {
-    return Faulted("fstat") ? -1 : Os::Fstat(fd, info);
-}
-int Lstat(const std::string& path, Os::FileInfo& info) {
-    return Faulted("lstat") ? -1 : Os::Lstat(path, info);
-}
-int Unlink(const std::string& path) {
-    return Faulted("unlink") ? -1 : Os::Unlink(path);
-}
-int Rename(const std::string& from, const std::string& to) {
-    return Faulted("rename") ? -1 : Os::Rename(from, to);
-}
-int Fchmod(int fd, int mode) {
-    return Faulted("fchmod") ? -1 : Os::Fchmod(fd, mode);
-}
-int Fsync(int fd) {
-    return Faulted("fsync") ? -1 : Os::Fsync(fd);
-}
-int Close(int fd) {
-    if (!Platform::FaultDue("close", nullptr)) return Os::Close(fd);
-    Os::Close(fd);  // the descriptor is gone whatever close says
-    errno = EIO;
-    return -1;
-}
-
-bool ReadLink(const std::string& path, std::string& to, bool faultPoints) {
-    if (faultPoints && Faulted("readlink")) return false;
-    std::vector<char> buffer(4096);
-    const int64_t n = Os::ReadLink(path, buffer.data(), buffer.size());
-    if (n < 0) return false;
-    if (static_cast<size_t>(n) == buffer.size()) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    to.assign(buffer.data(), static_cast<size_t>(n));
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        if (Faulted("write")) return false;
-        const int64_t n = Os::Write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = EIO;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Closes a descriptor on every way out. Only descriptors nothing was written to are closed
-// here, so what their close says does not matter.
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor() {
-        if (fd >= 0) Os::Close(fd);
-    }
-    int Release() {
-        const int released = fd;
-        fd = -1;
-        return released;
-    }
-};
 
 // The folder part of a path, with its last '/'; "" for a name in the working folder.
 std::string FolderOf(const std::string& path) {
@@ -202,11 +129,6 @@ int NewFileMode() {
     return Os::NewFileMode(0644);
 }
 
-// A new file of this write's own beside path, whose name replaces the X's of the pattern.
-int MakeTemporary(std::string& pattern) {
-    return Faulted("mkstemp") ? -1 : Os::MakeTemporary(pattern);
-}
-
 // The player's own rights decide whether the file may change: the rename of a replace needs
 // only the folder's. Gives the old file's permission bits, or -1 when there is no file yet.
 int32_t CheckWritable(const std::string& target, const std::string& gameFileName) {
@@ -230,90 +152,6 @@ int32_t CheckWritable(const std::string& target, const std::string& gameFileName
 }
 
 }  // namespace
-
-namespace Platform {
-
-// Pipes and devices are read only when the rules say so, to their end; otherwise the file is
-// opened without blocking, so that a pipe or device in its place can never hold the game up,
-// and refused.
-FileRead ReadWholeFile(const std::string& path, const ReadRules& rules) {
-    FileRead got;
-    const int flags = O_RDONLY | O_CLOEXEC | (rules.streams ? 0 : O_NONBLOCK);
-    FileDescriptor file{rules.faultPoints ? Open(path, flags) : Os::Open(path, flags)};
-    if (file.fd < 0) {
-        got.error = errno;
-        got.outcome = errno == ENOENT ? FileRead::Missing : FileRead::CannotOpen;
-        return got;
-    }
-    Os::FileInfo info{};
-    if ((rules.faultPoints ? Fstat(file.fd, info) : Os::Fstat(file.fd, info)) != 0) {
-        got.error = errno;
-        got.outcome = FileRead::CannotOpen;
-        return got;
-    }
-    got.mode = static_cast<uint32_t>(info.st_mode);
-    if (S_ISDIR(info.st_mode) || (!rules.streams && !S_ISREG(info.st_mode))) {
-        got.error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        got.outcome = S_ISDIR(info.st_mode) ? FileRead::Folder : FileRead::NotAFile;
-        return got;
-    }
-    const bool sized = S_ISREG(info.st_mode);
-    const auto size = static_cast<size_t>(std::max<int64_t>(info.st_size, 0));
-    if (sized && size > rules.limit && !rules.cutAtLimit) {
-        got.outcome = FileRead::TooLarge;
-        return got;
-    }
-    // A regular file is read to the size it had, a stream in blocks to its end.
-    const size_t want = sized ? std::min(size, rules.limit) : rules.limit;
-    std::vector<char> block(sized ? want : 65536);
-    while (got.bytes.size() < want || (!sized && !rules.cutAtLimit)) {
-        if (rules.faultPoints && Faulted("read")) {
-            got.error = errno;
-            got.outcome = FileRead::CannotRead;
-            return got;
-        }
-        const size_t room = sized ? want - got.bytes.size() : block.size();
-        const int64_t n = Os::Read(file.fd, block.data(), room);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            got.error = errno;
-            got.outcome = FileRead::CannotRead;
-            return got;
-        }
-        if (n == 0) break;
-        if (!sized && got.bytes.size() + static_cast<size_t>(n) > rules.limit) {
-            got.outcome = FileRead::TooLarge;
-            return got;
-        }
-        got.bytes.append(block.data(), static_cast<size_t>(n));
-    }
-    got.outcome = FileRead::Read;
-    return got;
-}
-
-std::string WhatIsThere(uint32_t mode) {
-    const auto kind = static_cast<mode_t>(mode);
-    if (S_ISDIR(kind)) return "it is a folder";
-    if (S_ISLNK(kind)) return "it is a symbolic link, not a plain file";
-    if (S_ISFIFO(kind)) return "it is a pipe, not a plain file";
-    if (S_ISCHR(kind) || S_ISBLK(kind)) return "it is a device, not a plain file";
-    if (S_ISSOCK(kind)) return "it is a socket, not a plain file";
-    return "it is not a plain file";
-}
-
-std::string WhyNotRead(const FileRead& got, size_t limit) {
-    switch (got.outcome) {
-        case FileRead::Folder:
-        case FileRead::NotAFile:
-            return WhatIsThere(got.mode);
-        case FileRead::TooLarge:
-            return "it holds more than " + std::to_string(limit) + " bytes";
-        default:
-            return std::strerror(got.error);
-    }
-}
-
-}  // namespace Platform
 
 std::optional<std::string> ReadSmallFile(const std::string& gameFileName, size_t limit,
                                          const char* failure) {

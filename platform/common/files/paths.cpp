@@ -255,12 +255,6 @@ std::string ShownSaveFolder(System system) {
     return std::string("$XDG_DATA_HOME/") + PlayersFolderName + "/";
 }
 
-std::string ShownSettingsFile(System system) {
-    if (system == System::Windows)
-        return std::string("%APPDATA%\\") + PlayersFolderName + "\\" + SettingsFileName;
-    return std::string("$XDG_CONFIG_HOME/") + PlayersFolderName + "/" + SettingsFileName;
-}
-
 void MakeSaveFolderFor(const std::string& gameFileName) {
     const std::string save = SaveFolder();
     if (save.empty()) return;

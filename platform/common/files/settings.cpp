@@ -243,5 +243,5 @@ Settings KeptSettings() {
 }
 
 void ChangeKeptSettings(const std::function<void(Settings&)>& change) {
-    Platform::Running("ChangeKeptSettings").backend->ChangeKept(change);
+    Platform::Running("ChangeKeptSettings").backend->ChangeKeptSettings(change);
 }

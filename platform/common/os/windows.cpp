@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
+#include <string_view>
 
 #include "platform/common/os.h"
 
@@ -231,15 +233,19 @@ bool Connected(DWORD which) {
 
 // Where stdout and stderr go when the program has neither (started from the desktop, not from
 // a command prompt): each into a temporary file of its own, shown in one message box as the
-// program ends, since nobody would see them otherwise. A console the program attached to gets
-// its code page back then.
+// program ends, since nobody would see them otherwise: --help, --version, a mistyped option, an
+// error before the game's window opened. Once the window has opened, the game shows its fatal
+// errors in a box of its own, and what else it writes (no sound device, say) is not worth a box
+// at every end: nothing is shown then. A console the program attached to gets its code page
+// back at the end.
 class Messages {
   public:
     ~Messages() {
         if (consolePage_) SetConsoleOutputCP(consolePage_);
+        if (watch_) UnhookWindowsHookEx(watch_);
         const std::string said = Taken(stdout, out_), complaint = Taken(stderr, err_);
         const std::string text = said + complaint;
-        if (text.empty()) return;
+        if (text.empty() || windowOpened) return;
         const UINT icon = complaint.empty() ? MB_ICONINFORMATION : MB_ICONERROR;
         MessageBoxW(nullptr, Wide(text).c_str(), L"Pelloran", MB_OK | MB_SETFOREGROUND | icon);
     }
@@ -256,6 +262,7 @@ class Messages {
         }
         if (!out) out_ = Redirect(stdout, STD_OUTPUT_HANDLE, TemporaryFile());
         if (!err) err_ = Redirect(stderr, STD_ERROR_HANDLE, TemporaryFile());
+        watch_ = SetWindowsHookExW(WH_CBT, NoteWindows, nullptr, GetCurrentThreadId());
     }
 
     // The console shows the UTF-8 the game writes as letters, not as the code page's.
@@ -324,7 +331,21 @@ class Messages {
         return text;
     }
 
+    // Notes the game's window (SDL's window class) as this thread makes it.
+    static LRESULT CALLBACK NoteWindows(int code, WPARAM window, LPARAM detail) {
+        wchar_t name[16];
+        if (code == HCBT_CREATEWND &&
+            GetClassNameW(reinterpret_cast<HWND>(window), name, std::size(name)) > 0 &&
+            std::wstring_view(name) == L"SDL_app")
+            windowOpened = true;
+        return CallNextHookEx(nullptr, code, window, detail);
+    }
+
+    // The hook's note: a hook is a plain procedure, with no object of its own to write to.
+    static inline bool windowOpened = false;
+
     HANDLE out_ = INVALID_HANDLE_VALUE, err_ = INVALID_HANDLE_VALUE;
+    HHOOK watch_ = nullptr;
     UINT consolePage_ = 0;
 };
 

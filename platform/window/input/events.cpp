@@ -475,13 +475,15 @@ void Events::TakePending() {
 DIMOUSESTATE Events::TakeRead() {
     const uint32_t now = Milliseconds();
     DIMOUSESTATE state{};
+    const bool flippedSinceRead = screen_.FlipsBegun() != flipsAtRead_;
+    const uint32_t flippedAt = screen_.FlipBeganAt();
     state.lX = Saturate(intake_.x);
     state.lY = Saturate(intake_.y);
     state.lZ = Saturate(intake_.z);
     for (int b = 0; b < ButtonBytes; ++b) {
         const uint32_t at = intake_.clickedAt[b];
         const bool sinceRead = awaitedSinceRead_ && at - readAt_ <= now - readAt_;
-        const bool sinceFrame = flippedSinceRead_ && at - flippedAt_ <= now - flippedAt_;
+        const bool sinceFrame = flippedSinceRead && at - flippedAt <= now - flippedAt;
         const bool recentClick =
             intake_.clicked[b] && (now - at <= LatchMs || sinceRead || sinceFrame);
         state.buttons[b] = (intake_.held[b] || recentClick) ? Down : 0;
@@ -491,7 +493,8 @@ DIMOUSESTATE Events::TakeRead() {
     if (intake_.quit) state.buttons[1] = Down;
     intake_.x = intake_.y = intake_.z = 0;
     readAt_ = now;
-    awaitedSinceRead_ = flippedSinceRead_ = false;
+    awaitedSinceRead_ = false;
+    flipsAtRead_ = screen_.FlipsBegun();
     return state;
 }
 

@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/common/clock.h"
 #include "platform/dinput.h"
 #include "platform/system.h"
 #include "platform/window/input/commands.h"
 #include "platform/window/input/pointer.h"
-#include "platform/window/screen/present.h"
+#include "platform/window/screen/screen.h"
 
 namespace Platform {
 
@@ -30,12 +31,14 @@ struct ScreenRequests {
 
 inline constexpr int ButtonBytes = 4;
 
-class Events {
+// The session's mouse device, too: the mouse's mode, the board and the reads handed to the game
+// come here straight from the game's calls.
+class Events final : public MouseDevice {
   public:
     Events(Clock& clock, const Screen& screen, Notice& notice)
         : clock_(&clock), screen_(screen), notice_(notice) {}
     // The gamepads opened go before SDL's video, which the window lets go of after this.
-    ~Events();
+    ~Events() override;
     // Every gamepad opened closed, before SDL's game-controller layer stops.
     void ClosePads();
     Events(const Events&) = delete;
@@ -54,12 +57,6 @@ class Events {
     // The game waits for the player (WaitForEvent) before its next read: every click from the
     // previous read on counts in it, however long the wait.
     void Awaited() { awaitedSinceRead_ = true; }
-    // A frame begins to be shown: a click from then on counts at the next read, however long
-    // the game takes to read (the game over writes the best score after its last frame).
-    void Flipping() {
-        flippedAt_ = Milliseconds();
-        flippedSinceRead_ = true;
-    }
     // The window was asked to close (its button, Escape, the window system's quit): every later
     // read shows the right button.
     bool Closing() const { return intake_.quit; }
@@ -67,8 +64,8 @@ class Events {
     // Milliseconds, as SDL stamps events, on the clock handed in.
     uint32_t Milliseconds() { return clock_->EventMilliseconds(); }
 
-    // SetMouseMode: the desktop's pointer or raw relative motion, before the display is up.
-    void ChangeMouseMode(MouseMode mode) { mode_ = mode; }
+    // The desktop's pointer or raw relative motion, before the display is up.
+    void SetMouseMode(MouseMode mode) override { mode_ = mode; }
     MouseMode Mode() const { return mode_; }
     // After the banners: the keys and the pad's buttons that click or end the game ask for
     // another game instead, and Escape leaves at once. A right button that a key or the pad
@@ -78,7 +75,7 @@ class Events {
     bool AnotherGameAsked() const { return anotherAsked_; }
     // Acquire: a new mouse, whose reads move a cursor the game has put at (0, 0).
     // The desktop's pointer already over the picture brings the new cursor to it at once.
-    void MouseAcquired() {
+    void Acquire() {
         aim_.Restart();
         if (pointerKnown_) aim_.Ask(pointer_);
     }
@@ -91,9 +88,9 @@ class Events {
     void FollowPointer(SDL_Window* window);
     // The read handed to the game, the player's or a script's: the counts toward the place the
     // player asked for added to the player's, the cursor followed.
-    void Hand(DIMOUSESTATE& read, bool fromPlayer) { aim_.Hand(read, fromPlayer); }
+    void HandRead(DIMOUSESTATE& read, bool fromPlayer) override { aim_.Hand(read, fromPlayer); }
     // The board the keys and the pad step the cursor over, as the game hands it.
-    void UseBoardPlace(const BoardPlace& board) { board_ = board; }
+    void SetBoardPlace(const BoardPlace& board) override { board_ = board; }
     // The game's words for the Escape question, the offer and the help card.
     void UseTexts(const NoticeTexts& texts) { texts_ = texts; }
     const NoticeTexts& Texts() const { return texts_; }
@@ -143,8 +140,9 @@ class Events {
     MouseIntake intake_;
     uint32_t readAt_ = 0;            // the previous read, on the event clock
     bool awaitedSinceRead_ = false;  // the game has waited for the player since then
-    uint32_t flippedAt_ = 0;         // the last frame shown began to be shown
-    bool flippedSinceRead_ = false;  // since the previous read
+    // The screen's flips begun by the previous read: a frame begun to be shown since then lets
+    // a click from its start count (the game over writes the best score after its last frame).
+    uint64_t flipsAtRead_ = 0;
     // How the player's hands reach the game's cursor, beyond one read's worth.
     MouseMode mode_ = MouseMode::Relative;
     Aim aim_;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/dinput.h"
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/fit.h"
 
 namespace Platform {
 

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/window/screen/connection.h"
 #include "platform/window/screen/window.h"
 
 namespace Platform {

@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 #include "platform/common/cpu.h"
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/convert.h"
 
 namespace Platform {
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// fit.cpp -- the picture enlarged by a whole factor and fitted linearly to its letterbox in the
-// window's own pixels, as a graphics card's texture filter would, in exact integer steps
+// fit.cpp -- where the picture goes on the window, and the picture enlarged by a whole factor and
+// fitted linearly to its letterbox in the window's own pixels, as a graphics card's texture
+// filter would, in exact integer steps
 #include "platform/window/screen/fit.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/common/cpu.h"
+#include "platform/window/screen/convert.h"
 
 namespace Platform {
 
@@ -165,6 +167,32 @@ const uint32_t* AcrossRow(FitPath path, const FitPlan& plan, const uint16_t* pic
 }
 
 }  // namespace
+
+PictureArea FitPicture(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height,
+                       bool wholeFactor) {
+    PictureArea area;
+    if (outWidth <= 0 || outHeight <= 0 || width <= 0 || height <= 0) return area;
+    const int32_t factor = std::min(outWidth / width, outHeight / height);
+    if (wholeFactor && factor >= 1) {
+        area.factor = factor;
+        area.width = width * factor;
+        area.height = height * factor;
+    } else {
+        // The largest area of the picture's shape that fits, the picture enlarged by a whole
+        // factor first so that the filtering that fits it only blends the edges of its pixels.
+        area.factor = wholeFactor ? 0 : std::max(factor, 1);
+        if (static_cast<int64_t>(outWidth) * height >= static_cast<int64_t>(outHeight) * width) {
+            area.height = outHeight;
+            area.width = static_cast<int32_t>(static_cast<int64_t>(outHeight) * width / height);
+        } else {
+            area.width = outWidth;
+            area.height = static_cast<int32_t>(static_cast<int64_t>(outWidth) * height / width);
+        }
+    }
+    area.x = (outWidth - area.width) / 2;
+    area.y = (outHeight - area.height) / 2;
+    return area;
+}
 
 uint32_t BlendPixel(uint32_t a, uint32_t b, uint32_t weight) {
     // Two channels at a time, each in 16 bits of its own.

@@ -1,14 +1,36 @@
 // SPDX-License-Identifier: MIT
-// fit.h -- the picture enlarged by a whole factor and fitted to its letterbox with linear
-// filtering, in the window's own pixels: the screen's files share it, and its tests
+// fit.h -- where the picture goes on the window, and the picture enlarged by a whole factor and
+// fitted to its letterbox with linear filtering, in the window's own pixels
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/screen/screen.h"
-
 namespace Platform {
+
+// Where a width x height picture goes on an output: enlarged by factor (0: shrunk to fit),
+// then, unless wholeFactor, fitted to the largest area of its shape; centred.
+struct PictureArea {
+    int32_t factor = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PictureArea&) const = default;
+};
+PictureArea FitPicture(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height,
+                       bool wholeFactor);
+// How the screen shows the picture: its pictureWidth x pictureHeight pixels in area of an output
+// of outWidth x outHeight pixels, for a window of windowWidth x windowHeight coordinates (more
+// pixels than coordinates on a desktop that scales).
+struct Letterbox {
+    PictureArea area;
+    int32_t pictureWidth = 0, pictureHeight = 0;
+    int32_t windowWidth = 0, windowHeight = 0;
+    int32_t outWidth = 0, outHeight = 0;
+    bool operator==(const Letterbox&) const = default;
+};
+// A part of a picture: left, top, right, bottom, right and bottom exclusive.
+struct PictureRect {
+    int32_t left, top, right, bottom;
+};
 
 // Where each column (or each row) of the letterbox takes its colour from: the picture's pixel
 // `from`, with weight / 256 of the next one blended in. A weight is never given where both

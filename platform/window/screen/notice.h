@@ -14,7 +14,7 @@
 
 #include "platform/common/sdl_ptr.h"
 #include "platform/ddraw.h"
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/fit.h"
 
 namespace Platform {
 

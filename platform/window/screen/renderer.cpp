@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // renderer.cpp -- how frames reach the screen: a graphics card's renderer with vsync, or the
 // window's pixels
+#include "platform/window/screen/renderer.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
 
-#include "platform/window/screen/screen.h"
 #include "platform/window/screen/window.h"
 
 namespace {
@@ -61,32 +62,6 @@ ScreenKind ChooseScreen(const RendererFacts& facts, const RendererDescription& m
     if (!facts.driverHint.empty()) return ScreenKind::Accelerated;
     if (!made.accelerated || SoftwareRasteriser(made.rasteriser)) return ScreenKind::WindowPixels;
     return ScreenKind::Accelerated;
-}
-
-PictureArea FitPicture(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height,
-                       bool wholeFactor) {
-    PictureArea area;
-    if (outWidth <= 0 || outHeight <= 0 || width <= 0 || height <= 0) return area;
-    const int32_t factor = std::min(outWidth / width, outHeight / height);
-    if (wholeFactor && factor >= 1) {
-        area.factor = factor;
-        area.width = width * factor;
-        area.height = height * factor;
-    } else {
-        // The largest area of the picture's shape that fits, the picture enlarged by a whole
-        // factor first so that the filtering that fits it only blends the edges of its pixels.
-        area.factor = wholeFactor ? 0 : std::max(factor, 1);
-        if (static_cast<int64_t>(outWidth) * height >= static_cast<int64_t>(outHeight) * width) {
-            area.height = outHeight;
-            area.width = static_cast<int32_t>(static_cast<int64_t>(outHeight) * width / height);
-        } else {
-            area.width = outWidth;
-            area.height = static_cast<int32_t>(static_cast<int64_t>(outWidth) * height / width);
-        }
-    }
-    area.x = (outWidth - area.width) / 2;
-    area.y = (outHeight - area.height) / 2;
-    return area;
 }
 
 }  // namespace Platform

@@ -9,7 +9,8 @@
 #endif
 
 #include "platform/ddraw.h"
-#include "platform/window/screen/screen.h"
+#include "platform/window/screen/convert.h"
+#include "platform/window/screen/scale.h"
 
 namespace Platform {
 

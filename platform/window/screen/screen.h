@@ -1,82 +1,114 @@
 // SPDX-License-Identifier: MIT
-// screen.h -- how the window back end's screen brings the picture to the window: the choice of
-// renderer, the picture's place, conversion, changes found and enlarged
+// screen.h -- the player's screen on the window back end: what it shows, the changes sent to it,
+// drawing onto it, the flip, repaints
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "platform/backend.h"
+#include "platform/common/draw/recipe.h"
+#include "platform/system.h"
+#include "platform/window/screen/fit.h"
+#include "platform/window/screen/notice.h"
+#include "platform/window/screen/pacing.h"
+#include "platform/window/screen/window.h"
 
 class DirectDrawSurface7;
 
 namespace Platform {
 
-// What the choice of renderer goes by: SDL_RENDER_DRIVER from the environment (empty when
-// unset) and whether the machine has a graphics card's device node.
-struct RendererFacts {
-    std::string driverHint;
-    bool graphicsDevice = false;
-};
-// A renderer as made: its name, whether SDL calls it accelerated and gave it vsync, and the
-// rasteriser its OpenGL names (empty when it is not OpenGL).
-struct RendererDescription {
-    bool made = false;
-    std::string name;
-    bool accelerated = false;
-    bool vsync = false;
-    std::string rasteriser;
-};
-enum class ScreenKind { WindowPixels, Accelerated };
-bool ShouldTryAccelerated(const RendererFacts& facts);
-ScreenKind ChooseScreen(const RendererFacts& facts, const RendererDescription& made);
+// The session's screen device: the game's drawing and flips come here straight from its surfaces.
+class Screen final : public ScreenDevice {
+  public:
+    // The notice is drawn over every picture sent.
+    Screen(GameWindow& window, Pacing& pacing, Notice& notice)
+        : window_(window), pacing_(pacing), notice_(notice) {}
 
-// Where a width x height picture goes on an output: enlarged by factor (0: shrunk to fit),
-// then, unless wholeFactor, fitted to the largest area of its shape; centred.
-struct PictureArea {
-    int32_t factor = 0;
-    int32_t x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const PictureArea&) const = default;
-};
-PictureArea FitPicture(int32_t outWidth, int32_t outHeight, int32_t width, int32_t height,
-                       bool wholeFactor);
-// How the screen shows the picture: its pictureWidth x pictureHeight pixels in area of an output
-// of outWidth x outHeight pixels, for a window of windowWidth x windowHeight coordinates (more
-// pixels than coordinates on a desktop that scales).
-struct Letterbox {
-    PictureArea area;
-    int32_t pictureWidth = 0, pictureHeight = 0;
-    int32_t windowWidth = 0, windowHeight = 0;
-    int32_t outWidth = 0, outHeight = 0;
-    bool operator==(const Letterbox&) const = default;
-};
-// A part of a picture: left, top, right, bottom, right and bottom exclusive.
-struct PictureRect {
-    int32_t left, top, right, bottom;
-};
+    // Start (at SetDisplayMode) chooses the renderer and starts with a black screen; Stop (at
+    // RestoreDisplayMode, or a fatal error's box) stops showing.
+    void Start(int32_t width, int32_t height);
+    void Stop();
+    // Between Start and Stop.
+    bool Showing() const { return up_; }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
 
-// An RGB565 pixel as ARGB8888, the low bits of each channel filled from its high ones so that
-// white stays white.
-uint32_t ArgbOf565(uint16_t pixel);
-// The rectangle's ARGB8888 pixels (pitch in pixels) as ABGR8888, red and blue changed over.
-void SwapRedBlue(uint32_t* pixels, int64_t pitch, int32_t width, int32_t height);
-// A row of width pixels through ArgbOf565, with SIMD where the processor has it.
-void ConvertRow(uint32_t* out, const uint16_t* in, int64_t width);
-// One way of converting a row, named for the instructions it uses.
-struct RowConverter {
-    const char* name;
-    void (*convert)(uint32_t* out, const uint16_t* in, int64_t width);
+    // The whole picture again; false (with SDL's error set) when the screen cannot be updated.
+    bool Repaint() override;
+    void NeedsRepaint() { repaintPending_ = true; }
+    bool RepaintIsPending() const { return repaintPending_; }
+    void SetScaling(Scaling scaling) override;
+    // Minimised or hidden, nothing is made of the game's pictures nor sent (its frames run on,
+    // on their schedule); seen again, the latest is painted whole.
+    void ChangeSight(bool seen);
+    bool Unseen() const { return unseen_; }
+
+    // The game's drawing and flips (platform/backend.h). A flip or a drawing call raises
+    // DisplayLost once the display went away.
+    void PresentIfPrimary(DirectDrawSurface7& surface, const char* operation,
+                          bool throwOnFail) override;
+    void FinishVisibleDrawing(const char* operation) override;
+    void Flip(DirectDrawSurface7& front) override;
+    void ForgetPrimary(const DirectDrawSurface7& surface) override;
+    // The flips begun while showing, and the event clock's time the last began: a click from
+    // then on counts at the next read of the mouse, however long the game takes to read.
+    uint64_t FlipsBegun() const { return flipsBegun_; }
+    uint32_t FlipBeganAt() const { return flipBeganAt_; }
+
+    // What the screen shows the picture in, the pictures sent and the rows of them compared.
+    PictureArea ShownPictureArea() const { return area_; }
+    uint64_t PicturesSent() const { return sent_; }
+    uint64_t RowsCompared() const { return rowsCompared_; }
+    // Where the picture is in the window, for the pointer's place in it.
+    Letterbox ShownLetterbox() const;
+
+  private:
+    bool Accelerated() const { return window_.renderer != nullptr; }
+    void Relayout(int32_t outWidth, int32_t outHeight, bool fitsByHand);
+    bool LayOut();
+    void Scale(uint32_t* out, int64_t pitchPixels, const PictureRect& r);
+    bool SendWholeThroughSdl(SDL_Surface* out);
+    SDL_Rect Fit(uint32_t* pixels, int64_t pitch, const PictureRect& r);
+    bool SendToWindowPixels();
+    bool SendToRenderer();
+    bool SendChanges();
+    bool SendPicture(DirectDrawSurface7& picture, bool& sent);
+    // What the window system has for us moves into SDL's queue, stamped with the time now.
+    void StampPendingEvents();
+    // The event clock's time, for the notice drawn over the picture.
+    uint32_t NoticeNow();
+
+    GameWindow& window_;
+    Pacing& pacing_;
+    Notice& notice_;
+    bool up_ = false;
+    Scaling scaling_ = Scaling::Fit;
+    bool vsync_ = false;
+    int32_t width_ = 0, height_ = 0;  // the display mode's picture
+    std::vector<uint16_t> shown_;     // what the screen shows
+    Making shownMaking_;              // how it was drawn, for the next picture
+    std::vector<uint8_t> rowsToCompare_;
+    bool whole_ = false;                    // the screen shows all of it, and black around it
+    int32_t outWidth_ = 0, outHeight_ = 0;  // the output the picture's place was worked out for
+    PictureArea area_;
+    bool fitted_ = false;  // the window's pixels filtered to the area, not a whole factor
+    FitPlan fit_;
+    FitScratch fitScratch_;
+    DirectDrawSurface7* primary_ = nullptr;
+    bool drawingPending_ = false;  // drawn onto the primary and not yet on the screen
+    bool repaintPending_ = false;
+    bool unseen_ = false;  // minimised or hidden
+    bool missed_ = false;  // and a picture was not sent since
+    std::vector<PictureRect> changes_;
+    std::vector<uint32_t> scratch_;
+    std::vector<SDL_Rect> rects_;
+    uint64_t sent_ = 0;
+    uint64_t rowsCompared_ = 0;
+    uint64_t flipsBegun_ = 0;
+    uint32_t flipBeganAt_ = 0;
 };
-// Every way this machine has of converting a row, fastest first (ConvertRow's); the last is
-// ArgbOf565 one pixel at a time.
-std::vector<RowConverter> RowConverters();
-// Where picture differs from shown, as bands of rows: copies those parts into shown. Only the
-// rows marked in onlyRows are looked at, when given; the others are known to be the same.
-// Returns how many rows it compared.
-int32_t FindChanges(const DirectDrawSurface7& picture, std::vector<uint16_t>& shown,
-                    std::vector<PictureRect>& changes, const std::vector<uint8_t>* onlyRows);
-// A width x height part of an RGB565 picture through ArgbOf565, each pixel made a square of
-// factor x factor; out is where the part's top left goes, pitches in pixels.
-void ScaleRect(uint32_t* out, int64_t outPitch, const uint16_t* in, int64_t inPitch, int32_t width,
-               int32_t height, int32_t factor, std::vector<uint32_t>& scratch);
 
 }  // namespace Platform

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // window.cpp -- the game window of the window back end: made, shown full screen or as a window,
-// switched, taken down, a fatal error's box over it
+// switched, taken down
 #include "platform/window/screen/window.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #endif
 #include "platform/common/failure.h"
 #include "platform/error.h"
+#include "platform/window/screen/connection.h"
 
 namespace Platform {
 
@@ -236,11 +237,6 @@ int32_t GameWindow::Open(const std::string& caption) {
         if (narrowed) throw NoDisplayFound();
         SdlFailure("CreateGameWindow", "SDL_Init");
     }
-#ifndef __EMSCRIPTEN__
-    // In a page only when the player asks for it (Browser::PadsWanted): a page that listens
-    // for gamepads makes the browser look for them sixty times a second.
-    StartPads(true);
-#endif
     videoStarted_ = true;
     RefuseInvisibleDriver();
     // On X11 the window's own pixels go to the server through shared memory; left to itself
@@ -255,7 +251,7 @@ int32_t GameWindow::Open(const std::string& caption) {
     return GameWindowId;
 }
 
-void GameWindow::Hide() {
+void GameWindow::HideGameWindow() {
     if (window_) SDL_HideWindow(window_.get());
 }
 
@@ -354,8 +350,9 @@ void GameWindow::TakeDown() {
     SDL_HideWindow(window_.get());
 }
 
-void GameWindow::KeepGeometry(const SDL_Rect& inside, bool placed) {
-    kept_ = SDL_Rect{inside.x, inside.y, std::max(inside.w, 0), std::max(inside.h, 0)};
+void GameWindow::SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
+                                   int32_t y) {
+    kept_ = SDL_Rect{x, y, std::max(width, 0), std::max(height, 0)};
     keptPlace_ = placed;
 }
 
@@ -370,7 +367,7 @@ bool GameWindow::GeometryChanged(int32_t modeWidth, int32_t modeHeight, SDL_Rect
     SDL_GetWindowPosition(w, &inside.x, &inside.y);
     // The full screen's size can still arrive just after the switch to a window.
     if (inside.w < modeWidth || inside.h < modeHeight) return false;
-    KeepGeometry(inside, true);
+    SetWindowGeometry(inside.w, inside.h, true, inside.x, inside.y);
     return true;
 }
 
@@ -512,49 +509,6 @@ void GameWindow::ApplyMode(int32_t modeWidth, int32_t modeHeight) {
         SdlFailure("SetDisplayMode", "SDL_SetWindowFullscreen");
 }
 
-// A full-screen player cannot see stderr, so the message also goes into a box; the game's
-// window leaves full screen first, or the box would open behind it. The error is reported
-// already (on stderr): what fails here is left as it is, since nothing is left to tell. The
-// box is as wide as its longest line, so the text is wrapped to the desktop's width: SDL's
-// box on X draws some 7 pixels a character, and 8 leaves room for wide letters and its margins.
-void GameWindow::ShowErrorBox(const std::string& message) {
-    if (!window_ || ConnectionLost()) return;
-#ifdef __EMSCRIPTEN__
-    (void)message;
-    return;  // the page shows the message in its own words, over the picture
-#endif
-    // SDL shows the box from a process of its own (on X11 a fork of the game, on Wayland
-    // zenity): a game killed meanwhile takes it along.
-    BoxGoesWithTheGame();
-    (void)SDL_SetRelativeMouseMode(SDL_FALSE);
-    (void)SDL_SetWindowFullscreen(window_.get(), 0);
-    SDL_HideWindow(window_.get());
-    constexpr int CharacterWidth = 8, Margins = 80, FewestColumns = 24, MostColumns = 100;
-    SDL_DisplayMode desktop{};
-    const int width = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? desktop.w : 640;
-    const int columns = std::clamp((width - Margins) / CharacterWidth, FewestColumns, MostColumns);
-    const std::string text = BoxText(message, static_cast<size_t>(columns));
-    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pelloran", text.c_str(), nullptr);
-}
-
-// Gamepads are a way to play, not a need: without them the game goes on as it is.
-void GameWindow::StartPads(bool on) {
-    if (on == padsStarted_) return;
-    if (on) {
-#ifndef __EMSCRIPTEN__
-        // Left to itself SDL looks for new pads at every pump of events, a system call each
-        // time on Linux (its device monitor polled) and a wait that polls every millisecond:
-        // the events look for them at their own pace (Events::UpdatePads).
-        SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-#endif
-        padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-        SDL_ClearError();
-    } else {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        padsStarted_ = false;
-    }
-}
-
 GameWindow::~GameWindow() {
     // A broken connection is left as it is: SDL would wait on it for ever for the window's
     // last events.
@@ -567,7 +521,6 @@ GameWindow::~GameWindow() {
     texture.reset();
     renderer.reset();
     window_.reset();
-    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

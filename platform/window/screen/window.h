@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // window.h -- the game window on the window back end and what it shows frames with: made, shown
-// full screen or as a window, taken down, a fatal error's box over it
+// full screen or as a window, taken down
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/common/sdl_ptr.h"
 
 namespace Platform {
@@ -40,23 +41,21 @@ WindowPlan PlanWindow(const SDL_Rect& usable, const FrameSize& frame, int32_t mo
 // The renderer the window shows frames with, when a graphics card's is to be used; vsync
 // says whether its presents wait for the display's refresh.
 RendererHandle MakeRenderer(SDL_Window* window, bool& vsync);
-// On X11: a connection to the X server that breaks is said in the game's own words, not Xlib's.
-void WatchConnections();
-// A process forked from here on (SDL's error box) is killed when the game ends.
-void BoxGoesWithTheGame();
 
-class GameWindow {
+// The session's window device, too: hidden, and its geometry as a window kept, straight from the
+// game's calls.
+class GameWindow final : public WindowDevice {
   public:
     GameWindow() = default;
     // The texture and the renderer go before the window they belong to; SDL's video goes last.
-    ~GameWindow();
+    ~GameWindow() override;
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
     // SDL's video started; returns the window's handle (never 0). The window is made at the
     // first Show, at its size as a window.
     int32_t Open(const std::string& caption);
-    void Hide();
+    void HideGameWindow() override;
     // The window made, hidden, at its size as a window, unless it is there already.
     void Ready(int32_t modeWidth, int32_t modeHeight);
     // Whether the window's pixels are to be made after it is shown: a Wayland compositor takes a
@@ -72,9 +71,10 @@ class GameWindow {
     // Full screen over the window's display, or the largest whole multiple of the display mode
     // that fits its desktop, from `windowed`.
     void ApplyMode(int32_t modeWidth, int32_t modeHeight);
-    // The window's inside to come back to as a window (w 0: the largest whole multiple of the
-    // display mode that fits), and its place when placed.
-    void KeepGeometry(const SDL_Rect& inside, bool placed);
+    // The window's inside to come back to as a window (width 0: the largest whole multiple of
+    // the display mode that fits), and its place when placed.
+    void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x,
+                           int32_t y) override;
     // After the window was moved or resized: as a window, its inside now, kept. False in full
     // screen, minimised or maximised, and while the switch from full screen is still arriving.
     bool GeometryChanged(int32_t modeWidth, int32_t modeHeight, SDL_Rect& inside);
@@ -92,16 +92,12 @@ class GameWindow {
     // After the screen's first picture: a window shown at one size can be resized from now on,
     // and one shown as a window first goes full screen; returns whether the mode changed.
     bool AfterPicture(int32_t modeWidth, int32_t modeHeight);
-    void ShowErrorBox(const std::string& message);
     // The connection to the X server broke (the server was killed, say): every call of it
     // returns at once from then on, and the game is to end.
     bool ConnectionLost() const { return connectionLost_.load(); }
 
     // SDL's video subsystem is up: the window's events can be taken in.
     bool VideoStarted() const { return videoStarted_; }
-    // SDL's game-controller layer, started or stopped (the gamepads opened closed first).
-    void StartPads(bool on);
-    bool PadsStarted() const { return padsStarted_; }
     // The display restored: nothing the window system says counts.
     bool TakenDown() const { return takenDown_; }
     SDL_Window* Sdl() const { return window_.get(); }
@@ -128,7 +124,6 @@ class GameWindow {
 
     WindowHandle window_;
     bool videoStarted_ = false;  // SDL's video subsystem is ours to shut down
-    bool padsStarted_ = false;   // and its gamepads' (SDL's game-controller layer)
     bool takenDown_ = false;
     bool relativePending_ = false;    // relative mouse mode refused so far
     bool resizablePending_ = false;   // to be made resizable once it shows a picture

@@ -10,16 +10,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/common/sdl_ptr.h"
 #include "platform/sound.h"
 #include "platform/window/sound/headroom.h"
 
 namespace Platform {
 
-class Mixer {
+// The session's sound device: the game's sounds and levels come here straight from its calls.
+class Mixer final : public SoundDevice {
   public:
     Mixer() = default;
-    ~Mixer();
+    ~Mixer() override;
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
@@ -32,10 +34,10 @@ class Mixer {
     void FadeOut();
     // Starts the sound file (the game's own name); null stops every sound. False when nothing
     // plays.
-    bool Play(const char* gameFileName);
+    bool PlaySound(const char* gameFileName) override;
     // How loud it plays, also a sound already playing; kept for a device opened later.
-    void SetLevel(const SoundLevel& level);
-    SoundLevel Level() const { return level_; }
+    void SetSoundLevel(const SoundLevel& level) override;
+    SoundLevel CurrentSoundLevel() const override { return level_; }
     // In a page, a device that has had nothing to play for a while is suspended, so that the
     // browser stops asking for sound; the next sound resumes it. Does nothing on a desktop.
     void RestIfSilent();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// sound.cpp -- the window back end's sounds over SDL2_mixer: each file decoded once, started and
+// mixer.cpp -- the window back end's sounds over SDL2_mixer: each file decoded once, started and
 // forgotten, the mix kept under full scale and faded out when the device closes
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -228,7 +228,7 @@ void Mixer::Start() {
     Mix_Volume(-1, MIX_MAX_VOLUME / MixHeadroom);
     stage_ = NewMixStage(rate, channels, FadeMilliseconds);
     Mix_SetPostMix(RunStage, this);
-    SetLevel(level_);
+    SetSoundLevel(level_);
 }
 
 // SDL would go on mixing into a device that is gone: it is closed, and no sound is asked for
@@ -243,7 +243,7 @@ void Mixer::DeviceLost() {
 
 // The master volume scales every channel before the mix, so the headroom stage sees the sounds
 // as quiet as they are to be heard; off is silence.
-void Mixer::SetLevel(const SoundLevel& level) {
+void Mixer::SetSoundLevel(const SoundLevel& level) {
     level_ = level;
     if (open_) Mix_MasterVolume(level.on ? level.volume * MIX_MAX_VOLUME / 100 : 0);
 }
@@ -268,7 +268,7 @@ void Mixer::RestIfSilent() {
 
 // A new sound never stops one that is playing: each takes a free channel, and when all
 // are busy it is simply not heard. No file name stops every sound, as on Windows.
-bool Mixer::Play(const char* gameFileName) {
+bool Mixer::PlaySound(const char* gameFileName) {
     Start();
     if (!open_) return false;
     if (!gameFileName) {

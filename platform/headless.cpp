@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// backend.cpp -- the headless back end: the game's surfaces in memory and no window; a flip only
+// headless.cpp -- the headless back end: the game's surfaces in memory and no window; a flip only
 // swaps, the mouse plays the scripted reads alone, sounds are recorded by name
+#include "platform/headless.h"
+
 #include <memory>
 #include <string>
-
-#include "platform/headless.h"
 
 namespace Platform {
 
@@ -15,12 +15,12 @@ constexpr int32_t WindowHandle = 1;
 
 }  // namespace
 
-int32_t HeadlessBackend::OpenWindow(const std::string& caption) {
+int32_t HeadlessBackend::CreateGameWindow(const std::string& caption) {
     (void)caption;
     return WindowHandle;
 }
 
-bool HeadlessBackend::ReadPlayerMouse(DIMOUSESTATE& state, bool& closing) {
+bool HeadlessBackend::GetDeviceStateMouse(DIMOUSESTATE& state, bool& closing) {
     state = DIMOUSESTATE{};
     closing = false;
     return false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// present.cpp -- the player's screen: what it shows, the changes sent to it, drawing onto it, the
+// screen.cpp -- the player's screen: what it shows, the changes sent to it, drawing onto it, the
 // flip
-#include "platform/window/screen/present.h"
+#include "platform/window/screen/screen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,10 @@
 #include "platform/common/draw/draw.h"
 #include "platform/common/failure.h"
 #include "platform/ddraw.h"
+#include "platform/error.h"
+#include "platform/window/screen/convert.h"
 #include "platform/window/screen/notice.h"
+#include "platform/window/screen/scale.h"
 
 namespace Platform {
 
@@ -267,6 +270,7 @@ void Screen::ChangeSight(bool seen) {
 
 void Screen::PresentIfPrimary(DirectDrawSurface7& surface, const char* operation,
                               bool throwOnFail) {
+    if (window_.ConnectionLost()) throw ::DisplayLost("the display went away");
     if (!surface.IsPrimary() || !up_) return;
     StampPendingEvents();
     primary_ = &surface;
@@ -289,8 +293,11 @@ void Screen::FinishVisibleDrawing(const char* operation) {
     if (!SendPicture(*primary_, sent)) SdlFailure(operation, "presenting");
 }
 
-void Screen::ShowFlippedFrame(DirectDrawSurface7& front) {
+void Screen::Flip(DirectDrawSurface7& front) {
+    if (window_.ConnectionLost()) throw ::DisplayLost("the display went away");
     if (up_) {
+        flipBeganAt_ = NoticeNow();
+        ++flipsBegun_;
         pacing_.SleepUntil(pacing_.FlipShowTime());
         primary_ = &front;
         bool sent = false;
@@ -303,7 +310,7 @@ void Screen::ShowFlippedFrame(DirectDrawSurface7& front) {
     }
 }
 
-void Screen::ChangeScaling(Scaling scaling) {
+void Screen::SetScaling(Scaling scaling) {
     if (scaling_ == scaling) return;
     scaling_ = scaling;
     outWidth_ = outHeight_ = 0;  // laid out afresh with the next picture
