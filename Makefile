@@ -21,7 +21,7 @@ BUILD_WEB ?= build-web
 PORT     ?= 8080
 
 .PHONY: all deps run-deps deb-deps test-deps configure build run test game-alone install uninstall deb \
-	dist soak fuzz bench assets clean web web-deps web-serve windows windows-deps windows-check
+	dist soak fuzz bench assets clean web web-deps web-serve windows windows-deps windows-check windows-test
 
 all: build
 
@@ -56,6 +56,10 @@ windows: windows-deps
 windows-check: windows configure
 	cmake --build $(BUILD) --target pelloran-replay -j $(JOBS)
 	bash scripts/windows-check $(BUILD) $(BUILD_WINDOWS)/game
+
+# The Windows build's own tests under Wine (make test runs them too).
+windows-test: windows
+	@JOBS=$(JOBS) bash scripts/windows-test $(BUILD_WINDOWS)/game
 
 web-serve:
 	python3 scripts/web-serve --port $(PORT) $(BUILD_WEB)/site
