@@ -2,6 +2,7 @@
 // gameover.cpp -- the end of the game and the wait for the closing click
 #include "app/gameover.h"
 
+#include "app/commands.h"
 #include "app/hiscore.h"
 #include "app/notices.h"
 #include "app/script.h"
@@ -43,6 +44,7 @@ void WaitForClick() {
         mouseDevice->GetDeviceStateMouse(state);
         if (state.buttons[0] != 0 || state.buttons[1] != 0 || AnotherGameAsked()) return;
         DoEvents();
+        TakePlayerCommands();
         WaitForEvent();
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/commands.h"
 #include "app/gameover.h"
 #include "app/hiscore.h"
 #include "app/notices.h"
@@ -103,6 +104,7 @@ void DealNewBoard() {
 void StartUp() {
     turns = 0;
     bestScoreRead = false;
+    ForgetCommands();
     GiveOutwardCalls(GameOutward);
     SeedRandom(SecondsSinceMidnight());
     MF = CreateGameWindow(WindowCaption);
@@ -139,6 +141,7 @@ void MainLoopStep() {
     PresentFrame();
     OfferBestScore();
     DoEvents();
+    TakePlayerCommands();
 }
 
 uint64_t TurnsTaken() {

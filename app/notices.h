@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // notices.h -- what the game says to the player over the picture: the greeting of a first start,
-// the sound being off, a new best score, the help card, the Escape question and the offer
+// the sound being off, a new best score (the commands' own notices: app/commands.h)
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,10 @@ namespace MainM {
 // The greeting at a start until the player has made a move: how to play and where the help is.
 extern const char* const GreetingNotice;
 extern const char* const SoundOffNotice;
-// F1 and '?': the goal in two sentences and every control.
-extern const char* const HelpCard;
 std::string NewBestNotice(int32_t best);
 
-// At start-up, the display up: the game's words handed to the window, then the sound off said
-// and, until the player has made a move, the greeting.
+// At start-up, the display up: the sound off said and, until the player has made a move, the
+// greeting.
 void GreetPlayer();
 // A move was made (a path found): the greeting goes, and the settings remember it once.
 void PlayerMoved();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/commands.h"
 #include "platform/dinput.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
@@ -74,12 +75,27 @@ class WindowDevice {
                                    int32_t y) = 0;
 };
 
-// The objects a back end hands the session, each living as long as the back end.
+// The player's keys, pad and fingers (platform/commands.h): the commands they gave, the keys as
+// buttons or not, the close, the switch of the screen, a notice at once and the card.
+class PlayerDevice {
+  public:
+    virtual ~PlayerDevice() = default;
+    virtual bool TakePlayerCommand(PlayerCommand& command) = 0;
+    virtual void KeysPressButtons(bool press) = 0;
+    virtual void CloseGameWindow() = 0;
+    virtual void SwitchFullScreen() = 0;
+    virtual void ShowNoticeNow(const std::string& text, uint32_t lasting) = 0;
+    virtual void ShowCard(const std::string& text) = 0;
+};
+
+// The objects a back end hands the session, each living as long as the back end; a back end
+// without a player (the headless one) has no player device.
 struct BackendDevices {
     ScreenDevice* screen = nullptr;
     SoundDevice* sound = nullptr;
     MouseDevice* mouse = nullptr;
     WindowDevice* window = nullptr;
+    PlayerDevice* player = nullptr;
 };
 
 // The display mode and the window's events, the notices over the picture and the kept settings:
@@ -110,11 +126,7 @@ class Backend {
     // A new mouse, whose reads move a cursor the game has put at (0, 0).
     virtual void Acquire() = 0;
 
-    // After the banners, the keys and the pad's button that click ask for another game instead.
-    virtual void OfferAnotherGame(bool offered) = 0;
-    virtual bool AnotherGameAsked() = 0;
     // The game's words over the picture.
-    virtual void SetNoticeTexts(const NoticeTexts& texts) = 0;
     virtual void ShowNotice(const std::string& text, uint32_t lasting) = 0;
     virtual void HideNotice(const std::string& text) = 0;
 

@@ -48,9 +48,6 @@ class HeadlessBackend final : public Backend,
     void WaitForEvent() override {}
     bool GetDeviceStateMouse(DIMOUSESTATE& state, bool& closing) override;
     void Acquire() override {}
-    void OfferAnotherGame(bool) override {}
-    bool AnotherGameAsked() override { return false; }
-    void SetNoticeTexts(const NoticeTexts& texts) override { noticeTexts = texts; }
     void ShowNotice(const std::string& text, uint32_t) override { notices.push_back(text); }
     void HideNotice(const std::string&) override {}
     // Nothing changes in play without a player: the settings are only held.
@@ -63,9 +60,8 @@ class HeadlessBackend final : public Backend,
 
     // Sound file names started, in order (the game's own names), until the owner clears them.
     std::vector<std::string> sounds;
-    // The notices the game asked for, in order, and its words for the window's own notices.
+    // The notices the game asked for, in order.
     std::vector<std::string> notices;
-    NoticeTexts noticeTexts;
 
   private:
     SoundLevel level_;

@@ -21,6 +21,7 @@ Session::Session(std::unique_ptr<Backend> backend, FaultInjector* faults, FlipWa
     state_->sound = devices.sound;
     state_->mouse = devices.mouse;
     state_->window = devices.window;
+    state_->player = devices.player;
     state_->backend = std::move(backend);
     state_->faults = faults;
     state_->flipWatcher = flips;

@@ -8,8 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/commands.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+
+// A key.NAME or pad.NAME line: the keys (or pad buttons) bound to one command in place of the
+// game's own (platform/commands.h), as the player wrote them.
+struct Rebinding {
+    Command command = Command::Nothing;
+    bool pad = false;
+    std::string names;
+    bool operator==(const Rebinding&) const = default;
+};
 
 struct Settings {
     bool windowed = false;
@@ -23,6 +33,8 @@ struct Settings {
     SoundLevel sound;
     // The player has made a move in some game: a newcomer's greeting is not shown again.
     bool played = false;
+    // The file's key.NAME and pad.NAME lines in their order, one a command and kind.
+    std::vector<Rebinding> bindings;
     bool operator==(const Settings&) const = default;
 };
 
@@ -32,6 +44,10 @@ struct Settings {
 //   volume=0..100                  sound=on | off
 //   maximised=yes | no (written only when yes)
 //   played=yes | no (written only when yes)
+//   key.NAME=KEY, KEY, ...         pad.NAME=BUTTON, ...
+// where NAME is a command's name in the table of keys (platform/commands.h: key.click=Space,
+// Keypad 5 binds those two keys to the click, and only those; an empty list binds none), and a
+// key so bound does nothing else.
 // Every line that is not one of these adds "FILE:LINE: 'the line': what is wrong" to warnings
 // and is left out; the other lines still count. The file's name and the line are quoted as
 // ShownText shows outside text, the line cut at QuotedLineLimit bytes.

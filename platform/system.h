@@ -34,23 +34,6 @@ void SetWindowGeometry(int32_t width, int32_t height, bool placed, int32_t x, in
 enum class MouseMode { Desktop, Relative };
 void SetMouseMode(MouseMode mode);
 
-// After the banners the player may start another game: while it is offered, Enter, keypad
-// Enter, Space, N, F2 and the gamepad's A and Y ask for one instead of clicking, and a notice
-// over the picture says so (NoticeTexts::anotherGame). The mouse's click and Escape leave.
-// Nothing asks on the headless back end.
-void OfferAnotherGame(bool offered);
-bool AnotherGameAsked();
-
-// What the window back end says over the picture in the game's words: the question the first
-// Escape in play asks, the offer of another game, and the help card that F1 and '?' open over
-// the picture (its lines apart by '\n') until any key, button or tap closes it, which then does
-// nothing else. An empty text says nothing (and no card opens).
-struct NoticeTexts {
-    std::string endQuestion;
-    std::string anotherGame;
-    std::string helpCard;
-};
-void SetNoticeTexts(const NoticeTexts& texts);
 // A notice over the picture (never in the game's frames) for lasting milliseconds, once the
 // notices showing or waiting have had their time. HideNotice ends it early while it shows.
 // The headless back end only records the texts.

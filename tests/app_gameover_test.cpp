@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/gameover.h"
 #include "app/hiscore.h"
 #include "model/mainm.h"
@@ -84,11 +85,11 @@ TEST_F(GameOverTest, TheBestScoreIsRaisedShownSavedAndThenTheGameEnds) {
         EXPECT_EQ(hiScore, c.hiScoreAfter);
         EXPECT_EQ(FileText(BestScoreFile), saved);
         EXPECT_EQ(Testing::Sounds(), std::vector<std::string>{"wavs\\gameover.wav"});
-        // Only a score above the old best is a new best, and said so over the picture.
-        const std::vector<std::string> said =
-            c.score > c.hiScore
-                ? std::vector<std::string>{"New best score: " + std::to_string(c.score)}
-                : std::vector<std::string>{};
+        // Only a score above the old best is a new best, and said so over the picture; then
+        // the offer of another game.
+        std::vector<std::string> said;
+        if (c.score > c.hiScore) said.push_back("New best score: " + std::to_string(c.score));
+        said.push_back(AnotherGameNotice);
         EXPECT_EQ(Testing::Notices(), said);
         EXPECT_EQ(Testing::MouseReadsLeft(), 1u);
         EXPECT_FALSE(DisplayIsUp());

@@ -311,7 +311,7 @@ TEST_F(StartUpTest, ColoursComeFirstThenThreeBallsThenTheBestScore) {
 }
 
 // The start says what a player needs first: the sound being off, then, until a first move,
-// how to play; and hands the window the game's words for its own notices and the help card.
+// how to play.
 TEST_F(StartUpTest, TheSoundOffAndTheGreetingAreSaidAtTheStart) {
     struct Case {
         bool soundOn, played;
@@ -333,10 +333,6 @@ TEST_F(StartUpTest, TheSoundOffAndTheGreetingAreSaidAtTheStart) {
         SetSoundLevel(SoundLevel{c.soundOn, 100});
         StartUp();
         EXPECT_EQ(Testing::Notices(), c.said);
-        const NoticeTexts words = Testing::NoticeWords();
-        EXPECT_EQ(words.helpCard, HelpCard);
-        EXPECT_EQ(words.endQuestion, "Escape again to quit");
-        EXPECT_NE(words.anotherGame.find("play again"), std::string::npos);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/commands.h"
 #include "app/hiscore.h"
 #include "app/main.h"
 #include "model/mainm.h"
@@ -37,6 +38,7 @@ void FreshProcess(bool withData) {
     MainM::ReleaseDirectX();
     Testing::Reset();
     MainM::ResetGameState();
+    MainM::ForgetCommands();
     // As start-up hands them: a test may run a rule before StartUp, or without it.
     MainM::GiveOutwardCalls(MainM::GameOutward);
     MainM::SetRandomSource(nullptr);

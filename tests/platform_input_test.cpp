@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/gameover.h"
 #include "model/mainm.h"
 #include "platform/dinput.h"
@@ -423,12 +424,15 @@ TEST_F(PlayerHandsTest, AGamepadStepsFromCellToCellClicksWithAYEndsTheGameAndBac
     Testing::WindowProbe::SetEventClock([&now] { return now; });
     if (!Testing::WindowProbe::AttachPad()) GTEST_SKIP() << "SDL has no virtual gamepad here";
     DoEvents();  // plugged in during play
+    // Each read as the game's loop makes it, the commands done after it.
     auto press = [&now](int32_t button) {
         Testing::WindowProbe::PadButton(button, true);
         DIMOUSESTATE s = Read();
+        TakePlayerCommands();
         now += 20;
         Testing::WindowProbe::PadButton(button, false);
         Read();
+        TakePlayerCommands();
         now += 20;
         return s;
     };
@@ -468,7 +472,8 @@ TEST_F(PlayerHandsTest, AGamepadStepsFromCellToCellClicksWithAYEndsTheGameAndBac
 
     // Back asks; a second Back within two seconds ends the game as the window's close does.
     EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_BACK).buttons[1], 0);
-    EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_BACK).buttons[1], Down);
+    EXPECT_EQ(press(SDL_CONTROLLER_BUTTON_BACK).buttons[1], 0);
+    EXPECT_EQ(Read().buttons[1], Down);
 }
 
 }  // namespace

@@ -9,10 +9,9 @@
 #include <ostream>
 
 #include "model/geometry.h"
-#include "platform/window/input/commands.h"
+#include "platform/window/input/gamepads.h"
 #include "platform/window/input/pointer.h"
 #include "platform/window/screen/window.h"
-#include "platform/window/sound/level.h"
 
 namespace Platform {
 void PrintTo(const Spot& spot, std::ostream* out) {
@@ -270,111 +269,12 @@ TEST(PlayerAim, EachReadBringsTheCursorWhereThePlayerAskedAndScriptedReadsMoveIt
     EXPECT_EQ(aim.Cursor(), (Spot{0, 0}));
 }
 
-TEST(PlayerCommands, KeysAndPadButtonsAndTheStick) {
-    using Platform::Command;
-    struct KeyCase {
-        SDL_Keycode key;
-        uint16_t modifiers;
-        Command command;
-    };
-    const KeyCase keys[] = {
-        {SDLK_LEFT, KMOD_NONE, Command::Left},
-        {SDLK_DOWN, KMOD_NONE, Command::Down},
-        {SDLK_RETURN, KMOD_NONE, Command::Click},
-        {SDLK_KP_ENTER, KMOD_NONE, Command::Click},
-        {SDLK_SPACE, KMOD_NONE, Command::Click},
-        {SDLK_RETURN, KMOD_LALT, Command::FullScreen},
-        {SDLK_KP_ENTER, KMOD_RALT, Command::FullScreen},
-        {SDLK_F11, KMOD_NONE, Command::FullScreen},
-        {SDLK_m, KMOD_NONE, Command::Mute},
-        {SDLK_AUDIOMUTE, KMOD_NONE, Command::SoundOff},
-        {SDLK_MUTE, KMOD_NONE, Command::SoundOff},
-        {SDLK_MINUS, KMOD_NONE, Command::Quieter},
-        {SDLK_KP_MINUS, KMOD_NONE, Command::Quieter},
-        {SDLK_VOLUMEDOWN, KMOD_NONE, Command::Quieter},
-        {SDLK_PLUS, KMOD_NONE, Command::Louder},
-        {SDLK_EQUALS, KMOD_LSHIFT, Command::Louder},
-        {SDLK_KP_PLUS, KMOD_NONE, Command::Louder},
-        {SDLK_VOLUMEUP, KMOD_NONE, Command::Louder},
-        {SDLK_ESCAPE, KMOD_NONE, Command::End},
-        {SDLK_q, KMOD_NONE, Command::None},
-        {SDLK_TAB, KMOD_NONE, Command::None},
-        {SDLK_n, KMOD_NONE, Command::NewGame},
-        {SDLK_n, KMOD_LCTRL, Command::NewGame},
-        {SDLK_n, KMOD_LALT, Command::None},
-        {SDLK_F2, KMOD_NONE, Command::NewGame},
-        {SDLK_q, KMOD_LCTRL, Command::Quit},
-        {SDLK_w, KMOD_RCTRL, Command::Quit},
-        {SDLK_w, KMOD_NONE, Command::None},
-        {SDLK_F1, KMOD_NONE, Command::Help},
-        {SDLK_QUESTION, KMOD_NONE, Command::Help},
-    };
-    for (const KeyCase& k : keys)
-        EXPECT_EQ(Platform::KeyCommand(k.key, k.modifiers), k.command) << SDL_GetKeyName(k.key);
-
-    EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_A), Command::Click);
-    EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_BACK), Command::End);
-    EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_START), Command::FullScreen);
-    EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_DPAD_UP), Command::Up);
-    EXPECT_EQ(Platform::PadCommand(SDL_CONTROLLER_BUTTON_Y), Command::NewGame);
-    for (int32_t b : {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_GUIDE,
-                      SDL_CONTROLLER_BUTTON_LEFTSHOULDER})
-        EXPECT_EQ(Platform::PadCommand(b), Command::None) << "nothing else on the pad ends or acts";
-
-    EXPECT_EQ(Platform::StickCommand(0, 0), Command::None);
-    EXPECT_EQ(Platform::StickCommand(10000, -9000), Command::None) << "within the dead zone";
+TEST(PadStick, TheLeftStickIsADirectionHeldOutsideItsMiddle) {
+    EXPECT_EQ(Platform::StickCommand(0, 0), Command::Nothing);
+    EXPECT_EQ(Platform::StickCommand(10000, -9000), Command::Nothing) << "within the dead zone";
     EXPECT_EQ(Platform::StickCommand(-32768, 100), Command::Left);
     EXPECT_EQ(Platform::StickCommand(20000, 30000), Command::Down);
     EXPECT_EQ(Platform::StickCommand(-5000, -32768), Command::Up);
-}
-
-TEST(PlayerCommands, EscapeAsksAndASecondPressWithinTwoSecondsEnds) {
-    Platform::EndQuestion question;
-    EXPECT_FALSE(question.Ask(1000));
-    EXPECT_TRUE(question.Ask(2999));
-    Platform::EndQuestion late;
-    EXPECT_FALSE(late.Ask(1000));
-    EXPECT_FALSE(late.Ask(3000)) << "too late: asked again";
-    EXPECT_TRUE(late.Ask(3500));
-    Platform::EndQuestion wrapped;
-    EXPECT_FALSE(wrapped.Ask(0xFFFFFF00u));
-    EXPECT_TRUE(wrapped.Ask(0x100u)) << "across the clock's wrap";
-}
-
-}  // namespace
-
-namespace {
-
-TEST(SoundLevelKeys, MuteTogglesAndTheVolumeStepsWithinItsRange) {
-    using Platform::LevelChange;
-    struct Case {
-        const char* name;
-        SoundLevel from;
-        LevelChange change;
-        SoundLevel to;
-        const char* notice;
-    };
-    const Case cases[] = {
-        {"M turns it off", {true, 100}, LevelChange::Toggle, {false, 100}, "Sound off"},
-        {"M turns it on again", {false, 40}, LevelChange::Toggle, {true, 40}, "Sound on"},
-        {"the mute key only mutes", {false, 40}, LevelChange::Off, {false, 40}, "Sound off"},
-        {"minus from full", {true, 100}, LevelChange::Quieter, {true, 90}, "Volume 90 %"},
-        {"minus stops at 0", {true, 0}, LevelChange::Quieter, {true, 0}, "Volume 0 %"},
-        {"plus stops at 100", {true, 100}, LevelChange::Louder, {true, 100}, "Volume 100 %"},
-        {"plus turns the sound on", {false, 50}, LevelChange::Louder, {true, 60}, "Volume 60 %"},
-        {"a kept 55 goes down to a step",
-         {true, 55},
-         LevelChange::Quieter,
-         {true, 50},
-         "Volume 50 %"},
-        {"and up to one", {true, 55}, LevelChange::Louder, {true, 60}, "Volume 60 %"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SoundLevel to = Platform::Changed(c.from, c.change);
-        EXPECT_EQ(to, c.to);
-        EXPECT_EQ(Platform::LevelNotice(c.from, to), c.notice);
-    }
 }
 
 // The window's inside on a desktop's usable area, its frame around it: the player's size and

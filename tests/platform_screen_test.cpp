@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "model/mainm.h"
 #include "model/spawn.h"
 #include "platform/ddraw.h"
@@ -58,6 +59,13 @@ class ScreenTest : public Harness::WindowGameTest {
         backSurface->DrawBox(0, 0, 640, 480);
         primarySurface->Flip(nullptr, DDFLIP_WAIT);
         return Testing::ScreenProbe::Now();
+    }
+    // The events taken in as the game's loop takes them: the intake, the player's commands
+    // done, and the next intake, which answers them.
+    static void Play() {
+        DoEvents();
+        TakePlayerCommands();
+        DoEvents();
     }
     // What the screen shows at (x, y) of the picture, as 0xRRGGBB.
     uint32_t Shown(int32_t x, int32_t y) {
@@ -383,7 +391,7 @@ TEST_F(ScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowKeepingThePicture)
     const uint64_t flips = Testing::FlipCount();
 
     Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::AltEnter);
-    DoEvents();
+    Play();
     EXPECT_FALSE(Testing::WindowProbe::IsFullScreenDesktop());
     int32_t w = 0, h = 0;
     ASSERT_TRUE(Testing::WindowProbe::WindowSize(w, h));
@@ -402,10 +410,10 @@ TEST_F(ScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowKeepingThePicture)
 
     // Enter alone does nothing; Alt+Enter goes back to full screen.
     Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::Enter);
-    DoEvents();
+    Play();
     EXPECT_FALSE(Testing::WindowProbe::IsFullScreenDesktop());
     Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::AltEnter);
-    DoEvents();
+    Play();
     EXPECT_TRUE(Testing::WindowProbe::IsFullScreenDesktop());
     EXPECT_EQ(Shown(320, 240), 0xFF0000u);
     EXPECT_EQ(Testing::FlipCount(), flips);
@@ -417,7 +425,7 @@ TEST_F(ScreenTest, AltEnterSwitchesBetweenFullScreenAndAWindowKeepingThePicture)
 TEST_F(ScreenTest, AResizeThatAFlipSeesFirstShowsTheWholePicture) {
     InitDirectX();
     Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::AltEnter);
-    DoEvents();
+    Play();
     FlipColour(0x0000FF);
     FlipColour(0x0000FF);
     Testing::WindowProbe::ResizeWindow(1400, 1000);
@@ -453,7 +461,7 @@ TEST_F(ScreenTest, FittedThePictureFillsTheLetterboxOfEveryWindow) {
     };
     InitDirectX();
     Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::AltEnter);
-    DoEvents();
+    Play();
     // Stripes and single pixels of many colours, where a misplaced filter shows at once.
     uint16_t* pixels = backSurface->Pixels();
     for (int32_t y = 0; y < 480; ++y)
@@ -501,8 +509,10 @@ TEST_F(ScreenTest, EscapeReadsAsTheRightButtonForever) {
     InitDirectX();
     // The first press only asks; the second, within two seconds, ends the game.
     Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::Escape);
+    Play();
     EXPECT_EQ(Read().buttons[1], 0);
     Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::Escape);
+    Play();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Read().buttons[1], 0x80);
 }
 
@@ -527,7 +537,7 @@ TEST_F(ScreenTest, ANoticeShowsOverThePictureForTwoSecondsAndNeverInTheFrame) {
     };
     ASSERT_EQ(marked(), 0);
     Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::M);
-    DoEvents();
+    Play();
     EXPECT_GT(marked(), 100) << "no notice over the picture";
     for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(primarySurface->GetPixel(x, 450), 0xFFFF) << x;
     FlipColour(0xFFFFFF);
@@ -547,8 +557,6 @@ TEST_F(ScreenTest, ANoticeShowsOverThePictureForTwoSecondsAndNeverInTheFrame) {
 TEST_F(ScreenTest, TheHelpCardShowsOverThePictureUntilAKeyOrAClickClosesItAndDoesNothingElse) {
     uint32_t now = 50000;
     Testing::WindowProbe::SetEventClock([&now] { return now; });
-    const std::string card = "How to play\nEvery control";
-    SetNoticeTexts(NoticeTexts{.endQuestion = "", .anotherGame = "", .helpCard = card});
     InitDirectX();
     FlipColour(0xFFFFFF);
     // The row through the picture's middle: how much of it is not white.
@@ -561,18 +569,18 @@ TEST_F(ScreenTest, TheHelpCardShowsOverThePictureUntilAKeyOrAClickClosesItAndDoe
     using Testing::WindowProbe::PushKeyCode;
     ASSERT_EQ(marked(), 0);
     PushKeyCode(SDLK_F1, KMOD_NONE, true);
-    DoEvents();
-    EXPECT_EQ(NoticeShowing(), card);
+    Play();
+    EXPECT_EQ(NoticeShowing(), HelpCard);
     EXPECT_GT(marked(), 100) << "no card over the picture";
     for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(primarySurface->GetPixel(x, 240), 0xFFFF) << x;
     FlipColour(0xFFFFFF);
     now += 60000;
-    DoEvents();
+    Play();
     EXPECT_GT(marked(), 100) << "the card went by itself";
 
     PushKeyCode(SDLK_LSHIFT, KMOD_LSHIFT, true);
-    DoEvents();
-    EXPECT_EQ(NoticeShowing(), card) << "Shift alone closed the card";
+    Play();
+    EXPECT_EQ(NoticeShowing(), HelpCard) << "Shift alone closed the card";
     PushKeyCode(SDLK_RETURN, KMOD_NONE, true);
     EXPECT_EQ(Read().buttons[0], 0) << "the Enter that closes the card clicked";
     PushKeyCode(SDLK_RETURN, KMOD_NONE, false);
@@ -581,22 +589,22 @@ TEST_F(ScreenTest, TheHelpCardShowsOverThePictureUntilAKeyOrAClickClosesItAndDoe
     EXPECT_EQ(marked(), 0) << "the card stayed on the screen";
 
     Testing::WindowProbe::PushText("?");
-    DoEvents();
-    EXPECT_EQ(NoticeShowing(), card) << "'?' opens the card";
+    Play();
+    EXPECT_EQ(NoticeShowing(), HelpCard) << "'?' opens the card";
     PushKeyCode(SDLK_SLASH, KMOD_LSHIFT, true);
     Testing::WindowProbe::PushText("?");
-    DoEvents();
+    Play();
     EXPECT_EQ(NoticeShowing(), "") << "the '?' that closed the card opened it again";
     PushKeyCode(SDLK_SLASH, KMOD_LSHIFT, false);
 
     PushKeyCode(SDLK_F1, KMOD_NONE, true);
-    DoEvents();
+    Play();
     Testing::WindowProbe::PushButton(1, true);
     Testing::WindowProbe::PushButton(1, false);
     EXPECT_EQ(Read().buttons[1], 0) << "the click that closes the card ended the game";
     EXPECT_EQ(NoticeShowing(), "");
     PushKeyCode(SDLK_F1, KMOD_NONE, true);
-    DoEvents();
+    Play();
     Testing::WindowProbe::PushFinger(Testing::WindowProbe::Finger::Down, 0.5, 0.5);
     Testing::WindowProbe::PushFinger(Testing::WindowProbe::Finger::Up, 0.5, 0.5);
     EXPECT_EQ(Read().buttons[0], 0) << "the tap that closes the card clicked";
@@ -609,8 +617,6 @@ TEST_F(ScreenTest, TheHelpCardShowsOverThePictureUntilAKeyOrAClickClosesItAndDoe
 TEST_F(ScreenTest, TheEscapeQuestionIsRightInEveryPhaseAndNEndsTheGameThenPlaysAgain) {
     uint32_t now = 50000;
     Testing::WindowProbe::SetEventClock([&now] { return now; });
-    SetNoticeTexts(
-        NoticeTexts{.endQuestion = "quit?", .anotherGame = "again?", .helpCard = "help"});
     InitDirectX();
     using Testing::WindowProbe::Key;
     using Testing::WindowProbe::NoticeShowing;
@@ -618,10 +624,11 @@ TEST_F(ScreenTest, TheEscapeQuestionIsRightInEveryPhaseAndNEndsTheGameThenPlaysA
     using Testing::WindowProbe::PushKeyCode;
 
     PushKey(Key::Escape);
+    Play();
     EXPECT_EQ(Read().buttons[1], 0);
-    EXPECT_EQ(NoticeShowing(), "quit?");
+    EXPECT_EQ(NoticeShowing(), EndQuestionNotice);
     now += 2000;
-    DoEvents();
+    Play();
     EXPECT_EQ(NoticeShowing(), "") << "the question outlived its time";
 
     // N is the right button while it is held.
@@ -630,51 +637,63 @@ TEST_F(ScreenTest, TheEscapeQuestionIsRightInEveryPhaseAndNEndsTheGameThenPlaysA
     EXPECT_EQ(Read().buttons[1], 0x80);
     // Escape asked just before the game ended: the banners come with the offer, not the question.
     PushKey(Key::Escape);
-    DoEvents();
-    EXPECT_EQ(NoticeShowing(), "quit?");
+    Play();
+    EXPECT_EQ(NoticeShowing(), EndQuestionNotice);
     OfferAnotherGame(true);
-    EXPECT_EQ(NoticeShowing(), "again?");
+    Play();
+    EXPECT_EQ(NoticeShowing(), AnotherGameNotice);
     EXPECT_EQ(Read().buttons[1], 0) << "the N that ended the game leaves at the banners";
     PushKeyCode(SDLK_n, KMOD_NONE, false);
     Read();
+    Play();
     EXPECT_FALSE(AnotherGameAsked());
     now += 2500;
-    DoEvents();
-    EXPECT_EQ(NoticeShowing(), "again?") << "the offer is said for as long as it stands";
+    Play();
+    EXPECT_EQ(NoticeShowing(), AnotherGameNotice) << "the offer is said for as long as it stands";
+    // The volume said at the banners: the offer is said again after it.
+    PushKeyCode(SDLK_MINUS, KMOD_NONE, true);
+    PushKeyCode(SDLK_MINUS, KMOD_NONE, false);
+    Play();
+    EXPECT_EQ(NoticeShowing(), "Volume 90 %");
+    now += 2000;
+    Play();
+    EXPECT_EQ(NoticeShowing(), AnotherGameNotice) << "the volume's notice took the offer away";
     // The help card opened and closed at the banners: the offer is said again after it.
     PushKeyCode(SDLK_F1, KMOD_NONE, true);
-    DoEvents();
+    Play();
     now += 2500;
-    DoEvents();
+    Play();
     PushKeyCode(SDLK_n, KMOD_NONE, true);
-    DoEvents();
+    Play();
     EXPECT_FALSE(AnotherGameAsked()) << "the N that closed the card asked for another game";
     PushKeyCode(SDLK_n, KMOD_NONE, false);
-    EXPECT_EQ(NoticeShowing(), "again?");
+    EXPECT_EQ(NoticeShowing(), AnotherGameNotice);
     PushKeyCode(SDLK_n, KMOD_NONE, true);
-    DoEvents();
+    Play();
     EXPECT_TRUE(AnotherGameAsked());
     PushKeyCode(SDLK_n, KMOD_NONE, false);
     OfferAnotherGame(false);
+    Play();
     EXPECT_EQ(NoticeShowing(), "") << "the offer stayed once answered";
 
     // The next game over: one Escape leaves, nothing asked.
     OfferAnotherGame(true);
     PushKey(Key::Escape);
+    Play();
     EXPECT_EQ(Read().buttons[1], 0x80);
-    EXPECT_EQ(NoticeShowing(), "again?");
+    EXPECT_EQ(NoticeShowing(), AnotherGameNotice);
 }
 
 // The answer to the question ends it at once: nothing is left over the banners.
 TEST_F(ScreenTest, TheSecondEscapeTakesItsQuestionAway) {
     uint32_t now = 50000;
     Testing::WindowProbe::SetEventClock([&now] { return now; });
-    SetNoticeTexts(NoticeTexts{.endQuestion = "quit?", .anotherGame = "", .helpCard = ""});
     InitDirectX();
     Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::Escape);
-    DoEvents();
+    Play();
     now += 500;
     Testing::WindowProbe::PushKey(Testing::WindowProbe::Key::Escape);
+    Play();
     EXPECT_EQ(Read().buttons[1], 0x80);
     EXPECT_EQ(Testing::WindowProbe::NoticeShowing(), "");
 }

@@ -43,6 +43,7 @@ struct CommonState {
     SoundDevice* sound = nullptr;
     MouseDevice* mouse = nullptr;
     WindowDevice* window = nullptr;
+    PlayerDevice* player = nullptr;  // none on the headless back end
     DisplayState display;
     MouseState reads;
     Counts counts;

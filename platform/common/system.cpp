@@ -81,18 +81,6 @@ void SetFrameHook(std::function<void(uint64_t frame)> hook) {
     Platform::Running("SetFrameHook").frameHook = std::move(hook);
 }
 
-void OfferAnotherGame(bool offered) {
-    Platform::Running("OfferAnotherGame").backend->OfferAnotherGame(offered);
-}
-
-bool AnotherGameAsked() {
-    return Platform::Running("AnotherGameAsked").backend->AnotherGameAsked();
-}
-
-void SetNoticeTexts(const NoticeTexts& texts) {
-    Platform::Running("SetNoticeTexts").backend->SetNoticeTexts(texts);
-}
-
 void ShowNotice(const std::string& text, uint32_t lasting) {
     Platform::Running("ShowNotice").backend->ShowNotice(text, lasting);
 }

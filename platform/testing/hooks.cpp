@@ -110,8 +110,4 @@ void ClearNotices() {
     Headless().notices.clear();
 }
 
-NoticeTexts NoticeWords() {
-    return Headless().noticeTexts;
-}
-
 }  // namespace Testing

@@ -51,10 +51,9 @@ size_t MouseReadsLeft();
 // The headless back end's sounds: the file names started, in order (the game's own names).
 const std::vector<std::string>& Sounds();
 void ClearSounds();
-// The headless back end's notices the game asked for, in order, and its words for the window's.
+// The headless back end's notices the game asked for, in order.
 const std::vector<std::string>& Notices();
 void ClearNotices();
-NoticeTexts NoticeWords();
 
 // Window back end (its tests and benchmarks only): what they look at and feed in. The pushed
 // events go into the window system's queue, to be taken in by DoEvents or the next mouse read.

@@ -12,7 +12,6 @@
 #include "platform/error.h"
 #include "platform/session.h"
 #include "platform/window/screen/error_box.h"
-#include "platform/window/sound/level.h"
 
 namespace Platform {
 
@@ -145,12 +144,7 @@ void WindowBackend::AfterEvents() {
         appliedAt_ = events.Milliseconds();
         screen.NeedsRepaint();
     }
-    if (notice.Ended(events.Milliseconds())) {
-        screen.NeedsRepaint();
-        // The offer of another game stays said for as long as it stands.
-        if (events.AnotherGameOffered() && notice.NoticeAt(events.Milliseconds()).empty())
-            notice.Show(events.Texts().anotherGame, events.Milliseconds());
-    }
+    if (notice.Ended(events.Milliseconds())) screen.NeedsRepaint();
 #ifdef __EMSCRIPTEN__
     // In a page, Alt+Enter and F11 are the page's own full screen, and the canvas follows the
     // page's size.
@@ -193,18 +187,6 @@ void WindowBackend::FollowPointer() {
 
 void WindowBackend::TakeChanges(const ScreenRequests& asked) {
     const uint32_t now = events.Milliseconds();
-    for (const Command command : asked.level) {
-        const LevelChange change = command == Command::Mute       ? LevelChange::Toggle
-                                   : command == Command::SoundOff ? LevelChange::Off
-                                   : command == Command::Quieter  ? LevelChange::Quieter
-                                                                  : LevelChange::Louder;
-        const SoundLevel was = mixer.CurrentSoundLevel();
-        const SoundLevel level = Changed(was, change);
-        mixer.SetSoundLevel(level);
-        settings.Note([level](Settings& s) { s.sound = level; }, now, 0);
-        notice.Show(LevelNotice(was, level), now);
-        screen.NeedsRepaint();
-    }
     SDL_Rect inside{};
     // Asked first, so that the window manager's own placing is not taken for the player's.
     const bool settled = now - appliedAt_ >= PlacingMs;
@@ -225,24 +207,6 @@ void WindowBackend::TakeChanges(const ScreenRequests& asked) {
     settings.WriteWhenDue(now);
 }
 
-// The offer is said once what the game says at its end (a new best score) has been said; a
-// question Escape asked in play goes at once, and the offer goes once it is answered.
-void WindowBackend::OfferAnotherGame(bool offered) {
-    events.OfferAnotherGame(offered);
-#ifdef __EMSCRIPTEN__
-    Browser::SayAnotherGameOffered(offered);
-#endif
-    const NoticeTexts& texts = events.Texts();
-    const uint32_t now = events.Milliseconds();
-    if (offered) {
-        notice.Hide(texts.endQuestion, now);
-        notice.Follow(texts.anotherGame, now, NoticeMilliseconds);
-    } else {
-        notice.Hide(texts.anotherGame, now);
-    }
-    screen.NeedsRepaint();
-}
-
 void WindowBackend::ShowNotice(const std::string& text, uint32_t lasting) {
     notice.Follow(text, events.Milliseconds(), lasting);
     screen.NeedsRepaint();
@@ -260,6 +224,7 @@ void WindowBackend::ChangeKeptSettings(const std::function<void(Settings&)>& cha
 void WindowBackend::KeepSettings(const std::string& path, const Settings& kept) {
     settings.Keep(path, kept);
     window.KeepMaximised(kept.maximised);
+    events.UseBindings(Bindings(kept.bindings));
 }
 
 void WindowBackend::DoEvents() {

@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 #include "platform/common/clock.h"
 #include "platform/common/files/kept.h"
-#include "platform/window/input/input.h"
+#include "platform/window/input/events.h"
 #include "platform/window/pads.h"
 #include "platform/window/screen/notice.h"
 #include "platform/window/screen/pacing.h"
@@ -27,7 +27,7 @@ class WindowBackend final : public Backend {
     WindowBackend();
     ~WindowBackend() override;
 
-    BackendDevices Devices() override { return {&screen, &mixer, &events, &window}; }
+    BackendDevices Devices() override { return {&screen, &mixer, &events, &window, &events}; }
 
     int32_t CreateGameWindow(const std::string& caption) override;
     void SetWindowed(bool windowed) override;
@@ -37,9 +37,6 @@ class WindowBackend final : public Backend {
     void WaitForEvent() override;
     bool GetDeviceStateMouse(DIMOUSESTATE& state, bool& closing) override;
     void Acquire() override;
-    void OfferAnotherGame(bool offered) override;
-    bool AnotherGameAsked() override { return events.AnotherGameAsked(); }
-    void SetNoticeTexts(const NoticeTexts& texts) override { events.UseTexts(texts); }
     void ShowNotice(const std::string& text, uint32_t lasting) override;
     void HideNotice(const std::string& text) override;
     void KeepSettings(const std::string& path, const Settings& kept) override;
@@ -76,7 +73,7 @@ class WindowBackend final : public Backend {
     // Full screen or a window as window.windowed says, noted as made now: what the window
     // manager does to it for a moment after is no change of the player's.
     void ApplyMode();
-    // The player's changes of the sound and of the window, noted and said.
+    // The player's changes of the window, noted.
     void TakeChanges(const ScreenRequests& asked);
     // The pointer looked for again when the picture's place on the desktop has changed since the
     // last look, or a look is due.

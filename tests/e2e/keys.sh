@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# keys.sh -- a whole move by the keys alone (arrows from cell to cell, Enter), recorded and replayed to the same board; F11 to a window and back; N ends the game, the banners come, N plays again; Escape once asks, twice ends
+# keys.sh -- a whole move by the keys alone (arrows from cell to cell, Enter), recorded and replayed to the same board; F11 to a window and back; N ends the game, the banners come, F3 (bound to play again by the settings file) plays again; Escape once asks, twice ends
 source "$(dirname "$0")/lib.bash"
 
 REPLAY=$(dirname "$E2E_BIN")/pelloran-replay
@@ -8,6 +8,8 @@ E2E_SCREEN=1280x960
 start_xvfb
 start_window_manager
 prepare_work
+# The settings file binds F3 as well as N to the new game.
+echo "key.newgame=N, F3" >>"$E2E_CONFIG/pelloran/pelloran.conf"
 start_game --record "$RECORDING" --status "$E2E_STATUS"
 poll 15 "the game's window with its cursor" cursor-at 0 0 >/dev/null
 # The board is read with the cursor off it; from there on the keys alone play.
@@ -52,15 +54,15 @@ wait_for_geometry "640x480+*" || fail "F11 gave $geometry, not a window"
 press F11
 wait_for_geometry "1280x960+0+0" || fail "F11 again gave $geometry, not full screen"
 
-log "N ends the game as the right button does; after the banners N plays again"
+log "N ends the game as the right button does; after the banners F3, bound to it, plays again"
 press n
 poll 10 "both banners at rest after N" banners >/dev/null
 sleep 0.5
 game_running || fail "N at the banners' moment left the game"
-press n
+press F3
 # A new game's cursor starts at (0, 0), as at any start.
-poll 10 "the new game's cursor after N" cursor-at 0 0 >/dev/null
-game_running || fail "N after the banners ended the game"
+poll 10 "the new game's cursor after F3" cursor-at 0 0 >/dev/null
+game_running || fail "F3 after the banners ended the game"
 
 log "Escape once asks, twice ends"
 press Escape

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/common/bindings.h"
 #include "platform/common/files/kept.h"
 #include "platform/common/os.h"
 #include "platform/common/state.h"
@@ -52,9 +53,30 @@ bool Pair(const std::string& text, char separator, int32_t& a, int32_t& b) {
            WholeNumber(text.substr(at + 1), b);
 }
 
+// A key.NAME or pad.NAME line; what is wrong, or "" when it is sound. A later line for the same
+// command and kind takes the place of an earlier one.
+std::string TakeBinding(const std::string& key, const std::string& value, Settings& settings) {
+    const bool pad = key.rfind("pad.", 0) == 0;
+    const Binding* row = Platform::BindingNamed(key.substr(4));
+    if (!row) return "no command is called '" + ShownText(key.substr(4), QuotedLineLimit) + "'";
+    std::string wrong;
+    std::vector<Platform::KeyBinding> keys;
+    std::vector<Platform::PadBinding> buttons;
+    if (pad ? !Platform::PadButtonsNamed(value, buttons, wrong)
+            : !Platform::KeysNamed(value, keys, wrong))
+        return "no " + std::string(pad ? "pad button" : "key") + " is called '" +
+               ShownText(wrong, QuotedLineLimit) + "'";
+    std::erase_if(settings.bindings,
+                  [&](const Rebinding& r) { return r.command == row->command && r.pad == pad; });
+    settings.bindings.push_back(Rebinding{row->command, pad, value});
+    return "";
+}
+
 // The setting of one line into settings; what is wrong, or "" when it is sound.
 std::string TakeLine(const std::string& key, const std::string& value, Settings& settings) {
-    if (key == "screen") {
+    if (key.rfind("key.", 0) == 0 || key.rfind("pad.", 0) == 0) {
+        return TakeBinding(key, value, settings);
+    } else if (key == "screen") {
         if (value != "fullscreen" && value != "window") return "screen is fullscreen or window";
         settings.windowed = value == "window";
     } else if (key == "window") {
@@ -144,6 +166,10 @@ std::string FormatSettings(const Settings& s) {
     text += std::string("sound=") + (s.sound.on ? "on" : "off") + "\n";
     // Written only once it is so, so that an older game reading the file has nothing to skip.
     if (s.played) text += "played=yes\n";
+    for (const Rebinding& r : s.bindings)
+        for (const Binding& row : DefaultBindings)
+            if (row.command == r.command)
+                text += std::string(r.pad ? "pad." : "key.") + row.name + "=" + r.names + "\n";
     return text;
 }
 

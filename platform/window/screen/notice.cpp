@@ -92,6 +92,7 @@ void Notice::Follow(const std::string& text, uint32_t now, uint32_t lasting) {
 }
 
 void Notice::Hide(const std::string& text, uint32_t now) {
+    std::erase_if(waiting_, [&text](const Waiting& w) { return w.text == text; });
     if (!showing_ || text_ != text || now - since_ >= lasting_) return;
     lasting_ = now - since_;
 }

@@ -40,7 +40,8 @@ class Notice {
     // Shows text once the notice showing and those waiting before it have had their time, or at
     // once when none shows.
     void Follow(const std::string& text, uint32_t now, uint32_t lasting);
-    // Ends the notice showing now when it is text (a question answered); nothing otherwise.
+    // Ends the notice showing now when it is text (a question answered), and takes it from those
+    // waiting, so that an offer answered before its turn is never said.
     void Hide(const std::string& text, uint32_t now);
     // What shows at now: the help card while it is open, else the notice; empty when none.
     std::string At(uint32_t now) const;
