@@ -21,7 +21,7 @@ BUILD_WEB ?= build-web
 PORT     ?= 8080
 
 .PHONY: all deps run-deps deb-deps test-deps configure build run test game-alone install uninstall deb \
-	dist soak fuzz bench assets clean web web-deps web-serve windows windows-deps windows-check
+	dist soak fuzz bench assets clean web web-deps web-serve windows windows-deps windows-check windows-test
 
 all: build
 
@@ -52,10 +52,14 @@ windows-deps:
 windows: windows-deps
 	@JOBS=$(JOBS) bash scripts/windows-build $(BUILD_WINDOWS)
 
-# The Windows replay runner under Wine against the Linux one's state lines (not in make test yet).
+# The Windows replay runner under Wine against the Linux one's state lines (make test runs it too).
 windows-check: windows configure
 	cmake --build $(BUILD) --target pelloran-replay -j $(JOBS)
 	bash scripts/windows-check $(BUILD) $(BUILD_WINDOWS)/game
+
+# The Windows build's own tests under Wine (make test runs them too).
+windows-test: windows
+	@JOBS=$(JOBS) bash scripts/windows-test $(BUILD_WINDOWS)/game
 
 web-serve:
 	python3 scripts/web-serve --port $(PORT) $(BUILD_WEB)/site
@@ -76,11 +80,16 @@ run: run-deps
 
 # Configured again every time: a folder made before the test libraries were installed finds
 # them now. A compiler warning in our code fails the build (PELLORAN_WERROR).
+# The Windows build comes first: the Linux build's tests run its programs under Wine beside
+# their own, and its own tests run under Wine after them (scripts/windows-test).
 test: test-deps
-	cmake --preset werror -B $(BUILD) $(CMAKE_FLAGS)
+	@JOBS=$(JOBS) bash scripts/windows-build $(BUILD_WINDOWS) >/dev/null
+	cmake --preset werror -B $(BUILD) -DPELLORAN_WINDOWS_BUILD=$(abspath $(BUILD_WINDOWS))/game \
+		$(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@JOBS=$(JOBS) bash scripts/web-build $(BUILD_WEB)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --resource-spec-file desktops.json
+	@JOBS=$(JOBS) bash scripts/windows-test $(BUILD_WINDOWS)/game
 	@$(MAKE) --no-print-directory game-alone
 	@if [ -f scripts/test-sanitizers ]; then bash scripts/test-sanitizers; fi
 	@if [ -f scripts/fuzz ]; then bash scripts/fuzz --short; fi
@@ -114,11 +123,14 @@ soak: test-deps configure
 fuzz: test-deps
 	bash scripts/fuzz --long
 
+# The figures each bench prints are written into docs/benchmarks.md, their one place.
 bench: test-deps configure
 	cmake --build $(BUILD) -j $(JOBS)
-	bash scripts/bench-table $(BUILD)
+	python3 scripts/bench-figures native -- bash scripts/bench-table $(BUILD)
+	@JOBS=$(JOBS) bash scripts/windows-build $(BUILD_WINDOWS) >/dev/null
+	python3 scripts/bench-figures windows -- bash scripts/windows-bench $(BUILD) $(BUILD_WINDOWS)/game
 	@JOBS=$(JOBS) bash scripts/web-build $(BUILD_WEB) >/dev/null
-	JOBS=$(JOBS) bash scripts/web-bench $(BUILD) $(BUILD_WEB)
+	JOBS=$(JOBS) python3 scripts/bench-figures page -- bash scripts/web-bench $(BUILD) $(BUILD_WEB)
 
 assets: test-deps configure
 	cmake --build $(BUILD) --target pelloran-assets -j $(JOBS)

@@ -213,14 +213,16 @@ TEST_F(HiScoreFileTest, AFailedWriteRaisesAndLeavesTheOldFileWhole) {
             WriteHiScore(100, c.fileName);
             ADD_FAILURE() << "no error";
         } catch (const PelloranError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.fileName), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(Harness::Shown(c.fileName)), std::string::npos)
+                << e.what();
         }
         Testing::SetFailHook(nullptr);
         if (fs::is_regular_file(BestScoreFile)) {
             EXPECT_EQ(FileText(BestScoreFile), "77\n");
         }
         for (const auto& entry : fs::directory_iterator(fs::current_path()))
-            EXPECT_TRUE(entry.path().filename() == BestScoreFile || !entry.is_regular_file())
+            EXPECT_TRUE(entry.path().filename() == BestScoreFile || !entry.is_regular_file() ||
+                        Harness::IsFolderLock(entry.path().filename().string()))
                 << "a half-made file is left: " << entry.path();
     }
 }

@@ -17,6 +17,7 @@
 // fails every one, and PELLORAN_SWEEP_SHARD=k/n takes every n-th run from the k-th (scripts/soak
 // runs the whole sweep that way).
 #include <algorithm>
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -315,8 +316,9 @@ Outcome Play(const Game& game, Baseline* record, const Baseline* replay,
     outcome.diagnostics = redLines >= 3;
     outcome.file = FileText(BestScoreFile);
     for (const auto& entry : fs::directory_iterator(fs::current_path())) {
-        const std::string name = entry.path().filename();
-        if (name != BestScoreFile && name != "images" && name != "wavs")
+        const std::string name = entry.path().filename().string();
+        if (name != BestScoreFile && name != "images" && name != "wavs" &&
+            !Harness::IsFolderLock(name))
             outcome.folder.push_back(name);
     }
     outcome.flips = Testing::FlipCount();
@@ -376,7 +378,7 @@ TEST_P(FaultSweep, EveryFailingCallEndsTheGameAsMeant) {
     const char* full = std::getenv("PELLORAN_SWEEP_FULL");
     int64_t shard = 0, shards = 1;
     if (const char* s = std::getenv("PELLORAN_SWEEP_SHARD")) {
-        ASSERT_EQ(std::sscanf(s, "%ld/%ld", &shard, &shards), 2) << s;
+        ASSERT_EQ(std::sscanf(s, "%" SCNd64 "/%" SCNd64, &shard, &shards), 2) << s;
     }
     const char* sample = std::getenv("PELLORAN_SWEEP_SAMPLE");
     const std::vector<Call> chosen =
@@ -415,8 +417,11 @@ TEST_P(FaultSweep, EveryFailingCallEndsTheGameAsMeant) {
             EXPECT_NE(o.report.find(BestScoreFile), std::string::npos) << what << ": " << o.report;
             EXPECT_NE(o.report.find(std::strerror(EIO)), std::string::npos) << what;
         } else if (call.operation == "LoadPicture") {
-            EXPECT_EQ(o.report.rfind("cannot load /", 0), 0u) << what << ": " << o.report;
-            EXPECT_NE(o.report.find("/images/"), std::string::npos) << what << ": " << o.report;
+            // The picture's whole path, in the working folder.
+            EXPECT_EQ(
+                o.report.rfind("cannot load " + Harness::Shown(Harness::WorkDir() + "/images/"), 0),
+                0u)
+                << what << ": " << o.report;
         } else {
             EXPECT_EQ(o.report, call.operation + ": failed") << what;
         }
@@ -426,10 +431,10 @@ TEST_P(FaultSweep, EveryFailingCallEndsTheGameAsMeant) {
     std::string perOperation;
     for (const auto& [operation, count] : counts)
         perOperation += " " + operation + "=" + std::to_string(count);
-    std::printf(
-        "sweep %s: calls %zu, runs %ld (ignored %ld, red lines %ld, fatal %ld), frames %lu;%s\n",
-        game.name, baseline.calls.size(), runs, ignored, spawnEnds, fatalEnds, clean.flips,
-        perOperation.c_str());
+    std::printf("sweep %s: calls %zu, runs %" PRId64 " (ignored %" PRId64 ", red lines %" PRId64
+                ", fatal %" PRId64 "), frames %" PRIu64 ";%s\n",
+                game.name, baseline.calls.size(), runs, ignored, spawnEnds, fatalEnds, clean.flips,
+                perOperation.c_str());
 }
 
 const Game Games[] = {

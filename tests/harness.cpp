@@ -51,14 +51,17 @@ void FreshProcess(bool withData) {
     for (char& c : name)
         if (c == '/') c = '_';
     fs::path dir = fs::temp_directory_path() / ("pelloran-test-" + std::to_string(getpid())) / name;
+    // Out of the last test's folder first: Windows removes no folder a program is in.
+    fs::current_path(fs::temp_directory_path());
     fs::remove_all(dir);
     fs::create_directories(dir);
     if (withData) {
-        fs::create_directory_symlink(fs::path(DataDir()) / "images", dir / "images");
-        fs::create_directory_symlink(fs::path(DataDir()) / "wavs", dir / "wavs");
+        LinkFolder(DataDir() + "/images", (dir / "images").string());
+        LinkFolder(DataDir() + "/wavs", (dir / "wavs").string());
     }
     fs::current_path(dir);
-    workDir = dir.string();
+    // With '/' between the names on Windows too, as the game writes its paths.
+    workDir = dir.generic_string();
 }
 
 void InitDisplay() {
@@ -94,9 +97,44 @@ DIMOUSESTATE MouseToCell(int32_t cell, bool left, bool right) {
                  (CellMiddleY(cell) - MainM::cursorY) / CursorStep, left, right);
 }
 
+void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+    // The C runtime's copy and the system's (SDL's) at once, in UTF-16 as the game reads it; an
+    // empty value removes it.
+    const auto wide = [](const char* text) { return fs::u8path(text).wstring(); };
+    _wputenv_s(wide(name).c_str(), wide(value ? value : "").c_str());
+#else
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
+std::string Shown(const std::string& path) {
+    return fs::path(path).make_preferred().string();
+}
+
+bool IsFolderLock(const std::string& name) {
+#ifdef _WIN32
+    return name == "pelloran.lock";
+#else
+    (void)name;
+    return false;
+#endif
+}
+
+void LinkFolder(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+    fs::copy(fs::u8path(from), fs::u8path(to), fs::copy_options::recursive);
+#else
+    fs::create_directory_symlink(from, to);
+#endif
+}
+
 void WindowGameTest::SetUp() {
     GameTest::SetUp();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SetEnvironment("SDL_VIDEODRIVER", "dummy");
 }
 
 void WindowGameTest::TearDown() {

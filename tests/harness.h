@@ -32,6 +32,18 @@ void InitDisplayAndGraphics();
 std::optional<std::string> FileText(const std::string& name);
 void WriteFile(const std::string& name, const std::string& text);
 
+// Sets an environment variable, or removes it when value is null, where both the game and SDL
+// read it.
+void SetEnvironment(const char* name, const char* value);
+
+// A path as the game's messages write it: with '\\' between the names on Windows.
+std::string Shown(const std::string& path);
+// Whether a file in the save folder is the one its lock is taken on: Windows locks files, not
+// folders, and the game leaves that hidden file for the next game.
+bool IsFolderLock(const std::string& name);
+// Makes `to` a link to the folder `from` (a copy of it on Windows, which has no links).
+void LinkFolder(const std::string& from, const std::string& to);
+
 DIMOUSESTATE Mouse(int32_t dx, int32_t dy, bool left = false, bool right = false);
 // The middle of the board's cell, where a test puts the game's cursor to point at it.
 int32_t CellMiddleX(int32_t cell);

@@ -27,17 +27,9 @@ class EnvironmentValue {
   public:
     EnvironmentValue(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
+        Harness::SetEnvironment(name, value ? value->c_str() : nullptr);
     }
-    ~EnvironmentValue() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
+    ~EnvironmentValue() { Harness::SetEnvironment(name_, old_ ? old_->c_str() : nullptr); }
 
   private:
     const char* name_;
@@ -95,13 +87,13 @@ TEST_F(FoldersTest, AWorkingFolderWithPicturesKeepsEverythingInIt) {
 // data/ as if started there.
 TEST_F(FoldersTest, FromTheSourceRootTheBuildsProgramTakesDataAsItsWorkingFolder) {
     fs::create_directories("root/data");
-    fs::create_directory_symlink(Harness::DataDir() + "/images", "root/data/images");
+    Harness::LinkFolder(Harness::DataDir() + "/images", "root/data/images");
     const fs::path work = fs::current_path();
     fs::current_path("root");
     const GameFolders found = FindGameFolders("", true);
     const GameFolders forReplay = FindGameFolders("", false);
     fs::current_path(work);
-    EXPECT_EQ(found.data, Harness::WorkDir() + "/root/data");
+    EXPECT_EQ(found.data, Harness::Shown(Harness::WorkDir() + "/root/data"));
     EXPECT_EQ(found.save, found.data) << "the best score beside, as in data/ itself";
     EXPECT_EQ(forReplay.data, found.data);
     EXPECT_EQ(forReplay.save, "");
@@ -110,6 +102,9 @@ TEST_F(FoldersTest, FromTheSourceRootTheBuildsProgramTakesDataAsItsWorkingFolder
 // The player's folder is only named at start; the first file written there makes it (and the
 // folders above it), for the player alone, so that a game that cannot start leaves nothing.
 TEST_F(FoldersTest, ANamedDataFolderKeepsTheBestScoreInThePlayersFolderMadeAtItsFirstWrite) {
+#ifdef _WIN32
+    GTEST_SKIP() << "XDG's folders are Linux's: WindowsFilesTest has APPDATA's";
+#endif
     EnvironmentValue xdg("XDG_DATA_HOME", Harness::WorkDir() + "/xdg/data");
     const GameFolders found = FindGameFolders(Harness::DataDir() + "/", true);
     EXPECT_EQ(found.data, Harness::DataDir());
@@ -128,6 +123,9 @@ TEST_F(FoldersTest, ANamedDataFolderKeepsTheBestScoreInThePlayersFolderMadeAtIts
 }
 
 TEST_F(FoldersTest, WithoutXdgDataHomeThePlayersFolderIsUnderHome) {
+#ifdef _WIN32
+    GTEST_SKIP() << "XDG's folders are Linux's: WindowsFilesTest has APPDATA's";
+#endif
     EnvironmentValue xdg("XDG_DATA_HOME", std::nullopt);
     EnvironmentValue home("HOME", Harness::WorkDir() + "/home");
     fs::create_directory("home");
@@ -144,6 +142,7 @@ TEST_F(FoldersTest, AFolderThatCannotBeHadIsAnErrorNamingIt) {
     EXPECT_EQ(ErrorOf("plain"), "cannot read the data folder plain: Not a directory");
     EXPECT_EQ(ErrorOf("empty"), "the data folder empty holds no images folder");
 
+#ifndef _WIN32  // XDG's folders; WindowsFilesTest has APPDATA's
     for (std::optional<std::string> badHome :
          {std::optional<std::string>(), std::optional<std::string>(""),
           std::optional<std::string>("home")}) {
@@ -153,9 +152,13 @@ TEST_F(FoldersTest, AFolderThatCannotBeHadIsAnErrorNamingIt) {
             ErrorOf(Harness::DataDir(), true).find("cannot make the folder for the best score"),
             std::string::npos);
     }
+#endif
 }
 
 TEST_F(FoldersTest, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
+#ifdef _WIN32
+    GTEST_SKIP() << "XDG's folders are Linux's: WindowsFilesTest has APPDATA's";
+#endif
     EnvironmentValue home("HOME", Harness::WorkDir() + "/home");
     fs::create_directory("home");
     for (const char* xdg : {"", "relative/share"}) {

@@ -168,7 +168,7 @@ TEST_F(SettingsFileTest, ABadFileIsNamedOnceALineAndLeftAsItIs) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(ReadSettings(folder), Settings{});
     const std::string odd = testing::internal::GetCapturedStderr();
-    EXPECT_NE(odd.find(folder), std::string::npos) << odd;
+    EXPECT_NE(odd.find(Harness::Shown(folder)), std::string::npos) << odd;
     EXPECT_EQ(std::count(odd.begin(), odd.end(), '\n'), 1) << odd;
     EXPECT_EQ(ReadSettings(Harness::WorkDir() + "/none/pelloran.conf"), Settings{})
         << "no file: the defaults, nothing said";
@@ -281,7 +281,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsSaidOnceAndThePlayGoesOn) {
     EXPECT_GT(triesAtFirst, 0);
     EXPECT_EQ(tries, triesAtFirst) << "after one failure no more writes are tried";
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find(Path()), std::string::npos) << said;
+    EXPECT_NE(said.find(Harness::Shown(Path())), std::string::npos) << said;
     EXPECT_NE(said.find("the settings are not kept"), std::string::npos) << said;
     EXPECT_TRUE(file.Kept().windowed) << "the run still follows the player's changes";
     EXPECT_FALSE(fs::exists(Path()));
@@ -290,6 +290,9 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsSaidOnceAndThePlayGoesOn) {
 // A pipe or a device in the file's place is said to be one when it is read and when a change
 // would be written, and stays as it is: the game neither waits on it nor writes over it.
 TEST_F(SettingsFileTest, APipeOrADeviceInTheFilesPlaceIsSaidToBeOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no pipes or devices among a folder's files";
+#else
     fs::create_directories(fs::path(Path()).parent_path());
     for (const bool pipe : {true, false}) {
         SCOPED_TRACE(pipe ? "a pipe" : "a device");
@@ -313,6 +316,7 @@ TEST_F(SettingsFileTest, APipeOrADeviceInTheFilesPlaceIsSaidToBeOne) {
         EXPECT_EQ(fs::symlink_status(Path()).type(),
                   pipe ? fs::file_type::fifo : fs::file_type::symlink);
     }
+#endif
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,12 @@ void WriteWav(const std::string& path, uint32_t rate = 8000, uint32_t samples = 
 class WindowSoundTest : public Harness::WindowGameTest {
   protected:
     void StartWindow(const char* audioDriver) {
-        setenv("SDL_AUDIODRIVER", audioDriver, 1);
+        Harness::SetEnvironment("SDL_AUDIODRIVER", audioDriver);
         CreateGameWindow("Pelloran. DirectX7.");
     }
     void TearDown() override {
         Harness::WindowGameTest::TearDown();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Harness::SetEnvironment("SDL_AUDIODRIVER", "dummy");
     }
 };
 
@@ -98,7 +99,7 @@ TEST_F(WindowSoundTest, ASoundThatWillNotPlayIsNamedOnceAndRefused) {
         ::testing::internal::CaptureStderr();
         for (int i = 0; i < 3; ++i) EXPECT_EQ(sndPlaySoundA(c.name, SND_ASYNC | SND_NODEFAULT), 0);
         const std::string said = ::testing::internal::GetCapturedStderr();
-        const std::string full = (fs::current_path() / c.path).string();
+        const std::string full = Harness::Shown((fs::current_path() / c.path).string());
         EXPECT_EQ(said.rfind("pelloran: cannot play " + full + ": ", 0), 0u) << said;
         EXPECT_NE(said.find(c.why), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
@@ -125,7 +126,7 @@ class SoundsBeforeTheWindow : public Harness::GameTest {
   protected:
     void SetUp() override {
         Harness::FreshProcess(false);
-        fs::create_directory_symlink(fs::path(Harness::DataDir()) / "images", "images");
+        Harness::LinkFolder(Harness::DataDir() + "/images", "images");
     }
 };
 
@@ -138,14 +139,14 @@ TEST_F(SoundsBeforeTheWindow, TheMixerPlaysNothingForAMissingFile) {
 }
 
 TEST_F(SoundsBeforeTheWindow, AMachineWithoutAudioIsSilentAndSaysSoOnce) {
-    setenv("SDL_AUDIODRIVER", "pelloran-no-such-device", 1);
-    fs::create_directory_symlink(fs::path(Harness::DataDir()) / "wavs", "wavs");
+    Harness::SetEnvironment("SDL_AUDIODRIVER", "pelloran-no-such-device");
+    Harness::LinkFolder(Harness::DataDir() + "/wavs", "wavs");
     ::testing::internal::CaptureStderr();
     int32_t first = -1, second = -1;
     EXPECT_NO_THROW(first = sndPlaySoundA("wavs\\Appear.wav", SND_ASYNC | SND_NODEFAULT));
     EXPECT_NO_THROW(second = sndPlaySoundA("wavs\\NoWay.wav", SND_ASYNC | SND_NODEFAULT));
     const std::string said = ::testing::internal::GetCapturedStderr();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Harness::SetEnvironment("SDL_AUDIODRIVER", "dummy");
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 0);
     size_t lines = 0;
@@ -160,7 +161,7 @@ std::vector<int16_t> MixedTones(const std::vector<double>& levels, int32_t frame
     for (int32_t i = 0; i < frames; ++i) {
         int32_t sum = 0;
         for (double level : levels)
-            sum += static_cast<int32_t>(32767 * level * std::sin(i * 2 * M_PI / 100)) /
+            sum += static_cast<int32_t>(32767 * level * std::sin(i * 2 * std::numbers::pi / 100)) /
                    Platform::MixHeadroom;
         out[2 * i] = out[2 * i + 1] = static_cast<int16_t>(sum);
     }

@@ -24,7 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The Windows build reads no PNG: it compares with a BMP of the same pixels made from it.
+#ifdef PELLORAN_GOLDEN_FRAME
+const std::string GoldenPath = PELLORAN_GOLDEN_FRAME;
+#else
 const std::string GoldenPath = std::string(PELLORAN_SOURCE_DIR) + "/tests/golden/live_scene.png";
+#endif
 const std::string ScreenshotPath = std::string(PELLORAN_SOURCE_DIR) + "/docs/screenshot.png";
 
 bool Updating() {

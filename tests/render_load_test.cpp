@@ -163,7 +163,8 @@ TEST_F(LoadTest, MissingBackdropEndsTheLoadAfterTheAtlasPictures) {
         FAIL() << "no error";
     } catch (const PelloranError& e) {
         // The message names the file as it was looked for: its whole path.
-        const std::string tried = (std::filesystem::current_path() / "images/back.jpg").string();
+        const std::string tried =
+            Harness::Shown((std::filesystem::current_path() / "images/back.jpg").string());
         EXPECT_EQ(std::string(e.what()).rfind("cannot load " + tried + ": ", 0), 0u) << e.what();
     }
     EXPECT_EQ(atlasSurface->GetPixel(0, 320), FixturePixel(6, 0, 0));
@@ -173,7 +174,8 @@ TEST_F(LoadTest, MissingBackdropEndsTheLoadAfterTheAtlasPictures) {
 // Tiles too small for the board are refused by name; the board's art alone is enough.
 TEST_F(LoadTest, TilesSmallerThanTheBoardNeedsAreRefused) {
     for (const Load& l : Loads) WriteFixture(l);
-    const std::string tried = (std::filesystem::current_path() / "images/alltiles.bmp").string();
+    const std::string tried =
+        Harness::Shown((std::filesystem::current_path() / "images/alltiles.bmp").string());
     const struct {
         int32_t w, h;
         bool loads;
@@ -269,7 +271,8 @@ TEST_F(LoadTest, UnreadablePictureRaisesTheErrorNamingTheFile) {
             ADD_FAILURE() << c.name << ": no error";
         } catch (const PelloranError& e) {
             const std::string prefix =
-                "cannot load " + (std::filesystem::current_path() / c.path).string() + ": ";
+                "cannot load " +
+                Harness::Shown((std::filesystem::current_path() / c.path).string()) + ": ";
             const std::string message = e.what();
             EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
             EXPECT_GT(message.size(), prefix.size()) << c.name << ": no reason given";

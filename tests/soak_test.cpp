@@ -514,7 +514,9 @@ class Game {
                    "the best-score file holds \"" << text << "\", not " << best);
         for (const auto& entry : std::filesystem::directory_iterator("."))
             SOAK_CHECK(entry.path().filename() == BestScoreFile ||
-                           entry.path().filename() == "images" || entry.path().filename() == "wavs",
+                           entry.path().filename() == "images" ||
+                           entry.path().filename() == "wavs" ||
+                           Harness::IsFolderLock(entry.path().filename().string()),
                        "game over left " << entry.path().filename() << " in the folder");
         fileBest_ = best;
     }

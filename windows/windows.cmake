@@ -67,21 +67,16 @@ endfunction()
 # string), at -O2: GCC bug 105329.
 add_compile_options(-Wno-restrict)
 
-# The desktop's test programs and benchmarks are not built for Windows yet (they assume XDG
-# folders, '/' in messages, symbolic links); these are the tests that run under Wine
-# (scripts/windows-check), on GoogleTest built by scripts/windows-libs.
-set(CMAKE_DISABLE_FIND_PACKAGE_GTest ON)
-set(CMAKE_DISABLE_FIND_PACKAGE_benchmark ON)
-function(pelloran_windows_tests)
-    if(NOT EXISTS ${PELLORAN_WINDOWS_LIBS}/lib/libgtest.a)
-        return()
-    endif()
-    foreach(name platform_clock_test platform_paths_test platform_lock_test)
-        add_executable(${name} tests/${name}.cpp)
-        target_include_directories(${name} PRIVATE ${PELLORAN_WINDOWS_LIBS}/include)
-        target_link_libraries(${name} PRIVATE pelloran_platform
-            ${PELLORAN_WINDOWS_LIBS}/lib/libgtest_main.a ${PELLORAN_WINDOWS_LIBS}/lib/libgtest.a)
-    endforeach()
-    target_compile_definitions(platform_paths_test PRIVATE
-        PELLORAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-endfunction()
+# The tests and benchmarks are built for Windows too, on GoogleTest and Google Benchmark from
+# scripts/windows-libs, and CTest runs each program under Wine through scripts/wine-run (its
+# private Wine prefix; make test's run makes one for all). The test programs are listed when the
+# tests run, not when they are built: the build itself never starts Wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+# Those that start programs and wait for them (the replay runner's own tests: make test compares
+# the Windows one with the Linux one instead), limit the process's resources, talk to an X
+# server, or change files' owners, rights and links.
+set(PELLORAN_POSIX_ONLY_TESTS app_options_test app_script_test replay_test badinput_test
+    platform_window_test platform_files_test)
+# The best score's and the settings' files where Windows keeps them.
+set(PELLORAN_WINDOWS_ONLY_TESTS platform_windows_files_test)

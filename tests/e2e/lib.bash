@@ -26,6 +26,7 @@ if [[ $(id -u) == 0 ]]; then
 fi
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/pelloran-e2e-$E2E_NAME.XXXXXX")
 E2E_CHECK="$E2E_SRC/tests/e2e/check.py"
+source "$(dirname "${BASH_SOURCE[0]}")/display.bash"
 export E2E_REF="$E2E_DIR/ref"   # check.py keeps its converted copies of the pictures here
 export E2E_PICTURES="$E2E_SRC/data/images"
 
@@ -208,63 +209,24 @@ pass() {
 
 check() { python3 "$E2E_CHECK" "$@"; }
 
-# Starts Xvfb on a free display between :90 and :140 and exports DISPLAY. Parallel tests may race
-# for one number: the lock file tells whose server answers, and a lost race moves on to the next.
+# Starts Xvfb of E2E_SCREEN (with E2E_XVFB_ARGS) on a free display and exports DISPLAY
+# (tests/e2e/display.bash does it, for the benchmarks too).
 start_xvfb() {
-    command -v Xvfb >/dev/null || fail "Xvfb is not installed"
     command -v xdotool >/dev/null || fail "xdotool is not installed"
-    local start=$((RANDOM % 51)) k n t
-    for ((k = 0; k < 51; k++)); do
-        n=$((90 + (start + k) % 51))
-        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 "${E2E_SCREEN}x24" -nolisten tcp -noreset ${E2E_XVFB_ARGS[@]+"${E2E_XVFB_ARGS[@]}"} \
-            >"$E2E_DIR/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        for ((t = 0; t < 100; t++)); do
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            if [[ -e /tmp/.X$n-lock && $(tr -d ' \n' </tmp/.X$n-lock 2>/dev/null) == "$XVFB_PID" ]] &&
-                DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                log "Xvfb $E2E_SCREEN on $DISPLAY (pid $XVFB_PID)"
-                picture_in 0 0 "${E2E_SCREEN%x*}" "${E2E_SCREEN#*x}"
-                return 0
-            fi
-            sleep 0.05
-        done
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
-    done
-    fail "no free X display between :90 and :140 (or Xvfb does not start; see $E2E_DIR/xvfb.log)"
+    display_start_xvfb "$E2E_SCREEN" "$E2E_DIR/xvfb.log" ${E2E_XVFB_ARGS[@]+"${E2E_XVFB_ARGS[@]}"} ||
+        fail "$DISPLAY_ERROR"
+    XVFB_PID=$DISPLAY_XVFB_PID
+    log "Xvfb $E2E_SCREEN on $DISPLAY (pid $XVFB_PID)"
+    picture_in 0 0 "${E2E_SCREEN%x*}" "${E2E_SCREEN#*x}"
 }
 
-# start_window_manager [NAME]: starts openbox (or NAME: fluxbox, i3) on the X server, with a home
-# folder of its own for its settings, and waits up to 30 s until it manages the screen. openbox
-# names itself the screen's manager (_NET_SUPPORTING_WM_CHECK) as the first step of its start-up,
-# before it loads its fonts and theme (seconds on a fresh machine, whose caches are cold and whose
-# processors are busy); a window asked to be shown in that time can stay unshown for good: openbox
-# 3.6 moves the request into a queue of its own and then sleeps until some other X event wakes it,
-# and the game waits in SDL_ShowWindow for the window to be mapped. So openbox is waited for until
-# it runs its start-up command, which it does once it takes requests.
+# start_window_manager [NAME]: starts openbox (or NAME: fluxbox, i3) on the X server and waits
+# until it takes requests (tests/e2e/display.bash says why openbox is waited for so long).
 start_window_manager() {
-    local wm=${1:-openbox} deadline=$((SECONDS + 30)) ready
-    ready="$E2E_DIR/$wm.ready"
-    command -v "$wm" >/dev/null || fail "$wm is not installed"
-    mkdir -p "$E2E_DIR/wm-home"
-    rm -f "$ready"
-    local args=()
-    [[ $wm == openbox ]] && args=(--startup "touch '$ready'")
-    HOME="$E2E_DIR/wm-home" "$wm" ${args[@]+"${args[@]}"} >"$E2E_DIR/$wm.log" 2>&1 &
-    WM_PID=$!
-    while true; do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
-            [[ $wm != openbox || -e $ready ]]; then
-            return 0
-        fi
-        kill -0 "$WM_PID" 2>/dev/null || fail "$wm ended as it started (see $E2E_DIR/$wm.log)"
-        ((SECONDS < deadline)) || fail "$wm did not start within 30 s (see $E2E_DIR/$wm.log)"
-        sleep 0.05
-    done
+    display_start_wm "${1:-openbox}" "$E2E_DIR"
+    local started=$?
+    WM_PID=$DISPLAY_WM_PID
+    ((started == 0)) || fail "$DISPLAY_ERROR"
 }
 
 # Starts weston on the X server, drawing with pixman (no graphics card), its output as large as the

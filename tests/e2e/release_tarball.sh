@@ -35,9 +35,9 @@ diff "$E2E_DIR/listed" <(tar -tzf "$(tail -n 1 "$E2E_DIR/again.log")" | grep -v 
     fail "the unpacked tree's own tarball differs from the first"
 
 log "building the game in it"
-cmake -S "$tree" -B "$tree/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
-    >"$E2E_DIR/build.log" 2>&1 || fail "cmake fails in the unpacked tree: $(tail -n 5 "$E2E_DIR/build.log")"
+# The game alone, as on a player's machine: the tree's own presets, its build in the tree's build/.
+(cd "$tree" && cmake --preset alone -B build) >"$E2E_DIR/build.log" 2>&1 ||
+    fail "cmake fails in the unpacked tree: $(tail -n 5 "$E2E_DIR/build.log")"
 cmake --build "$tree/build" --target pelloran pelloran-replay -j 4 >>"$E2E_DIR/build.log" 2>&1 ||
     fail "the game does not build in the unpacked tree: $(tail -n 5 "$E2E_DIR/build.log")"
 "$tree/build/pelloran" --version | grep -qF "pelloran $version" || fail "the built game has no --version"
