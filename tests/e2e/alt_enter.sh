@@ -7,10 +7,7 @@ open_game
 poll 10 "the first frame" first-frame "$E2E_DIR/board.json" >/dev/null
 plan=$(check pick-move - "$E2E_DIR/board.json") || fail "no move to make: $plan"
 read -r FROM TO <<<"$plan"
-move_to_cell "$FROM"
-click 1
-park_cursor
-poll 10 "the ball at cell $FROM selected" selected "$FROM" "$E2E_DIR/selected.json" >/dev/null
+select_ball "$FROM" "$E2E_DIR/selected.json" >/dev/null
 
 for turn in "to a window" "back to full screen"; do
     log "Alt+Enter: $turn"

@@ -955,13 +955,13 @@ open_game() {
     show_game
 }
 
-# select_ball CELL JSON: clicks the ball at CELL and waits until it is drawn enlarged; saves
-# that board.
+# select_ball CELL JSON [SECONDS]: clicks the ball at CELL and waits (10 s unless told) until it
+# is drawn enlarged; saves that board.
 select_ball() {
     move_to_cell "$1"
     click 1
     park_cursor
-    poll 10 "the ball at cell $1 selected" selected "$1" "$2"
+    poll "${3:-10}" "the ball at cell $1 selected" selected "$1" "$2"
 }
 
 # refuse_a_move BOARD: a random board seldom holds a cell that the selected ball cannot reach,
