@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// commands.h -- what the player's commands (platform/commands.h) mean to the game and what it says
+// commands.h -- what the player's commands (platform/player.h) mean to the game and what it says
 // of them: the Escape question, the offer of another game, the sound's level, the help card
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "platform/commands.h"
+#include "platform/player.h"
 #include "platform/sound.h"
 
 namespace MainM {

@@ -9,13 +9,14 @@
 #include <functional>
 #include <string>
 
-#include "platform/commands.h"
 #include "platform/dinput.h"
-#include "platform/settings.h"
+#include "platform/player.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 
 class DirectDrawSurface7;
+// Only named here: the back ends that keep the settings include platform/settings.h.
+struct Settings;
 
 namespace Platform {
 
@@ -75,7 +76,7 @@ class WindowDevice {
                                    int32_t y) = 0;
 };
 
-// The player's keys, pad and fingers (platform/commands.h): the commands they gave, the keys as
+// The player's keys, pad and fingers (platform/player.h): the commands they gave, the keys as
 // buttons or not, the close, the switch of the screen, a notice at once and the card.
 class PlayerDevice {
   public:

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/commands.h"
+#include "platform/player.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 
 // A key.NAME or pad.NAME line: the keys (or pad buttons) bound to one command in place of the
-// game's own (platform/commands.h), as the player wrote them.
+// game's own (platform/player.h), as the player wrote them.
 struct Rebinding {
     Command command = Command::Nothing;
     bool pad = false;
@@ -45,7 +45,7 @@ struct Settings {
 //   maximised=yes | no (written only when yes)
 //   played=yes | no (written only when yes)
 //   key.NAME=KEY, KEY, ...         pad.NAME=BUTTON, ...
-// where NAME is a command's name in the table of keys (platform/commands.h: key.click=Space,
+// where NAME is a command's name in the table of keys (platform/player.h: key.click=Space,
 // Keypad 5 binds those two keys to the click, and only those; an empty list binds none), and a
 // key so bound does nothing else.
 // Every line that is not one of these adds "FILE:LINE: 'the line': what is wrong" to warnings

@@ -12,8 +12,8 @@
 
 #include "app/commands.h"
 #include "model/mainm.h"
-#include "platform/commands.h"
 #include "platform/dinput.h"
+#include "platform/player.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/system.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // bindings.h -- the table of keys and pad buttons bound to the player's commands, made from the
-// game's own rows (platform/commands.h) and the settings file's, and the names it is written in
+// game's own rows (platform/player.h) and the settings file's, and the names it is written in
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/commands.h"
+#include "platform/player.h"
 #include "platform/settings.h"
 
 namespace Platform {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// player.cpp -- the game's calls of the player's hands (platform/commands.h), straight to the back
+// player.cpp -- the game's calls of the player's hands (platform/player.h), straight to the back
 // end's player device, and nothing on a back end without one
+#include "platform/player.h"
+
 #include "platform/backend.h"
-#include "platform/commands.h"
 #include "platform/common/state.h"
 
 namespace {

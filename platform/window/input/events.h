@@ -68,7 +68,7 @@ class Events final : public MouseDevice, public PlayerDevice {
     void HandRead(DIMOUSESTATE& read, bool fromPlayer) override { mouse_.Hand(read, fromPlayer); }
     void SetBoardPlace(const BoardPlace& board) override { mouse_.UseBoardPlace(board); }
 
-    // The player's hands as the game asks of them (platform/commands.h).
+    // The player's hands as the game asks of them (platform/player.h).
     bool TakePlayerCommand(PlayerCommand& command) override { return keys_.TakeCommand(command); }
     void KeysPressButtons(bool press) override;
     void CloseGameWindow() override;

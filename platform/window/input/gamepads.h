@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/commands.h"
+#include "platform/player.h"
 
 namespace Platform {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/commands.h"
 #include "platform/common/bindings.h"
+#include "platform/player.h"
 #include "platform/window/input/mouse.h"
 #include "platform/window/input/screen_requests.h"
 #include "platform/window/screen/notice.h"

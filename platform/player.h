@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// commands.h -- the player's commands and the table of keys and pad buttons bound to them, which
+// player.h -- the player's commands and the table of keys and pad buttons bound to them, which
 // the settings file's key.NAME and pad.NAME lines change; the one channel the game takes them from
 #pragma once
 
