@@ -243,8 +243,7 @@ void WindowBackend::WaitForEvent() {
     bool got = SDL_PollEvent(&event) != 0;
     if (!got) {
         Clock& clock = pacing.TheClock();
-        clock.RestUntil(
-            screen.RestEnd(clock.Now() + pacing.RestBatch() * int64_t{1'000'000'000} / 60));
+        clock.RestUntil(clock.Now() + pacing.RestBatch() * int64_t{1'000'000'000} / 60);
         got = SDL_PollEvent(&event) != 0;
     }
 #else

@@ -508,10 +508,10 @@ window_picture() {
     done
 }
 
-# full_screen: waits up to 10 s for the picture in its full-screen place $FULL with black all
-# around.
+# full_screen: waits up to 20 s for the picture in its full-screen place $FULL with black all
+# around (a desktop's own banner, such as GNOME's at its start, may lie over it for seconds).
 full_screen() {
-    local deadline=$((SECONDS + 10)) out=""
+    local deadline=$((SECONDS + 20)) out=""
     E2E_PICTURE=$FULL
     until screenshot && out=$(check black-around "$SHOT.screen" "$FULL" 2>&1); do
         game_running || fail "the game ended (status $GAME_STATUS)"

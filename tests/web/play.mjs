@@ -142,7 +142,8 @@ async function settled(page, seconds = 20) {
     } else if (s.phase === 'rest' && s.frame - since >= 30) {
       return s;
     }
-    if (Date.now() > deadline) throw new Error(`the game did not come to rest within ${seconds} s`);
+    if (Date.now() > deadline)
+      throw new Error(`the game did not come to rest within ${seconds} s; its last status: ${JSON.stringify(s)}`);
     await page.waitForTimeout(100);
   }
 }

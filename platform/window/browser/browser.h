@@ -17,12 +17,9 @@ void ToggleFullScreen();
 // Whether the player has asked the page to listen for a gamepad (its "Gamepad" button).
 bool PadsWanted();
 
-// At rest the game wakes once for this many frames (see Pacing::RestInBatches): each wake costs
-// the browser a timer's task and the game's stack set aside and back, far more than the frames
-// at rest themselves, so that half a second to a wake takes half the processor time that four
-// frames did. A notice's end ends a rest (Screen::RestEnd); the player's input wakes it at once.
-// A game that listens for gamepads reads them every frame.
-constexpr int32_t RestBatchFrames = 30;
+// At rest the game wakes once for this many frames (see Pacing::RestInBatches); a game that
+// listens for gamepads reads them every frame.
+constexpr int32_t RestBatchFrames = 4;
 
 // The page's own buttons ask the game through SDL's queue: an event of this type, its code
 // one of these. The end of the game is the right button's click; another game, Enter's.

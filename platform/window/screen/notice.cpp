@@ -116,13 +116,6 @@ bool Notice::Ended(uint32_t now) {
     return true;
 }
 
-bool Notice::EndsIn(uint32_t now, uint32_t& left) const {
-    if (!showing_) return false;
-    const uint32_t passed = now - since_;
-    left = passed >= lasting_ ? 0 : lasting_ - passed;
-    return true;
-}
-
 SDL_Rect NoticePlace(const PictureArea& area, int32_t pictureHeight, int32_t width,
                      int32_t height) {
     const int32_t centre = area.y + Scaled(CentreRowAt480, area.height, pictureHeight);

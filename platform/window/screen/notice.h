@@ -50,9 +50,6 @@ class Notice {
     // True once when the notice showing has had its time: the screen is to be painted without
     // it, or with the next one waiting, which begins now.
     bool Ended(uint32_t now);
-    // Milliseconds from now until Ended says so; false when no notice shows (the help card
-    // stays until the player closes it).
-    bool EndsIn(uint32_t now, uint32_t& left) const;
 
     // The help card (its lines apart by '\n') over the picture until it is closed.
     void OpenCard(const std::string& text) { card_ = text; }

@@ -12,8 +12,7 @@ namespace {
 constexpr int64_t Second = 1'000'000'000;
 constexpr int64_t FramesPerSecond = 60;
 constexpr int64_t Frame = Second / FramesPerSecond;
-// A flip this many frames late starts the schedule afresh; a shorter delay is made up. Frames
-// that a rest left owed are late only from the rest's end on.
+// A flip this many frames late starts the schedule afresh; a shorter delay is made up.
 constexpr int64_t StallFrames = 4;
 // Flips locked to a display's refresh that keep coming faster than this share of a frame
 // mean the display does not wait for its refresh after all.
@@ -53,7 +52,7 @@ void Pacing::Start(bool vsync, int32_t refreshHertz) {
     if (!clock_->DisplayRefresh(hertz, vsync)) hertz = refreshHertz;
     FollowDisplay(vsync, hertz);
     anchored_ = false;
-    lastLockedFlip_ = lastPicture_ = pictureBefore_ = lastDrawing_ = restEnd_ = Never;
+    lastLockedFlip_ = lastPicture_ = pictureBefore_ = lastDrawing_ = Never;
 }
 
 int64_t Pacing::FlipShowTime() {
@@ -82,7 +81,7 @@ void Pacing::FlipShown(bool presented) {
         if (fastFlips_ >= FastFlipsToGiveUp) locked_ = false;
         return;
     }
-    if (now - std::max(Due(), restEnd_) > StallFrames * Frame) {
+    if (now - Due() > StallFrames * Frame) {
         anchor_ = now;
         frames_ = 1;
         return;
@@ -90,20 +89,14 @@ void Pacing::FlipShown(bool presented) {
     ++frames_;
 }
 
-void Pacing::RestIfQuiet(int64_t latest) {
+void Pacing::RestIfQuiet() {
     if (restBatch_ <= 1 || !anchored_ || quietFlips_ < QuietFlipsBeforeRest) return;
     // Frames still owed from the last rest run at once; the batch's last one was on time.
     const int64_t next = Due();
     if (next - Now() < Frame / 2) return;
-    int64_t last = frames_ + restBatch_ - 1;
-    if (latest < anchor_ + last * Second / FramesPerSecond)
-        last = std::max(frames_, ((latest - anchor_) * FramesPerSecond + Second - 1) / Second);
-    restEnd_ = anchor_ + last * Second / FramesPerSecond;
-    clock_->RestUntil(restEnd_);
-    // Woken early, by the player: the frames owed are those due by now. While the player's
-    // move sends pictures they are made up at two to a frame, and any still owed four frames
-    // after the wake are let go as after a stall: the move plays fast for four frames at most.
-    restEnd_ = std::min(restEnd_, Now());
+    // Never so long that the late frames count as a stall and restart the schedule.
+    const int64_t frames = std::min<int64_t>(restBatch_, StallFrames);
+    clock_->RestUntil(anchor_ + (frames_ + frames - 1) * Second / FramesPerSecond);
 }
 
 bool Pacing::MayPresentNow() {

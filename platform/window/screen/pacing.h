@@ -43,9 +43,8 @@ class Pacing {
     int32_t RestBatch() const { return restBatch_; }
     // After a flip: once the pictures have stayed the same for a while, sleeps on until the last
     // frame of the batch is due, or until the player does something. The frames in between
-    // then run back to back, each as it would have, only later. A change due at latest (the
-    // clock's time: a notice's end) ends the rest with the first frame due at or after it.
-    void RestIfQuiet(int64_t latest = std::numeric_limits<int64_t>::max());
+    // then run back to back, each as it would have, only later.
+    void RestIfQuiet();
 
   private:
     static constexpr int64_t Never = std::numeric_limits<int64_t>::min() / 2;
@@ -68,8 +67,7 @@ class Pacing {
     int64_t pictureBefore_ = Never;
     int64_t lastDrawing_ = Never;  // the last picture that carried drawing onto the screen
     int32_t restBatch_ = 1;
-    int32_t quietFlips_ = 0;   // flips in a row that sent no picture
-    int64_t restEnd_ = Never;  // when the last rest was to end: the frames due before, owed
+    int32_t quietFlips_ = 0;  // flips in a row that sent no picture
 };
 
 }  // namespace Platform

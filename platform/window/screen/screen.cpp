@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "platform/common/draw/draw.h"
@@ -307,7 +306,7 @@ void Screen::Flip(DirectDrawSurface7& front) {
         StampPendingEvents();
         // A rest waits for the player: one who acted while the flip waited is heard first.
         if (!window_.VideoStarted() || !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-            pacing_.RestIfQuiet(RestEnd(std::numeric_limits<int64_t>::max()));
+            pacing_.RestIfQuiet();
     }
 }
 
@@ -328,14 +327,6 @@ Letterbox Screen::ShownLetterbox() const {
     box.outHeight = outHeight_;
     SDL_GetWindowSize(window_.Sdl(), &box.windowWidth, &box.windowHeight);
     return box;
-}
-
-int64_t Screen::RestEnd(int64_t wanted) {
-    uint32_t left = 0;
-    if (!notice_.EndsIn(NoticeNow(), left)) return wanted;
-    // A millisecond more: the event clock counts whole ones, and the frame that ends the rest
-    // is to find the notice over.
-    return std::min(wanted, pacing_.Now() + (int64_t{left} + 1) * 1'000'000);
 }
 
 uint32_t Screen::NoticeNow() {

@@ -64,9 +64,6 @@ class Screen final : public ScreenDevice {
     uint64_t RowsCompared() const { return rowsCompared_; }
     // Where the picture is in the window, for the pointer's place in it.
     Letterbox ShownLetterbox() const;
-    // The time (the clock's) a rest wanted until is to end by: the notice's end, when that
-    // comes first, so that the picture without it is not late.
-    int64_t RestEnd(int64_t wanted);
 
   private:
     bool Accelerated() const { return window_.renderer != nullptr; }
